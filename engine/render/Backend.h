@@ -1,0 +1,36 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/render/DrawList.h"
+
+namespace engine {
+
+// Window-system input and window events, in window pixels (origin top-left, y down).
+struct InputEvent {
+    enum class Type {
+        PointerDown, PointerMove, PointerUp,
+        FocusLost, FocusGained, PauseOn, PauseOff,
+        Resized, Quit
+    };
+    Type type = Type::PointerMove;
+    float x = 0, y = 0;
+    int width = 0, height = 0;   // Resized
+};
+
+// What the engine needs of a back end: events in, a frame out. The headless back end has no window.
+class Backend {
+public:
+    virtual ~Backend() = default;
+    // Appends the events that arrived since the last call.
+    virtual void PollEvents(std::vector<InputEvent>& out) = 0;
+    virtual int Width() const = 0;     // window size in pixels
+    virtual int Height() const = 0;
+    // Draws one frame and shows it (vsync where the back end has it).
+    virtual void Present(const DrawList& list) = 0;
+    // Writes the last presented frame as PNG. Returns false and fills error on failure.
+    virtual bool SaveScreenshot(const std::string& path, std::string& error) = 0;
+    virtual bool HasWindow() const = 0;
+};
+
+}  // namespace engine

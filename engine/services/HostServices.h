@@ -1,0 +1,28 @@
+#pragma once
+#include <string>
+
+namespace engine {
+
+// Small facts and switches of the host that the game reads: data folder, network reachability,
+// sound pause, developer mode.
+class HostServices {
+public:
+    // The app's persistent private data folder (no trailing separator).
+    static const std::string& DataFolder();
+    static void SetDataFolder(std::string path);
+    // $XDG_DATA_HOME/crema-works, or ~/.local/share/crema-works.
+    static std::string DefaultDataFolder();
+
+    static bool NetworkReachable();
+    static void SetNetworkReachable(bool reachable);
+
+    // All of the host's sound paused (AudioListener-style).
+    static bool SoundPaused();
+    static void SetSoundPaused(bool paused);
+
+    // "Inside the development editor": off in the game.
+    static bool DeveloperMode();
+    static void SetDeveloperMode(bool on);
+};
+
+}  // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <variant>
+#include <vector>
+
+namespace engine {
+
+// The phone's persistent key-value store on SQLite. Set* changes memory only; Save writes every
+// pending change in one durable transaction. A value stored with another type reads as the default.
+class KeyValueStore {
+public:
+    enum class Type { Int = 0, Float = 1, String = 2 };
+    using Value = std::variant<int32_t, float, std::string>;
+    struct Entry {
+        std::string key;
+        Type type;
+        std::string text;   // the value as text, for dumps
+    };
+
+    // An in-memory store (no file): Save does nothing.
+    KeyValueStore();
+    // Opens (or creates) the SQLite file. A damaged or unreadable file is renamed aside in the same
+    // folder (bytes kept), one error line is logged and a fresh store is started.
+    // Throws std::runtime_error when the folder cannot be written at all.
+    explicit KeyValueStore(std::string path);
+    ~KeyValueStore();
+    KeyValueStore(const KeyValueStore&) = delete;
+    KeyValueStore& operator=(const KeyValueStore&) = delete;
+
+    bool HasKey(std::string_view key) const;
+    int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+    void SetInt(std::string_view key, int32_t value);
+    void SetFloat(std::string_view key, float value);
+    void SetString(std::string_view key, std::string_view value);
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+    // Writes all pending changes in one transaction. Throws std::runtime_error on failure.
+    void Save();
+
+    // Every key, sorted by key.
+    std::vector<Entry> Entries() const;
+    const std::string& Path() const { return path_; }
+
+    // Engine services: the installed store (an in-memory one unless replaced).
+    static KeyValueStore& Current();
+    static std::shared_ptr<KeyValueStore> Install(std::shared_ptr<KeyValueStore> store);
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    std::string path_;
+};
+
+}  // namespace engine

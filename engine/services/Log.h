@@ -1,0 +1,49 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+
+// Where log lines go. The default sink writes to stderr; tests install a CapturingLogSink.
+class LogSink {
+public:
+    virtual ~LogSink() = default;
+    virtual void Write(LogLevel level, std::string_view line) = 0;
+};
+
+class StderrLogSink final : public LogSink {
+public:
+    void Write(LogLevel level, std::string_view line) override;
+};
+
+class CapturingLogSink final : public LogSink {
+public:
+    struct Entry {
+        LogLevel level;
+        std::string line;
+    };
+    void Write(LogLevel level, std::string_view line) override;
+    const std::vector<Entry>& Entries() const { return entries_; }
+    bool Contains(std::string_view line) const;   // exact match of a whole line
+    void Clear() { entries_.clear(); }
+
+private:
+    std::vector<Entry> entries_;
+};
+
+// The host's debug log.
+class Log {
+public:
+    static void Info(std::string_view line);
+    static void Warning(std::string_view line);
+    static void Error(std::string_view line);
+    static void Write(LogLevel level, std::string_view line);
+    // Replaces the sink; returns the previous one. nullptr restores stderr.
+    static std::shared_ptr<LogSink> SetSink(std::shared_ptr<LogSink> sink);
+};
+
+}  // namespace engine
