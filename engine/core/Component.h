@@ -1,0 +1,96 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Handle.h"
+#include "engine/core/Task.h"
+
+namespace engine {
+
+class GameObject;
+class RectTransform;
+class Scene;
+
+// A behaviour attached to a scene object. The host calls the hooks; see the engine contract in the
+// design notes for their order. Copying a component (templates) copies its fields but none of the
+// host's bookkeeping.
+class Component : public std::enable_shared_from_this<Component> {
+public:
+    Component() = default;
+    Component(const Component& other);
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
+
+    GameObject& gameObject() const { return *owner_; }
+    RectTransform& rectTransform() const;
+    Scene* scene() const;
+
+    // Behaviour.enabled: a disabled component gets no Update and no FixedUpdate.
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    bool isActiveAndEnabled() const;
+    bool IsDestroyed() const { return destroyed_; }
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void OnApplicationFocus(bool /*focus*/) {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    virtual std::shared_ptr<Component> Clone() const = 0;
+
+    // Starts a task owned by this component: it stops when the object is deactivated or destroyed.
+    // The task's first step has already run (tasks start eagerly).
+    TaskHandle StartCoroutine(Task task);
+    void StopAllCoroutines();
+
+    // Lookups on the owning object (see GameObject).
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+
+    // Type name without namespaces, for dumps and log lines.
+    std::string TypeName() const;
+
+    std::shared_ptr<Component> SharedFromThisBase() { return shared_from_this(); }
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    template <class T, class... Args>
+    friend T& AddComponentTo(GameObject&, Args&&...);
+
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool wantsUpdate_ = false;
+    bool wantsFixedUpdate_ = false;
+    // Host bookkeeping, never copied.
+    bool awoken_ = false;
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool enableCalled_ = false;   // OnEnable ran and OnDisable has not yet
+    bool destroyed_ = false;
+    bool inUpdateList_ = false;
+    std::vector<TaskHandle> tasks_;
+};
+
+// Gives a component its Clone. Usage: class Foo : public ComponentOf<Foo> { ... };
+template <class Derived, class Base = Component>
+class ComponentOf : public Base {
+public:
+    using Base::Base;
+    std::shared_ptr<Component> Clone() const override {
+        return std::make_shared<Derived>(static_cast<const Derived&>(*this));
+    }
+};
+
+}  // namespace engine

@@ -1,0 +1,167 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/RectTransform.h"
+
+namespace engine {
+
+class Scene;
+
+// A node of the scene tree: name, tag, active flag, ordered children, components and a layout
+// rectangle. Objects are owned by their parent (or the scene, or a template); refer to them through
+// Handle<GameObject>.
+class GameObject : public std::enable_shared_from_this<GameObject> {
+public:
+    explicit GameObject(std::string name = "GameObject");
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+    ~GameObject();
+
+    std::string name;
+    std::string tag = "Untagged";
+    bool CompareTag(std::string_view t) const { return tag == t; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    void SetActive(bool active);
+    bool IsDestroyed() const { return destroyed_; }
+    bool IsTemplate() const { return scene_ == nullptr; }
+    Scene* scene() const { return scene_; }
+
+    RectTransform& transform() { return transform_; }
+    const RectTransform& transform() const { return transform_; }
+
+    GameObject* parent() const { return parent_; }
+    const std::vector<std::shared_ptr<GameObject>>& children() const { return children_; }
+    size_t childCount() const { return children_.size(); }
+    GameObject* GetChild(size_t i) const { return children_.at(i).get(); }
+    // A descendant by a path of names ("Stage1/Machine"), or null.
+    GameObject* Find(std::string_view path) const;
+    // Names from the root, joined by '/'.
+    std::string Path() const;
+    // Moves under another parent (null: a root of the scene). Templates stay templates.
+    void SetParent(GameObject* newParent);
+    void SetAsFirstSibling();
+    void SetAsLastSibling();
+    int GetSiblingIndex() const;
+
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args);
+    const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+
+    template <class T>
+    T* GetComponent() const;
+    // First match depth first, self included; inactive objects (and what lies under them) are
+    // skipped unless includeInactive.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    // Nearest match on self or ancestors.
+    template <class T>
+    T* GetComponentInParent() const;
+
+    std::shared_ptr<GameObject> SharedFromThisBase() { return shared_from_this(); }
+
+private:
+    friend class Scene;
+    void AttachComponent(std::shared_ptr<Component> c);
+    template <class T, class Fn>
+    bool VisitDepthFirst(bool includeInactive, Fn&& fn) const;
+    std::vector<std::shared_ptr<GameObject>>& SiblingList() const;
+
+    bool activeSelf_ = true;
+    bool destroyed_ = false;
+    bool destroyPending_ = false;
+    Scene* scene_ = nullptr;
+    GameObject* parent_ = nullptr;
+    std::vector<std::shared_ptr<GameObject>> children_;
+    std::vector<std::shared_ptr<Component>> components_;
+    RectTransform transform_;
+};
+
+template <class T, class... Args>
+T& GameObject::AddComponent(Args&&... args) {
+    static_assert(std::is_base_of_v<Component, T>);
+    auto c = std::make_shared<T>(std::forward<Args>(args)...);
+    // Only components that override a per-frame hook join the per-frame lists.
+    static_cast<Component&>(*c).wantsUpdate_ = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    static_cast<Component&>(*c).wantsFixedUpdate_ =
+        !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+    T& ref = *c;
+    AttachComponent(std::move(c));
+    return ref;
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+    for (const auto& c : components_) {
+        if (c->IsDestroyed()) continue;
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    }
+    return nullptr;
+}
+
+template <class T, class Fn>
+bool GameObject::VisitDepthFirst(bool includeInactive, Fn&& fn) const {
+    if (destroyed_) return false;
+    if (!includeInactive && !activeSelf_) return false;
+    for (const auto& c : components_) {
+        if (c->IsDestroyed()) continue;
+        if (auto* t = dynamic_cast<T*>(c.get())) {
+            if (fn(t)) return true;
+        }
+    }
+    for (const auto& child : children_) {
+        if (child->VisitDepthFirst<T>(includeInactive, fn)) return true;
+    }
+    return false;
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    if (!includeInactive && !activeInHierarchy()) return nullptr;
+    T* found = nullptr;
+    VisitDepthFirst<T>(includeInactive, [&](T* t) {
+        found = t;
+        return true;
+    });
+    return found;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    if (!includeInactive && !activeInHierarchy()) return out;
+    VisitDepthFirst<T>(includeInactive, [&](T* t) {
+        out.push_back(t);
+        return false;
+    });
+    return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+    for (const GameObject* o = this; o; o = o->parent_) {
+        if (T* t = o->GetComponent<T>()) return t;
+    }
+    return nullptr;
+}
+
+// Component lookups forward to the owner.
+template <class T>
+T* Component::GetComponent() const { return owner_->GetComponent<T>(); }
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+    return owner_->GetComponentInChildren<T>(includeInactive);
+}
+template <class T>
+T* Component::GetComponentInParent() const { return owner_->GetComponentInParent<T>(); }
+
+}  // namespace engine

@@ -1,0 +1,388 @@
+#include "engine/core/Scene.h"
+
+#include <algorithm>
+#include <map>
+#include <string>
+
+#include "engine/services/Log.h"
+
+namespace engine {
+
+namespace {
+Scene* g_currentScene = nullptr;
+}
+
+Scene::Scene() { MakeCurrent(); }
+
+Scene::~Scene() {
+    // Tear down like a scene unload: OnDisable / OnDestroy run, so static subscriptions go away.
+    auto roots = roots_;
+    for (auto& r : roots) DestroyImmediate(*r);
+    graveyard_.clear();
+    tasks_.StopAll();
+    if (g_currentScene == this) {
+        g_currentScene = nullptr;
+        TaskScheduler::SetCurrent(nullptr);
+    }
+}
+
+Scene* Scene::Current() { return g_currentScene; }
+
+void Scene::MakeCurrent() {
+    g_currentScene = this;
+    TaskScheduler::SetCurrent(&tasks_);
+}
+
+GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
+    if (parent) return CreateChild(*parent, std::move(name));
+    auto o = std::make_shared<GameObject>(std::move(name));
+    o->scene_ = this;
+    roots_.push_back(o);
+    return *o;
+}
+
+std::shared_ptr<GameObject> Scene::CreateTemplate(std::string name) {
+    return std::make_shared<GameObject>(std::move(name));
+}
+
+GameObject& Scene::CreateChild(GameObject& parent, std::string name) {
+    auto o = std::make_shared<GameObject>(std::move(name));
+    o->scene_ = parent.scene_;
+    o->parent_ = &parent;
+    parent.children_.push_back(o);
+    // A new object has no components yet, so activation has nothing to call.
+    return *o;
+}
+
+std::shared_ptr<GameObject> Scene::CloneTree(const GameObject& src, GameObject* parent) {
+    auto o = std::make_shared<GameObject>(src.name);
+    o->tag = src.tag;
+    o->activeSelf_ = src.activeSelf_;
+    RectTransform t = src.transform_;
+    o->transform_ = t;
+    o->transform_.owner_ = o.get();
+    o->scene_ = this;
+    o->parent_ = parent;
+    o->components_.reserve(src.components_.size());
+    for (const auto& c : src.components_) {
+        if (c->IsDestroyed()) continue;
+        auto copy = c->Clone();
+        copy->owner_ = o.get();
+        o->components_.push_back(std::move(copy));
+    }
+    o->children_.reserve(src.children_.size());
+    for (const auto& child : src.children_) {
+        if (!child->destroyed_) o->children_.push_back(CloneTree(*child, o.get()));
+    }
+    return o;
+}
+
+GameObject& Scene::Instantiate(const GameObject& original, GameObject* parent) {
+    auto o = CloneTree(original, parent);
+    if (parent) {
+        parent->children_.push_back(o);
+    } else {
+        roots_.push_back(o);
+    }
+    if (started_ && o->activeInHierarchy()) OnBecameActive(*o);
+    return *o;
+}
+
+void Scene::Destroy(GameObject& object, float delaySeconds) {
+    if (object.destroyed_) return;
+    if (delaySeconds > 0) {
+        delayedDestroy_.push_back({Handle<GameObject>(&object), time_.time + delaySeconds});
+        return;
+    }
+    if (object.destroyPending_) return;
+    object.destroyPending_ = true;
+    destroyQueue_.push_back(Handle<GameObject>(&object));
+}
+
+void Scene::DestroyImmediate(GameObject& object) {
+    if (object.destroyed_) return;
+    auto keep = object.shared_from_this();
+    if (started_ && object.activeInHierarchy()) OnBecameInactive(object);
+    // OnDestroy for everything that woke, then mark the subtree destroyed.
+    std::vector<GameObject*> stack{&object};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            auto c = o->components_[i];
+            if (c->destroyed_) continue;
+            c->StopAllCoroutines();
+            Unregister(*c);
+            if (c->awoken_) Invoke(*c, &Component::OnDestroy, "OnDestroy");
+            c->destroyed_ = true;
+            c->StopAllCoroutines();
+        }
+        o->destroyed_ = true;
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+    }
+    auto& list = object.SiblingList();
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &object; }), list.end());
+    graveyard_.push_back(std::move(keep));
+}
+
+void Scene::Invoke(Component& c, void (Component::*hook)(), const char* hookName) {
+    try {
+        (c.*hook)();
+    } catch (const std::exception& e) {
+        Log::Error(c.TypeName() + "." + hookName + ": " + e.what());
+    }
+}
+
+void Scene::EnableComponent(Component& c) {
+    c.enableCalled_ = true;
+    Invoke(c, &Component::OnEnable, "OnEnable");
+    if (!c.enableCalled_ || c.destroyed_) return;   // disabled or destroyed inside OnEnable
+    if (!c.inUpdateList_ && (c.wantsUpdate_ || c.wantsFixedUpdate_)) {
+        c.inUpdateList_ = true;
+        if (c.wantsUpdate_) updateList_.push_back(&c);
+        if (c.wantsFixedUpdate_) fixedList_.push_back(&c);
+    }
+    if (!c.started_ && !c.startQueued_) {
+        c.startQueued_ = true;
+        startQueue_.push_back(Handle<Component>(&c));
+    }
+}
+
+void Scene::DisableComponent(Component& c) {
+    c.enableCalled_ = false;
+    Unregister(c);
+    Invoke(c, &Component::OnDisable, "OnDisable");
+}
+
+void Scene::Unregister(Component& c) {
+    if (!c.inUpdateList_) return;
+    c.inUpdateList_ = false;
+    for (auto* list : {&updateList_, &fixedList_}) {
+        auto it = std::find(list->begin(), list->end(), &c);
+        if (it != list->end()) *it = nullptr;   // compacted after the running pass
+    }
+}
+
+void Scene::OnComponentAdded(Component& c) {
+    if (!c.awoken_) {
+        c.awoken_ = true;
+        Invoke(c, &Component::Awake, "Awake");
+    }
+    if (c.enabled_ && !c.enableCalled_ && !c.destroyed_ && c.gameObject().activeInHierarchy()) EnableComponent(c);
+}
+
+void Scene::OnComponentEnabled(Component& c, bool enabled) {
+    if (enabled) {
+        if (!c.enableCalled_) EnableComponent(c);
+    } else if (c.enableCalled_) {
+        DisableComponent(c);
+    }
+}
+
+void Scene::OnBecameActive(GameObject& o) {
+    if (!started_ || !o.activeSelf_ || o.destroyed_) return;
+    auto keep = o.shared_from_this();
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        if (!o.activeInHierarchy()) return;   // a hook deactivated it again
+        auto c = o.components_[i];
+        if (c->destroyed_) continue;
+        OnComponentAdded(*c);
+    }
+    for (size_t i = 0; i < o.children_.size(); ++i) {
+        if (!o.activeInHierarchy()) return;
+        auto child = o.children_[i];
+        OnBecameActive(*child);
+    }
+}
+
+void Scene::OnBecameInactive(GameObject& o) {
+    if (!started_) return;
+    auto keep = o.shared_from_this();
+    for (size_t i = 0; i < o.components_.size(); ++i) {
+        auto c = o.components_[i];
+        if (c->destroyed_) continue;
+        c->StopAllCoroutines();
+        if (c->enableCalled_) DisableComponent(*c);
+    }
+    for (size_t i = 0; i < o.children_.size(); ++i) {
+        auto child = o.children_[i];
+        if (child->activeSelf_) OnBecameInactive(*child);
+    }
+}
+
+void Scene::Start() {
+    MakeCurrent();
+    if (started_) return;
+    started_ = true;
+    for (size_t i = 0; i < roots_.size(); ++i) {
+        auto r = roots_[i];
+        OnBecameActive(*r);
+    }
+    RunPendingStarts();
+}
+
+void Scene::RunPendingStarts() {
+    for (size_t i = 0; i < startQueue_.size(); ++i) {
+        Component* c = startQueue_[i].Get();
+        if (!c) continue;
+        c->startQueued_ = false;
+        if (c->started_ || !c->isActiveAndEnabled()) continue;   // queued again at its next OnEnable
+        c->started_ = true;
+        Invoke(*c, &Component::Start, "Start");
+    }
+    startQueue_.clear();
+}
+
+void Scene::RunUpdates(std::vector<Component*>& list, void (Component::*hook)(), const char* name) {
+    const size_t n = list.size();
+    bool holes = false;
+    for (size_t i = 0; i < n; ++i) {
+        Component* c = list[i];
+        if (!c) {
+            holes = true;
+            continue;
+        }
+        if (!c->enabled_ || !c->enableCalled_) continue;
+        Invoke(*c, hook, name);
+    }
+    if (holes || std::find(list.begin(), list.end(), nullptr) != list.end()) std::erase(list, nullptr);
+}
+
+void Scene::Step(float frameSeconds) {
+    MakeCurrent();
+    if (!started_) Start();
+    FrameTime& t = time_;
+    t.unscaledDeltaTime = frameSeconds;
+    t.deltaTime = std::min(frameSeconds, t.maximumDeltaTime) * t.timeScale;
+    t.time += t.deltaTime;
+    t.unscaledTime += frameSeconds;
+    ++t.frameCount;
+    tasks_.SetGameTime(t.time);
+
+    if (inputPhase) inputPhase();
+
+    if (t.timeScale > 0) {
+        t.fixedAccumulator += t.deltaTime;
+        const float frameDelta = t.deltaTime;
+        while (t.fixedAccumulator >= t.fixedDeltaTime) {
+            t.fixedAccumulator -= t.fixedDeltaTime;
+            t.deltaTime = t.fixedDeltaTime;
+            RunUpdates(fixedList_, &Component::FixedUpdate, "FixedUpdate");
+        }
+        t.deltaTime = frameDelta;
+    }
+
+    RunPendingStarts();
+    RunUpdates(updateList_, &Component::Update, "Update");
+    tasks_.RunNextFramePhase();
+    tasks_.RunWaitsPhase();
+
+    if (renderPhase) renderPhase();
+    RunDestruction();
+}
+
+void Scene::RunDestruction() {
+    if (!delayedDestroy_.empty()) {
+        std::erase_if(delayedDestroy_, [&](const Delayed& d) {
+            GameObject* o = d.object.Get();
+            if (!o) return true;
+            if (time_.time + 1e-9 < d.at) return false;
+            Destroy(*o);
+            return true;
+        });
+    }
+    for (size_t i = 0; i < destroyQueue_.size(); ++i) {
+        if (GameObject* o = destroyQueue_[i].Get()) DestroyImmediate(*o);
+    }
+    destroyQueue_.clear();
+    graveyard_.clear();
+}
+
+template <class Fn>
+void Scene::ForEachActiveComponent(Fn&& fn) {
+    std::vector<std::shared_ptr<GameObject>> stack(roots_.rbegin(), roots_.rend());
+    while (!stack.empty()) {
+        auto o = stack.back();
+        stack.pop_back();
+        if (o->destroyed_ || !o->activeSelf_) continue;
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+            auto c = o->components_[i];
+            if (!c->destroyed_ && c->enabled_ && c->enableCalled_) fn(*c);
+        }
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(*it);
+    }
+}
+
+void Scene::SendApplicationFocus(bool focus) {
+    ForEachActiveComponent([&](Component& c) {
+        try {
+            c.OnApplicationFocus(focus);
+        } catch (const std::exception& e) {
+            Log::Error(c.TypeName() + ".OnApplicationFocus: " + e.what());
+        }
+    });
+}
+
+void Scene::SendApplicationPause(bool paused) {
+    ForEachActiveComponent([&](Component& c) {
+        try {
+            c.OnApplicationPause(paused);
+        } catch (const std::exception& e) {
+            Log::Error(c.TypeName() + ".OnApplicationPause: " + e.what());
+        }
+    });
+}
+
+GameObject* Scene::FindByPath(std::string_view path) const {
+    auto slash = path.find('/');
+    std::string_view first = path.substr(0, slash);
+    for (const auto& r : roots_) {
+        if (r->destroyed_ || r->name != first) continue;
+        if (slash == std::string_view::npos) return r.get();
+        if (GameObject* o = r->Find(path.substr(slash + 1))) return o;
+    }
+    return nullptr;
+}
+
+// ---- Time ---------------------------------------------------------------------------------
+
+namespace {
+const FrameTime& CurrentTime() {
+    static FrameTime none;
+    Scene* s = Scene::Current();
+    return s ? s->time() : none;
+}
+}  // namespace
+
+float Time::deltaTime() { return CurrentTime().deltaTime; }
+float Time::unscaledDeltaTime() { return CurrentTime().unscaledDeltaTime; }
+float Time::fixedDeltaTime() { return CurrentTime().fixedDeltaTime; }
+float Time::timeScale() { return CurrentTime().timeScale; }
+void Time::SetTimeScale(float scale) {
+    if (Scene* s = Scene::Current()) s->time().timeScale = scale < 0 ? 0 : scale;
+}
+double Time::time() { return CurrentTime().time; }
+int64_t Time::frameCount() { return CurrentTime().frameCount; }
+
+// ---- Resources ----------------------------------------------------------------------------
+
+namespace {
+std::map<std::string, std::shared_ptr<GameObject>, std::less<>>& Registry() {
+    static std::map<std::string, std::shared_ptr<GameObject>, std::less<>> registry;
+    return registry;
+}
+}  // namespace
+
+void Resources::Register(std::string path, std::shared_ptr<GameObject> original) {
+    Registry()[std::move(path)] = std::move(original);
+}
+
+GameObject* Resources::Load(std::string_view path) {
+    auto& r = Registry();
+    auto it = r.find(path);
+    return it == r.end() ? nullptr : it->second.get();
+}
+
+void Resources::Clear() { Registry().clear(); }
+
+}  // namespace engine

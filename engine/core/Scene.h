@@ -1,0 +1,140 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/TaskScheduler.h"
+
+namespace engine {
+
+// Frame timing of a scene. deltaTime is scaled by timeScale; timeScale 0 pauses game time and
+// fixed steps.
+struct FrameTime {
+    float deltaTime = 0;
+    float unscaledDeltaTime = 0;
+    float fixedDeltaTime = 0.02f;
+    float maximumDeltaTime = 1.0f / 3.0f;
+    float timeScale = 1;
+    double time = 0;            // game time
+    double unscaledTime = 0;
+    int64_t frameCount = 0;
+    double fixedAccumulator = 0;
+};
+
+// The running scene: the object tree, the frame loop and the tasks. One frame:
+// input phase; fixed steps; pending Starts; Update; tasks waiting a frame, then tasks whose waits
+// have ended; render phase; end-of-frame destruction.
+class Scene {
+public:
+    Scene();
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // The scene the game code talks to (the one created last, or made current).
+    static Scene* Current();
+    void MakeCurrent();
+
+    GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+    // A dormant tree outside the scene: it never runs; Instantiate copies it.
+    static std::shared_ptr<GameObject> CreateTemplate(std::string name);
+    static GameObject& CreateChild(GameObject& parent, std::string name);
+
+    // Copies a tree with its components' field values under parent (null: a root), then runs the
+    // hooks of its active objects.
+    GameObject& Instantiate(const GameObject& original, GameObject* parent);
+    // Destroys at the end of the frame, or after delaySeconds of game time.
+    void Destroy(GameObject& object, float delaySeconds = 0);
+    void DestroyImmediate(GameObject& object);
+
+    // Scene start: Awake (and OnEnable) for every active object, then every Start.
+    void Start();
+    bool started() const { return started_; }
+    // Runs one frame of the given real duration.
+    void Step(float frameSeconds);
+
+    void SendApplicationFocus(bool focus);
+    void SendApplicationPause(bool paused);
+
+    const std::vector<std::shared_ptr<GameObject>>& Roots() const { return roots_; }
+    GameObject* FindByPath(std::string_view path) const;
+    template <class T>
+    T* FindObjectOfType() const;
+
+    FrameTime& time() { return time_; }
+    const FrameTime& time() const { return time_; }
+    TaskScheduler& tasks() { return tasks_; }
+
+    // Phases that the host fills: input comes first in a frame, rendering after the tasks.
+    std::function<void()> inputPhase;
+    std::function<void()> renderPhase;
+
+    // Used by objects and components.
+    void OnBecameActive(GameObject& object);
+    void OnBecameInactive(GameObject& object);
+    void OnComponentAdded(Component& c);
+    void OnComponentEnabled(Component& c, bool enabled);
+
+private:
+    friend class GameObject;
+    void Invoke(Component& c, void (Component::*hook)(), const char* hookName);
+    void EnableComponent(Component& c);
+    void DisableComponent(Component& c);
+    void RunPendingStarts();
+    void RunUpdates(std::vector<Component*>& list, void (Component::*hook)(), const char* name);
+    void RunDestruction();
+    void Unregister(Component& c);
+    std::shared_ptr<GameObject> CloneTree(const GameObject& src, GameObject* parent);
+    template <class Fn>
+    void ForEachActiveComponent(Fn&& fn);
+
+    std::vector<std::shared_ptr<GameObject>> roots_;
+    std::vector<Component*> updateList_;
+    std::vector<Component*> fixedList_;
+    std::vector<Handle<Component>> startQueue_;
+    std::vector<Handle<GameObject>> destroyQueue_;
+    struct Delayed {
+        Handle<GameObject> object;
+        double at;
+    };
+    std::vector<Delayed> delayedDestroy_;
+    std::vector<std::shared_ptr<GameObject>> graveyard_;   // kept alive to the frame's end
+    FrameTime time_;
+    TaskScheduler tasks_;
+    bool started_ = false;
+};
+
+template <class T>
+T* Scene::FindObjectOfType() const {
+    for (const auto& r : roots_) {
+        if (T* t = r->GetComponentInChildren<T>(false)) return t;
+    }
+    return nullptr;
+}
+
+// Game-time accessors for game code (the current scene's frame time).
+class Time {
+public:
+    static float deltaTime();
+    static float unscaledDeltaTime();
+    static float fixedDeltaTime();
+    static float timeScale();
+    static void SetTimeScale(float scale);
+    static double time();
+    static int64_t frameCount();
+};
+
+// Packaged templates by path ("CoffeeCups/Resource1").
+class Resources {
+public:
+    static void Register(std::string path, std::shared_ptr<GameObject> original);
+    // Null when nothing is registered under the path.
+    static GameObject* Load(std::string_view path);
+    static void Clear();
+};
+
+}  // namespace engine

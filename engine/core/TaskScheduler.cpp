@@ -1,0 +1,206 @@
+#include "engine/core/TaskScheduler.h"
+
+#include <string>
+
+#include "engine/services/Log.h"
+
+namespace engine {
+
+namespace {
+TaskScheduler* g_current = nullptr;
+}
+
+TaskScheduler::TaskScheduler() = default;
+
+TaskScheduler::~TaskScheduler() {
+    StopAll();
+    if (g_current == this) g_current = nullptr;
+}
+
+TaskScheduler& TaskScheduler::Current() {
+    // Tasks started outside any scene still run on a scheduler, one kept for that purpose.
+    static TaskScheduler fallback;
+    return g_current ? *g_current : fallback;
+}
+
+void TaskScheduler::SetCurrent(TaskScheduler* scheduler) { g_current = scheduler; }
+
+TaskSlot* TaskScheduler::Acquire() {
+    TaskSlot* slot;
+    if (free_.empty()) {
+        pool_.push_back(std::make_unique<TaskSlot>());
+        slot = pool_.back().get();
+    } else {
+        slot = free_.back();
+        free_.pop_back();
+    }
+    slot->scheduler = this;
+    slot->owner = nullptr;
+    slot->live = true;
+    slot->stopRequested = false;
+    slot->running = true;   // the first step runs inside the call that creates the task
+    ++liveCount_;
+    return slot;
+}
+
+void TaskScheduler::Destroy(TaskSlot* slot) {
+    auto h = slot->coroutine;
+    slot->coroutine = {};
+    slot->live = false;
+    slot->running = false;
+    slot->owner = nullptr;
+    ++slot->generation;
+    --liveCount_;
+    free_.push_back(slot);
+    if (h) h.destroy();
+}
+
+void TaskScheduler::Finish(TaskSlot* slot) { Destroy(slot); }
+
+void TaskScheduler::Stop(TaskSlot* slot) {
+    if (!slot->live) return;
+    if (slot->running) {
+        // Its step is on the stack: it is destroyed at its next wait instead.
+        slot->stopRequested = true;
+        return;
+    }
+    Destroy(slot);
+}
+
+void TaskScheduler::WaitNextFrame(TaskSlot* slot) {
+    slot->running = false;
+    nextFrame_.push_back({slot, slot->generation, 0, nullptr, nullptr});
+}
+
+void TaskScheduler::WaitUntilTime(TaskSlot* slot, double gameTime) {
+    slot->running = false;
+    if (slot->stopRequested) return WaitNextFrame(slot);
+    waits_.push_back({slot, slot->generation, gameTime, nullptr, nullptr});
+}
+
+void TaskScheduler::WaitCondition(TaskSlot* slot, bool (*test)(void*), void* self) {
+    slot->running = false;
+    if (slot->stopRequested) return WaitNextFrame(slot);
+    waits_.push_back({slot, slot->generation, 0, test, self});
+}
+
+void TaskScheduler::Resume(const Wait& w) {
+    TaskSlot* slot = w.slot;
+    if (slot->stopRequested) {
+        Destroy(slot);
+        return;
+    }
+    slot->running = true;
+    slot->coroutine.resume();
+    // The task may have ended (slot freed, generation moved on) during the step.
+    if (slot->generation == w.generation) slot->running = false;
+}
+
+void TaskScheduler::RunNextFramePhase() {
+    nextFrameWork_.swap(nextFrame_);
+    for (const Wait& w : nextFrameWork_) {
+        if (!Stale(w)) Resume(w);
+    }
+    nextFrameWork_.clear();
+}
+
+void TaskScheduler::RunWaitsPhase() {
+    waitsWork_.swap(waits_);
+    for (const Wait& w : waitsWork_) {
+        if (Stale(w)) continue;
+        bool ready;
+        if (w.slot->stopRequested) {
+            ready = true;
+        } else if (w.test) {
+            try {
+                ready = w.test(w.self);
+            } catch (const std::exception& e) {
+                Log::Error(std::string("Error in a task's wait condition: ") + e.what());
+                Destroy(w.slot);
+                continue;
+            }
+        } else {
+            ready = gameTime_ >= w.until;
+        }
+        if (ready) {
+            Resume(w);
+        } else {
+            waitsKept_.push_back(w);
+        }
+    }
+    waitsWork_.clear();
+    // Keep waiting ones ahead of those that began waiting during this phase.
+    waitsKept_.insert(waitsKept_.end(), waits_.begin(), waits_.end());
+    waits_.swap(waitsKept_);
+    waitsKept_.clear();
+}
+
+void TaskScheduler::StopAll() {
+    for (auto& slot : pool_) {
+        if (slot->live) {
+            slot->running = false;
+            Destroy(slot.get());
+        }
+    }
+    nextFrame_.clear();
+    waits_.clear();
+}
+
+// ---- Task and awaitables -------------------------------------------------------------------
+
+Task Task::promise_type::get_return_object() {
+    TaskScheduler& s = TaskScheduler::Current();
+    slot = s.Acquire();
+    slot->coroutine = std::coroutine_handle<promise_type>::from_promise(*this);
+    generation = slot->generation;
+    return Task(TaskHandle(slot, generation));
+}
+
+void Task::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+    TaskSlot* slot = h.promise().slot;
+    slot->scheduler->Finish(slot);   // destroys this frame; nothing of it is touched afterwards
+}
+
+void Task::promise_type::unhandled_exception() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Unhandled error in a task: ") + e.what());
+    } catch (...) {
+        Log::Error("Unhandled error in a task");
+    }
+}
+
+namespace {
+bool TaskEnded(void* self) { return !static_cast<TaskHandle*>(self)->IsRunning(); }
+}
+
+void Task::await_suspend(std::coroutine_handle<promise_type> h) const {
+    TaskSlot* slot = h.promise().slot;
+    slot->scheduler->WaitCondition(slot, &TaskEnded, const_cast<TaskHandle*>(&handle_));
+}
+
+void NextFrame::await_suspend(std::coroutine_handle<Task::promise_type> h) const {
+    TaskSlot* slot = h.promise().slot;
+    slot->scheduler->WaitNextFrame(slot);
+}
+
+void WaitForSeconds::await_suspend(std::coroutine_handle<Task::promise_type> h) const {
+    TaskSlot* slot = h.promise().slot;
+    slot->scheduler->WaitUntilTime(slot, slot->scheduler->GameTime() + seconds);
+}
+
+void SuspendOnCondition(std::coroutine_handle<Task::promise_type> h, bool (*test)(void*), void* self) {
+    TaskSlot* slot = h.promise().slot;
+    slot->scheduler->WaitCondition(slot, test, self);
+}
+
+bool TaskHandle::IsRunning() const {
+    return slot_ && slot_->generation == generation_ && slot_->live && !slot_->stopRequested;
+}
+
+void TaskHandle::Stop() {
+    if (slot_ && slot_->generation == generation_ && slot_->live) slot_->scheduler->Stop(slot_);
+}
+
+}  // namespace engine

@@ -1,0 +1,62 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Task.h"
+
+namespace engine {
+
+// Runs the tasks of one scene. Waiting tasks sit in two lists: those that wait for the next frame,
+// and those that wait for a time or a condition. The lists and the slot pool keep their capacity,
+// so a steady state allocates nothing per resumption.
+class TaskScheduler {
+public:
+    TaskScheduler();
+    ~TaskScheduler();
+    TaskScheduler(const TaskScheduler&) = delete;
+    TaskScheduler& operator=(const TaskScheduler&) = delete;
+
+    // The scheduler that new tasks join (the running scene's).
+    static TaskScheduler& Current();
+    static void SetCurrent(TaskScheduler* scheduler);
+
+    // Frame phases.
+    void RunNextFramePhase();
+    void RunWaitsPhase();
+    void SetGameTime(double t) { gameTime_ = t; }
+    double GameTime() const { return gameTime_; }
+
+    // Stops and destroys every task.
+    void StopAll();
+    size_t LiveTaskCount() const { return liveCount_; }
+
+    // Used by tasks and awaitables.
+    TaskSlot* Acquire();
+    void Finish(TaskSlot* slot);
+    void Stop(TaskSlot* slot);
+    void WaitNextFrame(TaskSlot* slot);
+    void WaitUntilTime(TaskSlot* slot, double gameTime);
+    void WaitCondition(TaskSlot* slot, bool (*test)(void*), void* self);
+
+private:
+    struct Wait {
+        TaskSlot* slot;
+        uint32_t generation;
+        double until;               // timed wait when test is null
+        bool (*test)(void*);
+        void* self;
+    };
+    void Resume(const Wait& w);
+    bool Stale(const Wait& w) const { return w.slot->generation != w.generation || !w.slot->live; }
+    void Destroy(TaskSlot* slot);
+
+    std::vector<std::unique_ptr<TaskSlot>> pool_;
+    std::vector<TaskSlot*> free_;
+    std::vector<Wait> nextFrame_, nextFrameWork_;
+    std::vector<Wait> waits_, waitsWork_, waitsKept_;
+    double gameTime_ = 0;
+    size_t liveCount_ = 0;
+};
+
+}  // namespace engine
