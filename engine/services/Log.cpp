@@ -1,0 +1,69 @@
+#include "engine/services/Log.h"
+
+#include <cstdio>
+#include <mutex>
+
+namespace engine {
+
+namespace {
+
+const char* Prefix(LogLevel level) {
+    switch (level) {
+    case LogLevel::Info: return "[info] ";
+    case LogLevel::Warning: return "[warning] ";
+    case LogLevel::Error: return "[error] ";
+    }
+    return "";
+}
+
+// The sink is swapped by tests while worker threads (network, decoders) may still log;
+// recursive so a sink that itself logs cannot deadlock.
+std::recursive_mutex& SinkMutex() {
+    static std::recursive_mutex m;
+    return m;
+}
+
+std::shared_ptr<LogSink>& SinkSlot() {
+    static std::shared_ptr<LogSink> sink = std::make_shared<StderrLogSink>();
+    return sink;
+}
+
+}  // namespace
+
+void StderrLogSink::Write(LogLevel level, std::string_view line) {
+    std::string text = Prefix(level);
+    text.append(line);
+    text.push_back('\n');
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+}
+
+void CapturingLogSink::Write(LogLevel level, std::string_view line) {
+    entries_.push_back({level, std::string(line)});
+}
+
+bool CapturingLogSink::Contains(std::string_view line) const {
+    for (const Entry& e : entries_) {
+        if (e.line == line) return true;
+    }
+    return false;
+}
+
+void Log::Info(std::string_view line) { Write(LogLevel::Info, line); }
+void Log::Warning(std::string_view line) { Write(LogLevel::Warning, line); }
+void Log::Error(std::string_view line) { Write(LogLevel::Error, line); }
+
+void Log::Write(LogLevel level, std::string_view line) {
+    std::lock_guard lock(SinkMutex());
+    SinkSlot()->Write(level, line);
+}
+
+std::shared_ptr<LogSink> Log::SetSink(std::shared_ptr<LogSink> sink) {
+    std::lock_guard lock(SinkMutex());
+    if (!sink) sink = std::make_shared<StderrLogSink>();
+    std::shared_ptr<LogSink> previous = std::move(SinkSlot());
+    SinkSlot() = std::move(sink);
+    return previous;
+}
+
+}  // namespace engine

@@ -1,0 +1,319 @@
+#include "engine/services/KeyValueStore.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <stdexcept>
+
+#include "engine/services/Clock.h"
+#include "engine/services/Log.h"
+
+namespace fs = std::filesystem;
+using engine::KeyValueStore;
+
+namespace {
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary);
+    out << bytes;
+}
+
+void ExecSql(const std::string& path, const char* sql) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+    char* err = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &err);
+    const std::string msg = err ? err : "";
+    sqlite3_free(err);
+    sqlite3_close(db);
+    ASSERT_EQ(rc, SQLITE_OK) << msg;
+}
+
+// A fresh temp folder, a capturing log and a fixed clock (the aside name carries the time).
+class KeyValueStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/crema-kvs-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = tmpl;
+        path_ = (dir_ / "prefs.sqlite").string();
+        log_ = std::make_shared<engine::CapturingLogSink>();
+        oldSink_ = engine::Log::SetSink(log_);
+        // 2026-01-01T12:00:00 UTC.
+        oldClock_ = engine::Clock::Install(
+            std::make_shared<engine::ManualClock>(engine::Clock::UnixEpochTicks + 1767268800LL * engine::Clock::TicksPerSecond));
+    }
+    void TearDown() override {
+        engine::Log::SetSink(oldSink_);
+        engine::Clock::Install(oldClock_);
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    static std::string ReadBytes(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    std::vector<std::string> ErrorLines() const {
+        std::vector<std::string> lines;
+        for (const auto& e : log_->Entries())
+            if (e.level == engine::LogLevel::Error) lines.push_back(e.line);
+        return lines;
+    }
+
+    fs::path dir_;
+    std::string path_;
+    std::shared_ptr<engine::CapturingLogSink> log_;
+    std::shared_ptr<engine::LogSink> oldSink_;
+    std::shared_ptr<engine::Clock> oldClock_;
+};
+
+TEST_F(KeyValueStoreTest, ValuesOfEveryTypeSurviveReopen) {
+    {
+        KeyValueStore store(path_);
+        EXPECT_FALSE(store.HasKey("Money"));
+        store.SetInt("Level", -7);
+        store.SetInt("Big", INT32_MAX);
+        store.SetFloat("Speed", 0.1f);
+        store.SetString("Name", std::string("caf\xc3\xa9 \0 end", 11));
+        store.SetString("Empty", "");
+        store.Save();
+    }
+    KeyValueStore store(path_);
+    EXPECT_EQ(store.GetInt("Level"), -7);
+    EXPECT_EQ(store.GetInt("Big"), INT32_MAX);
+    EXPECT_EQ(store.GetFloat("Speed"), 0.1f);   // exact: a float survives the double column
+    EXPECT_EQ(store.GetString("Name"), std::string("caf\xc3\xa9 \0 end", 11));
+    EXPECT_TRUE(store.HasKey("Empty"));
+    EXPECT_EQ(store.GetString("Empty", "x"), "");
+    EXPECT_TRUE(ErrorLines().empty());
+}
+
+TEST_F(KeyValueStoreTest, OtherTypeOrMissingKeyReadsAsDefault) {
+    KeyValueStore store(path_);
+    store.SetFloat("F", 2.5f);
+    store.SetInt("I", 3);
+    store.SetString("S", "4");
+    store.Save();
+    KeyValueStore reopened(path_);
+    for (KeyValueStore* s : {&store, &reopened}) {
+        EXPECT_EQ(s->GetInt("F", 11), 11);
+        EXPECT_EQ(s->GetString("F", "d"), "d");
+        EXPECT_EQ(s->GetFloat("I", 1.5f), 1.5f);
+        EXPECT_EQ(s->GetString("I", "d"), "d");
+        EXPECT_EQ(s->GetInt("S", 11), 11);
+        EXPECT_EQ(s->GetFloat("S", 1.5f), 1.5f);
+        EXPECT_EQ(s->GetInt("missing", 9), 9);
+        EXPECT_TRUE(s->HasKey("F"));
+    }
+}
+
+TEST_F(KeyValueStoreTest, SettingAnotherTypeReplacesTheValue) {
+    {
+        KeyValueStore store(path_);
+        store.SetInt("K", 5);
+        store.Save();
+        store.SetString("K", "five");
+        store.Save();
+    }
+    KeyValueStore store(path_);
+    EXPECT_EQ(store.GetString("K"), "five");
+    EXPECT_EQ(store.GetInt("K", -1), -1);
+}
+
+TEST_F(KeyValueStoreTest, OnlySavedChangesReachTheFile) {
+    KeyValueStore writer(path_);
+    writer.SetInt("Saved", 1);
+    writer.Save();
+    writer.SetInt("Unsaved", 2);
+    writer.SetInt("Saved", 3);
+
+    KeyValueStore reader(path_);
+    EXPECT_EQ(reader.GetInt("Saved"), 1);
+    EXPECT_FALSE(reader.HasKey("Unsaved"));
+
+    writer.Save();
+    KeyValueStore later(path_);
+    EXPECT_EQ(later.GetInt("Saved"), 3);
+    EXPECT_EQ(later.GetInt("Unsaved"), 2);
+}
+
+TEST_F(KeyValueStoreTest, DeletionsAreSavedToo) {
+    {
+        KeyValueStore store(path_);
+        store.SetInt("A", 1);
+        store.SetInt("B", 2);
+        store.SetInt("C", 3);
+        store.Save();
+        store.DeleteKey("B");
+        EXPECT_FALSE(store.HasKey("B"));
+        store.Save();
+    }
+    {
+        KeyValueStore store(path_);
+        EXPECT_FALSE(store.HasKey("B"));
+        EXPECT_TRUE(store.HasKey("A"));
+        store.DeleteAll();
+        store.SetInt("After", 4);   // a set after DeleteAll must outlive the clearing
+        EXPECT_FALSE(store.HasKey("A"));
+        store.Save();
+    }
+    KeyValueStore store(path_);
+    auto entries = store.Entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].key, "After");
+    EXPECT_EQ(store.GetInt("After"), 4);
+}
+
+TEST_F(KeyValueStoreTest, EntriesAreSortedWithTypeAndText) {
+    KeyValueStore store;
+    store.SetString("b", "text");
+    store.SetFloat("a", 0.1f);
+    store.SetInt("c", -12);
+    auto entries = store.Entries();
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].key, "a");
+    EXPECT_EQ(entries[0].type, KeyValueStore::Type::Float);
+    EXPECT_EQ(entries[0].text, "0.1");
+    EXPECT_EQ(entries[1].type, KeyValueStore::Type::String);
+    EXPECT_EQ(entries[1].text, "text");
+    EXPECT_EQ(entries[2].type, KeyValueStore::Type::Int);
+    EXPECT_EQ(entries[2].text, "-12");
+}
+
+TEST_F(KeyValueStoreTest, InMemoryStoreKeepsValuesAndSaveDoesNothing) {
+    KeyValueStore store;
+    store.SetInt("A", 1);
+    EXPECT_NO_THROW(store.Save());
+    EXPECT_EQ(store.GetInt("A"), 1);
+    EXPECT_TRUE(store.Path().empty());
+    EXPECT_TRUE(fs::is_empty(dir_));
+}
+
+struct DamagedCase {
+    const char* name;
+    void (*damage)(const std::string& path);
+};
+
+class DamagedFileTest : public KeyValueStoreTest, public ::testing::WithParamInterface<DamagedCase> {};
+
+TEST_P(DamagedFileTest, IsSetAsideWithItsBytesAndAFreshStoreStarts) {
+    GetParam().damage(path_);
+    const std::string before = ReadBytes(path_);
+    ASSERT_FALSE(before.empty());
+
+    std::unique_ptr<KeyValueStore> store;
+    ASSERT_NO_THROW(store = std::make_unique<KeyValueStore>(path_));
+    EXPECT_TRUE(store->Entries().empty());
+
+    const std::string aside = path_ + ".damaged-1767268800";
+    ASSERT_TRUE(fs::exists(aside));
+    EXPECT_EQ(ReadBytes(aside), before);
+
+    ASSERT_EQ(log_->Entries().size(), 1u);
+    const auto& line = log_->Entries()[0];
+    EXPECT_EQ(line.level, engine::LogLevel::Error);
+    EXPECT_NE(line.line.find("\"" + path_ + "\""), std::string::npos) << line.line;
+    EXPECT_NE(line.line.find("\"" + aside + "\""), std::string::npos) << line.line;
+    EXPECT_EQ(line.line.find('\n'), std::string::npos);
+
+    // The fresh store is a working one.
+    store->SetInt("Fresh", 1);
+    store->Save();
+    store.reset();
+    KeyValueStore reopened(path_);
+    EXPECT_EQ(reopened.GetInt("Fresh"), 1);
+    EXPECT_EQ(log_->Entries().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, DamagedFileTest,
+    ::testing::Values(
+        DamagedCase{"NotADatabase",
+                    [](const std::string& p) { WriteFile(p, "this is a text file, not a database\n"); }},
+        DamagedCase{"GarbageAfterHeader",
+                    [](const std::string& p) {
+                        WriteFile(p, std::string("SQLite format 3\0", 16) + std::string(4080, '\x5a'));
+                    }},
+        DamagedCase{"CorruptPages",
+                    [](const std::string& p) {
+                        {
+                            KeyValueStore s(p);
+                            for (int i = 0; i < 400; ++i) s.SetString("key" + std::to_string(i), std::string(100, 'v'));
+                            s.Save();
+                        }
+                        // Scribble over the pages after the first, keeping the header intact.
+                        std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+                        f.seekp(4096);
+                        const std::string junk(8192, '\xff');
+                        f.write(junk.data(), static_cast<std::streamsize>(junk.size()));
+                    }},
+        DamagedCase{"WrongColumns", [](const std::string& p) { ExecSql(p, "CREATE TABLE prefs (name TEXT, data BLOB)"); }},
+        DamagedCase{"ForeignTables", [](const std::string& p) { ExecSql(p, "CREATE TABLE scores (v INTEGER)"); }},
+        DamagedCase{"UnknownValueType",
+                    [](const std::string& p) {
+                        ExecSql(p,
+                                "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value NOT NULL);"
+                                "INSERT INTO prefs VALUES ('k', 7, 'x')");
+                    }}),
+    [](const ::testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
+
+TEST_F(KeyValueStoreTest, SecondDamageInTheSameSecondGetsItsOwnName) {
+    WriteFile(path_, "garbage one");
+    { KeyValueStore s(path_); }
+    WriteFile(path_, "garbage two");
+    { KeyValueStore s(path_); }
+    EXPECT_EQ(ReadBytes(path_ + ".damaged-1767268800"), "garbage one");
+    EXPECT_EQ(ReadBytes(path_ + ".damaged-1767268800-2"), "garbage two");
+}
+
+TEST_F(KeyValueStoreTest, MissingFolderIsCreated) {
+    const std::string nested = (dir_ / "a" / "b" / "prefs.sqlite").string();
+    KeyValueStore store(nested);
+    store.SetInt("A", 1);
+    store.Save();
+    EXPECT_TRUE(fs::exists(nested));
+}
+
+TEST_F(KeyValueStoreTest, UnwritableFolderThrowsNamingIt) {
+    // A folder below a plain file cannot be made even by root.
+    WriteFile(path_, "x");
+    const std::string folder = path_ + "/sub";
+    try {
+        KeyValueStore store(folder + "/prefs.sqlite");
+        FAIL() << "no exception";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(folder), std::string::npos) << e.what();
+    }
+}
+
+TEST_F(KeyValueStoreTest, ReadOnlyFolderThrowsNamingIt) {
+    if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    const fs::path folder = dir_ / "locked";
+    fs::create_directory(folder);
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    try {
+        KeyValueStore store((folder / "prefs.sqlite").string());
+        ADD_FAILURE() << "no exception";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find(folder.string()), std::string::npos) << e.what();
+    }
+    fs::permissions(folder, fs::perms::owner_all);
+}
+
+TEST(KeyValueStoreService, InstallReplacesTheCurrentStore) {
+    auto mine = std::make_shared<KeyValueStore>();
+    auto previous = KeyValueStore::Install(mine);
+    KeyValueStore::Current().SetInt("X", 1);
+    EXPECT_EQ(mine->GetInt("X"), 1);
+    KeyValueStore::Install(nullptr);
+    EXPECT_FALSE(KeyValueStore::Current().HasKey("X"));
+    KeyValueStore::Install(previous);
+}
+
+}  // namespace
