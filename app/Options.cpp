@@ -1,0 +1,171 @@
+#include "app/Options.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <string_view>
+
+#include "engine/services/Clock.h"
+
+namespace app {
+
+namespace {
+
+// Digits only: no sign, no spaces, no trailing junk.
+template <typename T>
+bool ParseUnsigned(std::string_view text, T& out) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string_view::npos) return false;
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && ptr == text.data() + text.size();
+}
+
+bool ParseSeconds(const std::string& text, double& out) {
+    if (text.empty() || text.find_first_not_of("0123456789.eE+-") != std::string::npos) return false;
+    errno = 0;
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (errno != 0 || end != text.c_str() + text.size() || !std::isfinite(v) || v <= 0) return false;
+    out = v;
+    return true;
+}
+
+bool ParseWindow(std::string_view text, int& w, int& h) {
+    const size_t x = text.find('x');
+    if (x == std::string_view::npos) return false;
+    int pw = 0, ph = 0;
+    if (!ParseUnsigned(text.substr(0, x), pw) || !ParseUnsigned(text.substr(x + 1), ph)) return false;
+    constexpr int Limit = 16384;
+    if (pw < 1 || ph < 1 || pw > Limit || ph > Limit) return false;
+    w = pw;
+    h = ph;
+    return true;
+}
+
+}  // namespace
+
+bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
+    Options o;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        std::string name = arg;
+        std::optional<std::string> inlineValue;
+        if (const size_t eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            name = arg.substr(0, eq);
+            inlineValue = arg.substr(eq + 1);
+        }
+
+        auto flag = [&](bool& field) {
+            if (inlineValue) {
+                error = "option " + name + " takes no value";
+                return false;
+            }
+            field = true;
+            return true;
+        };
+        // Fetches the option's value (inline or the next argument), then checks it with parse.
+        auto valued = [&](const char* what, const std::function<bool(const std::string&)>& parse) {
+            std::string value;
+            if (inlineValue) {
+                value = *inlineValue;
+            } else if (i + 1 < args.size()) {
+                value = args[++i];
+            } else {
+                error = "option " + name + " needs " + what;
+                return false;
+            }
+            if (!parse(value)) {
+                error = "option " + name + " needs " + what + ", not '" + value + "'";
+                return false;
+            }
+            return true;
+        };
+
+        bool ok;
+        if (name == "--headless") {
+            ok = flag(o.headless);
+        } else if (name == "--dump-prefs") {
+            ok = flag(o.dumpPrefs);
+        } else if (name == "--help" || name == "-h") {
+            ok = flag(o.help);
+        } else if (name == "--frames") {
+            ok = valued("a whole number of frames >= 0", [&](const std::string& v) {
+                int64_t n = 0;
+                if (!ParseUnsigned(v, n)) return false;
+                o.frames = n;
+                return true;
+            });
+        } else if (name == "--frame-time") {
+            ok = valued("a number of seconds > 0", [&](const std::string& v) { return ParseSeconds(v, o.frameTime); });
+        } else if (name == "--data-dir") {
+            ok = valued("a folder", [&](const std::string& v) {
+                o.dataDir = v;
+                return !v.empty();
+            });
+        } else if (name == "--seed") {
+            ok = valued("a whole number 0..18446744073709551615", [&](const std::string& v) {
+                uint64_t n = 0;
+                if (!ParseUnsigned(v, n)) return false;
+                o.seed = n;
+                return true;
+            });
+        } else if (name == "--clock") {
+            ok = valued("a local time YYYY-MM-DDTHH:MM:SS", [&](const std::string& v) {
+                int64_t ticks = 0;
+                if (!engine::ParseLocalDateTime(v.c_str(), ticks)) return false;
+                o.clockTicks = ticks;
+                return true;
+            });
+        } else if (name == "--input" || name == "--screenshot" || name == "--dump") {
+            std::string& field = name == "--input" ? o.input : name == "--screenshot" ? o.screenshot : o.dump;
+            ok = valued("a file name", [&](const std::string& v) {
+                field = v;
+                return !v.empty();
+            });
+        } else if (name == "--window") {
+            ok = valued("a size WxH such as 540x960",
+                        [&](const std::string& v) { return ParseWindow(v, o.windowWidth, o.windowHeight); });
+        } else if (arg.rfind("-", 0) == 0 && arg.size() > 1) {
+            error = "unknown option " + name;
+            ok = false;
+        } else {
+            error = "unexpected argument '" + arg + "'";
+            ok = false;
+        }
+        if (!ok) {
+            error = "crema: " + error + " (try crema --help)";
+            return false;
+        }
+    }
+    out = std::move(o);
+    return true;
+}
+
+bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& error) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    return ParseOptions(args, out, error);
+}
+
+std::string UsageText() {
+    return "Usage: crema [options]\n"
+           "Crema Works, an idle coffee-factory tycoon.\n"
+           "\n"
+           "  --headless              run without a window\n"
+           "  --frames N              stop after N frames (N >= 0)\n"
+           "  --frame-time S          seconds of game time per stepped frame (default 1/60)\n"
+           "  --data-dir DIR          folder of the saves (default $XDG_DATA_HOME/crema-works\n"
+           "                          or ~/.local/share/crema-works)\n"
+           "  --seed N                seed of the random numbers\n"
+           "  --dump-prefs            print the stored preferences and exit\n"
+           "  --clock YYYY-MM-DDTHH:MM:SS\n"
+           "                          run on a manual clock that starts at this local time\n"
+           "  --input FILE            replay pointer input from FILE\n"
+           "  --screenshot FILE       write the last frame to FILE as PNG\n"
+           "  --dump FILE             write the state of the game to FILE at exit\n"
+           "  --window WxH            window size in pixels (default 540x960)\n"
+           "  --help                  show this help\n";
+}
+
+}  // namespace app

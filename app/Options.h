@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// crema's command line, parsed; nothing here acts on it.
+struct Options {
+    bool headless = false;
+    std::optional<int64_t> frames;        // --frames N: stop after N frames; unset runs until quit
+    double frameTime = 1.0 / 60.0;        // --frame-time S: seconds of one stepped frame
+    std::string dataDir;                  // --data-dir DIR; empty means the default data folder
+    std::optional<uint64_t> seed;         // --seed N
+    bool dumpPrefs = false;               // --dump-prefs
+    bool help = false;                    // --help
+    std::optional<int64_t> clockTicks;    // --clock YYYY-MM-DDTHH:MM:SS, as local ticks
+    std::string input;                    // --input FILE
+    std::string screenshot;               // --screenshot FILE
+    std::string dump;                     // --dump FILE
+    int windowWidth = 540;                // --window WxH
+    int windowHeight = 960;
+};
+
+// Parses the arguments after the program name ("--opt VALUE" or "--opt=VALUE"). On a bad command
+// line returns false and sets error to one line for the user; the caller exits with status 2.
+bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
+bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& error);
+
+// The --help text (several lines, ending with a newline).
+std::string UsageText();
+
+}  // namespace app
