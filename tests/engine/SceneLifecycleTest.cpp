@@ -1,0 +1,299 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Scene.h"
+#include "engine/services/Log.h"
+
+using namespace engine;
+
+namespace {
+
+// Records every hook it receives into a shared journal, as "name:Hook".
+class Probe : public ComponentOf<Probe> {
+public:
+    std::vector<std::string>* journal = nullptr;
+    std::string label;
+    bool throwInUpdate = false;
+    int updates = 0;
+    void Note(const char* hook) const {
+        if (journal) journal->push_back(label + ":" + hook);
+    }
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void Update() override {
+        ++updates;
+        Note("Update");
+        if (throwInUpdate) throw std::runtime_error("probe failed");
+    }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+    void OnApplicationFocus(bool f) override { Note(f ? "Focus:true" : "Focus:false"); }
+    void OnApplicationPause(bool p) override { Note(p ? "Pause:true" : "Pause:false"); }
+};
+
+class Marker : public ComponentOf<Marker> {
+public:
+    int value = 0;
+};
+
+class SceneTest : public ::testing::Test {
+protected:
+    std::vector<std::string> journal;
+    std::shared_ptr<CapturingLogSink> log = std::make_shared<CapturingLogSink>();
+    std::shared_ptr<LogSink> previous;
+    void SetUp() override { previous = Log::SetSink(log); }
+    void TearDown() override { Log::SetSink(previous); }
+    Probe& AddProbe(GameObject& o, std::string label) {
+        auto& p = o.AddComponent<Probe>();
+        p.journal = &journal;
+        p.label = std::move(label);
+        return p;
+    }
+    size_t Count(const std::string& entry) const { return std::count(journal.begin(), journal.end(), entry); }
+};
+
+TEST_F(SceneTest, EveryAwakeRunsBeforeAnyStartInHierarchyOrder) {
+    Scene scene;
+    auto& a = scene.CreateObject("A");
+    auto& b = scene.CreateObject("B", &a);
+    auto& c = scene.CreateObject("C");
+    AddProbe(a, "a");
+    AddProbe(b, "b");
+    AddProbe(c, "c");
+    scene.Start();
+    std::vector<std::string> expected{"a:Awake", "a:OnEnable", "b:Awake", "b:OnEnable", "c:Awake",
+                                      "c:OnEnable", "a:Start", "b:Start", "c:Start"};
+    EXPECT_EQ(journal, expected);
+}
+
+TEST_F(SceneTest, InactiveObjectAwakesAtFirstActivationOnly) {
+    Scene scene;
+    auto& parent = scene.CreateObject("Parent");
+    auto& child = scene.CreateObject("Child", &parent);
+    child.SetActive(false);
+    AddProbe(child, "child");
+    scene.Start();
+    scene.Step(0.016f);
+    EXPECT_TRUE(journal.empty());
+
+    child.SetActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"child:Awake", "child:OnEnable"}));
+    scene.Step(0.016f);   // Start comes before the first Update, in the next frame
+    EXPECT_EQ(journal[2], "child:Start");
+    EXPECT_EQ(journal[3], "child:Update");
+
+    journal.clear();
+    child.SetActive(false);
+    child.SetActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"child:OnDisable", "child:OnEnable"}));
+}
+
+TEST_F(SceneTest, ObjectUnderInactiveParentIsNotActiveInHierarchy) {
+    Scene scene;
+    auto& parent = scene.CreateObject("Parent");
+    auto& child = scene.CreateObject("Child", &parent);
+    parent.SetActive(false);
+    AddProbe(child, "child");
+    scene.Start();
+    EXPECT_TRUE(child.activeSelf());
+    EXPECT_FALSE(child.activeInHierarchy());
+    EXPECT_TRUE(journal.empty());
+    parent.SetActive(true);
+    EXPECT_EQ(Count("child:Awake"), 1u);
+}
+
+TEST_F(SceneTest, InstantiatedDuringFrameStartsBeforeItsFirstUpdateNextFrame) {
+    Scene scene;
+    auto tmpl = Scene::CreateTemplate("Cup");
+    AddProbe(*tmpl, "cup");
+    scene.Start();
+    EXPECT_TRUE(journal.empty()) << "templates never run";
+
+    auto& clone = scene.Instantiate(*tmpl, nullptr);
+    EXPECT_EQ(journal, (std::vector<std::string>{"cup:Awake", "cup:OnEnable"}));
+    scene.Step(0.016f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"cup:Awake", "cup:OnEnable", "cup:Start", "cup:Update"}));
+    EXPECT_FALSE(clone.IsTemplate());
+}
+
+TEST_F(SceneTest, InstantiateCopiesTreeAndFieldValues) {
+    Scene scene;
+    auto tmpl = Scene::CreateTemplate("Root");
+    tmpl->AddComponent<Marker>().value = 7;
+    auto& child = Scene::CreateChild(*tmpl, "Child");
+    child.tag = "ConveyorBoost";
+    child.transform().anchoredPosition = {12, 34};
+    child.AddComponent<Marker>().value = 9;
+    auto& hidden = Scene::CreateChild(*tmpl, "Hidden");
+    hidden.SetActive(false);
+    scene.Start();
+
+    auto& parent = scene.CreateObject("Parent");
+    auto& copy = scene.Instantiate(*tmpl, &parent);
+    ASSERT_EQ(copy.childCount(), 2u);
+    EXPECT_EQ(copy.GetComponent<Marker>()->value, 7);
+    EXPECT_EQ(copy.GetChild(0)->GetComponent<Marker>()->value, 9);
+    EXPECT_EQ(copy.GetChild(0)->tag, "ConveyorBoost");
+    EXPECT_EQ(copy.GetChild(0)->transform().anchoredPosition, (Vector2{12, 34}));
+    EXPECT_FALSE(copy.GetChild(1)->activeSelf());
+    EXPECT_EQ(copy.parent(), &parent);
+    // The copy is independent of the template.
+    copy.GetComponent<Marker>()->value = 1;
+    EXPECT_EQ(tmpl->GetComponent<Marker>()->value, 7);
+}
+
+TEST_F(SceneTest, OnDestroyOnlyAfterAwake) {
+    Scene scene;
+    auto& awake = scene.CreateObject("Awake");
+    auto& sleeping = scene.CreateObject("Sleeping");
+    sleeping.SetActive(false);
+    AddProbe(awake, "awake");
+    AddProbe(sleeping, "sleeping");
+    scene.Start();
+    journal.clear();
+    scene.Destroy(awake);
+    scene.Destroy(sleeping);
+    EXPECT_TRUE(journal.empty()) << "destruction waits for the end of the frame";
+    scene.Step(0.016f);
+    EXPECT_EQ(Count("awake:OnDisable"), 1u);
+    EXPECT_EQ(Count("awake:OnDestroy"), 1u);
+    EXPECT_EQ(Count("sleeping:OnDestroy"), 0u);
+    EXPECT_TRUE(scene.Roots().empty());
+}
+
+TEST_F(SceneTest, HandlesReadEmptyOnceTargetIsDestroyed) {
+    Scene scene;
+    auto& o = scene.CreateObject("Cup");
+    auto& m = o.AddComponent<Marker>();
+    Handle<GameObject> ho(&o);
+    Handle<Marker> hm(&m);
+    Handle<Marker> never;
+    scene.Start();
+    EXPECT_TRUE(ho);
+    scene.Destroy(o);
+    EXPECT_TRUE(ho) << "still there until the end of the frame";
+    scene.Step(0.016f);
+    EXPECT_FALSE(ho);
+    EXPECT_FALSE(hm);
+    EXPECT_TRUE(hm == never);
+    EXPECT_THROW(hm->value = 3, NullReferenceError);
+}
+
+TEST_F(SceneTest, DestroyAfterDelayCountsGameTime) {
+    Scene scene;
+    auto& o = scene.CreateObject("Cup");
+    Handle<GameObject> h(&o);
+    scene.Start();
+    scene.Destroy(o, 1.0f);
+    scene.time().timeScale = 0;
+    for (int i = 0; i < 120; ++i) scene.Step(0.02f);
+    EXPECT_TRUE(h) << "paused game time does not count";
+    scene.time().timeScale = 1;
+    for (int i = 0; i < 49; ++i) scene.Step(0.02f);
+    EXPECT_TRUE(h);
+    scene.Step(0.02f);
+    scene.Step(0.02f);
+    EXPECT_FALSE(h);
+}
+
+TEST_F(SceneTest, ErrorInHookIsLoggedAndOthersStillRun) {
+    Scene scene;
+    auto& a = scene.CreateObject("A");
+    auto& bad = AddProbe(a, "bad");
+    bad.throwInUpdate = true;
+    auto& good = AddProbe(scene.CreateObject("B"), "good");
+    scene.Start();
+    scene.Step(0.016f);
+    scene.Step(0.016f);
+    EXPECT_EQ(bad.updates, 2);
+    EXPECT_EQ(good.updates, 2);
+    EXPECT_TRUE(log->Contains("Probe.Update: probe failed"));
+}
+
+TEST_F(SceneTest, DisabledComponentGetsNoUpdate) {
+    Scene scene;
+    auto& p = AddProbe(scene.CreateObject("A"), "a");
+    scene.Start();
+    p.SetEnabled(false);
+    scene.Step(0.016f);
+    EXPECT_EQ(p.updates, 0);
+    EXPECT_EQ(Count("a:OnDisable"), 1u);
+    p.SetEnabled(true);
+    scene.Step(0.016f);
+    EXPECT_EQ(p.updates, 1);
+}
+
+TEST_F(SceneTest, LookupsFollowHierarchyAndActivity) {
+    Scene scene;
+    auto& root = scene.CreateObject("Root");
+    auto& inactive = scene.CreateObject("Inactive", &root);
+    inactive.SetActive(false);
+    auto& deep = scene.CreateObject("Deep", &inactive);
+    deep.AddComponent<Marker>().value = 1;
+    auto& active = scene.CreateObject("Active", &root);
+    active.AddComponent<Marker>().value = 2;
+    auto& leaf = scene.CreateObject("Leaf", &active);
+    scene.Start();
+
+    EXPECT_EQ(root.GetComponentInChildren<Marker>()->value, 2);
+    EXPECT_EQ(root.GetComponentInChildren<Marker>(true)->value, 1);
+    EXPECT_EQ(root.GetComponentsInChildren<Marker>(true).size(), 2u);
+    EXPECT_EQ(root.GetComponentsInChildren<Marker>(false).size(), 1u);
+    EXPECT_EQ(leaf.GetComponentInParent<Marker>()->value, 2);
+    EXPECT_EQ(root.GetComponent<Marker>(), nullptr);
+    EXPECT_EQ(scene.FindObjectOfType<Marker>()->value, 2);
+    EXPECT_EQ(scene.FindByPath("Root/Active/Leaf"), &leaf);
+    EXPECT_EQ(scene.FindByPath("Root/Nope"), nullptr);
+    EXPECT_EQ(leaf.Path(), "Root/Active/Leaf");
+}
+
+TEST_F(SceneTest, SiblingOrderCanBeChanged) {
+    Scene scene;
+    auto& root = scene.CreateObject("Root");
+    scene.CreateObject("A", &root);
+    scene.CreateObject("B", &root);
+    auto& c = scene.CreateObject("C", &root);
+    c.SetAsFirstSibling();
+    EXPECT_EQ(root.GetChild(0)->name, "C");
+    EXPECT_EQ(root.GetChild(1)->name, "A");
+    EXPECT_EQ(c.GetSiblingIndex(), 0);
+}
+
+TEST_F(SceneTest, FocusAndPauseReachEveryActiveComponent) {
+    Scene scene;
+    AddProbe(scene.CreateObject("A"), "a");
+    auto& off = scene.CreateObject("Off");
+    AddProbe(off, "off");
+    off.SetActive(false);
+    scene.Start();
+    scene.SendApplicationFocus(false);
+    scene.SendApplicationPause(true);
+    EXPECT_EQ(Count("a:Focus:false"), 1u);
+    EXPECT_EQ(Count("a:Pause:true"), 1u);
+    EXPECT_EQ(Count("off:Focus:false"), 0u);
+}
+
+class FixedCounter : public ComponentOf<FixedCounter> {
+public:
+    int steps = 0;
+    void FixedUpdate() override { ++steps; }
+};
+
+TEST_F(SceneTest, FixedStepsFollowScaledGameTime) {
+    Scene scene;
+    auto& f = scene.CreateObject("F").AddComponent<FixedCounter>();
+    scene.Start();
+    for (int i = 0; i < 10; ++i) scene.Step(0.05f);   // 0.5 s of game time
+    EXPECT_EQ(f.steps, 25);
+    scene.time().timeScale = 0;
+    for (int i = 0; i < 10; ++i) scene.Step(0.05f);
+    EXPECT_EQ(f.steps, 25);
+    EXPECT_FLOAT_EQ(scene.time().deltaTime, 0.0f);
+    EXPECT_EQ(scene.time().frameCount, 20);
+}
+
+}  // namespace
