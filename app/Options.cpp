@@ -133,19 +133,16 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             error = "unexpected argument '" + arg + "'";
             ok = false;
         }
-        if (!ok) {
-            error = "crema: " + error + " (try crema --help)";
-            return false;
-        }
+        if (!ok) return false;
     }
     out = std::move(o);
     return true;
 }
 
-bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& error) {
-    std::vector<std::string> args;
-    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
-    return ParseOptions(args, out, error);
+bool ParseOptions(int count, const char* const* args, Options& out, std::string& error) {
+    std::vector<std::string> list;
+    for (int i = 0; i < count; ++i) list.emplace_back(args[i]);
+    return ParseOptions(list, out, error);
 }
 
 std::string UsageText() {

@@ -23,10 +23,12 @@ struct Options {
     int windowHeight = 960;
 };
 
-// Parses the arguments after the program name ("--opt VALUE" or "--opt=VALUE"). On a bad command
-// line returns false and sets error to one line for the user; the caller exits with status 2.
+// Parses the arguments after the program name ("--opt VALUE" or "--opt=VALUE"); the argv form takes
+// count and array without the program name (main passes argc - 1, argv + 1). On a bad command line
+// returns false, leaves out untouched and sets error to one line without the program name, such as
+// "unknown option --bogus"; the caller prints it and exits with status 2.
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error);
-bool ParseOptions(int argc, const char* const* argv, Options& out, std::string& error);
+bool ParseOptions(int count, const char* const* args, Options& out, std::string& error);
 
 // The --help text (several lines, ending with a newline).
 std::string UsageText();

@@ -121,16 +121,17 @@ TEST(OptionsTest, BadCommandLinesGiveOneLineNamingTheOption) {
         std::string error;
         EXPECT_FALSE(app::ParseOptions(c.args, o, error));
         EXPECT_NE(error.find(c.mentions), std::string::npos) << error;
+        EXPECT_EQ(error.rfind("crema", 0), std::string::npos) << "the caller names the program: " << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
         EXPECT_EQ(o.windowWidth, 1);
     }
 }
 
-TEST(OptionsTest, ArgvFormSkipsTheProgramName) {
+TEST(OptionsTest, ArgvFormAsMainPassesIt) {
     const char* argv[] = {"crema", "--headless", "--seed", "9"};
     Options o;
     std::string error;
-    ASSERT_TRUE(app::ParseOptions(4, argv, o, error)) << error;
+    ASSERT_TRUE(app::ParseOptions(3, argv + 1, o, error)) << error;
     EXPECT_TRUE(o.headless);
     EXPECT_EQ(o.seed, 9u);
 }
