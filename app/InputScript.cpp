@@ -1,0 +1,104 @@
+#include "app/InputScript.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+namespace app {
+
+namespace {
+
+bool ToInt(const std::string& s, int64_t& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
+
+bool ToDouble(const std::string& s, double& out) {
+    std::string t = s;
+    if (!t.empty() && t[0] == '+') t.erase(0, 1);
+    if (t.empty()) return false;
+    auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), out);
+    return ec == std::errc() && p == t.data() + t.size() && std::isfinite(out);
+}
+
+bool ToFloat(const std::string& s, float& out) {
+    double d;
+    if (!ToDouble(s, d)) return false;
+    out = static_cast<float>(d);
+    return true;
+}
+
+}  // namespace
+
+bool InputScript::Parse(const std::string& text, const std::string& fileName, InputScript& out, std::string& error) {
+    out.commands_.clear();
+    std::istringstream in(text);
+    std::string raw;
+    int lineNo = 0;
+    auto fail = [&](const std::string& why) {
+        error = fileName + ":" + std::to_string(lineNo) + ": " + why;
+        return false;
+    };
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        if (auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
+        std::istringstream words(raw);
+        std::vector<std::string> w;
+        for (std::string s; words >> s;) w.push_back(s);
+        if (w.empty()) continue;
+        InputCommand c;
+        c.line = lineNo;
+        if (!ToInt(w[0], c.frame) || c.frame < 0) return fail("expected a frame number, got '" + w[0] + "'");
+        if (w.size() < 2) return fail("missing command after the frame number");
+        const std::string& cmd = w[1];
+        auto args = w.size() - 2;
+        if (cmd == "click") {
+            c.kind = InputCommand::Kind::Click;
+            if (args != 2 || !ToFloat(w[2], c.x1) || !ToFloat(w[3], c.y1)) return fail("usage: FRAME click X Y");
+        } else if (cmd == "tap") {
+            c.kind = InputCommand::Kind::Tap;
+            if (args != 1) return fail("usage: FRAME tap PATH");
+            c.path = w[2];
+        } else if (cmd == "drag") {
+            c.kind = InputCommand::Kind::Drag;
+            int64_t frames = 0;
+            if (args != 5 || !ToFloat(w[2], c.x1) || !ToFloat(w[3], c.y1) || !ToFloat(w[4], c.x2) ||
+                !ToFloat(w[5], c.y2) || !ToInt(w[6], frames) || frames < 1 || frames > 100000)
+                return fail("usage: FRAME drag X1 Y1 X2 Y2 FRAMES (FRAMES >= 1)");
+            c.frames = static_cast<int>(frames);
+        } else if (cmd == "focus") {
+            c.kind = InputCommand::Kind::Focus;
+            if (args != 1 || (w[2] != "lost" && w[2] != "gained")) return fail("usage: FRAME focus lost|gained");
+            c.on = w[2] == "gained";
+        } else if (cmd == "pause") {
+            c.kind = InputCommand::Kind::Pause;
+            if (args != 1 || (w[2] != "on" && w[2] != "off")) return fail("usage: FRAME pause on|off");
+            c.on = w[2] == "on";
+        } else if (cmd == "clock") {
+            c.kind = InputCommand::Kind::Clock;
+            if (args != 1 || w[2].empty() || w[2][0] != '+' || !ToDouble(w[2], c.seconds))
+                return fail("usage: FRAME clock +SECONDS");
+        } else {
+            return fail("unknown command '" + cmd + "'");
+        }
+        out.commands_.push_back(std::move(c));
+    }
+    std::stable_sort(out.commands_.begin(), out.commands_.end(),
+                     [](const InputCommand& a, const InputCommand& b) { return a.frame < b.frame; });
+    return true;
+}
+
+bool InputScript::Load(const std::string& path, InputScript& out, std::string& error) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) {
+        error = "cannot read the input file " + path;
+        return false;
+    }
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return Parse(ss.str(), path, out, error);
+}
+
+}  // namespace app

@@ -1,0 +1,41 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace app {
+
+// Timed input for automation (--input FILE), one command a line:
+//   FRAME click X Y                  canvas units
+//   FRAME tap PATH                   an object by its path of names from the root
+//   FRAME drag X1 Y1 X2 Y2 FRAMES    canvas units, spread over FRAMES frames
+//   FRAME focus lost|gained
+//   FRAME pause on|off
+//   FRAME clock +SECONDS             moves the local clock forward
+// FRAME counts from 0 (the first frame); '#' starts a comment.
+struct InputCommand {
+    enum class Kind { Click, Tap, Drag, Focus, Pause, Clock };
+    int64_t frame = 0;
+    Kind kind = Kind::Click;
+    float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    int frames = 1;
+    std::string path;
+    bool on = false;      // focus gained / pause on
+    double seconds = 0;
+    int line = 0;
+};
+
+class InputScript {
+public:
+    // Parses the text; on a malformed line returns false with error "FILE:LINE: reason".
+    static bool Parse(const std::string& text, const std::string& fileName, InputScript& out, std::string& error);
+    static bool Load(const std::string& path, InputScript& out, std::string& error);
+
+    // Commands in file order, stable-sorted by frame.
+    const std::vector<InputCommand>& Commands() const { return commands_; }
+
+private:
+    std::vector<InputCommand> commands_;
+};
+
+}  // namespace app

@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include "app/InputScript.h"
+
+using app::InputCommand;
+using app::InputScript;
+
+TEST(InputScript, ParsesEveryCommandAndSortsByFrame) {
+    const std::string text =
+        "# a comment line\n"
+        "10 click 540 960\n"
+        "2 tap Canvas/Floor/Stage1/Machine   # trailing comment\n"
+        "\n"
+        "5 drag 100 200 400 200 6\n"
+        "7 focus lost\n"
+        "8 pause on\n"
+        "9 clock +3600.5\n";
+    InputScript s;
+    std::string error;
+    ASSERT_TRUE(InputScript::Parse(text, "in.txt", s, error)) << error;
+    const auto& c = s.Commands();
+    ASSERT_EQ(c.size(), 6u);
+    EXPECT_EQ(c[0].kind, InputCommand::Kind::Tap);
+    EXPECT_EQ(c[0].path, "Canvas/Floor/Stage1/Machine");
+    EXPECT_EQ(c[1].kind, InputCommand::Kind::Drag);
+    EXPECT_EQ(c[1].frames, 6);
+    EXPECT_FLOAT_EQ(c[1].x2, 400);
+    EXPECT_EQ(c[2].kind, InputCommand::Kind::Focus);
+    EXPECT_FALSE(c[2].on);
+    EXPECT_TRUE(c[3].on);
+    EXPECT_DOUBLE_EQ(c[4].seconds, 3600.5);
+    EXPECT_EQ(c[5].kind, InputCommand::Kind::Click);
+    EXPECT_EQ(c[5].frame, 10);
+    EXPECT_EQ(c[5].line, 2);
+}
+
+TEST(InputScript, MalformedLinesAreNamed) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"x click 1 2\n", "in.txt:1: expected a frame number, got 'x'"},
+        {"1 click 1\n", "in.txt:1: usage: FRAME click X Y"},
+        {"\n\n3 jump\n", "in.txt:3: unknown command 'jump'"},
+        {"1 drag 0 0 1 1 0\n", "in.txt:1: usage: FRAME drag X1 Y1 X2 Y2 FRAMES (FRAMES >= 1)"},
+        {"1 focus maybe\n", "in.txt:1: usage: FRAME focus lost|gained"},
+        {"1 clock 60\n", "in.txt:1: usage: FRAME clock +SECONDS"},
+        {"-1 pause on\n", "in.txt:1: expected a frame number, got '-1'"},
+        {"4\n", "in.txt:1: missing command after the frame number"},
+    };
+    for (const auto& c : cases) {
+        InputScript s;
+        std::string error;
+        EXPECT_FALSE(InputScript::Parse(c.text, "in.txt", s, error)) << c.text;
+        EXPECT_EQ(error, c.error) << c.text;
+    }
+}
