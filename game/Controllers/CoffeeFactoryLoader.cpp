@@ -1,0 +1,280 @@
+#include "Controllers/CoffeeFactoryLoader.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <filesystem>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string_view>
+
+#include "engine/services/Clock.h"
+#include "engine/services/HostServices.h"
+#include "engine/services/Log.h"
+
+using Assets::Scripts::Model::CoffeeFactory;
+using Assets::Scripts::Model::CoffeeMachine;
+using Assets::Scripts::Model::CoffeeMachineState;
+
+std::shared_ptr<CoffeeFactory> CoffeeFactoryLoader::coffeeFactory;
+std::string CoffeeFactoryLoader::path;
+
+namespace {
+
+// The reader's own failure, told apart from the JSON library's errors only by its message.
+struct FormatError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+int32_t ReadInt32(const nlohmann::json& record, const char* key, int32_t fallback) {
+    const auto it = record.find(key);
+    if (it == record.end()) return fallback;
+    if (!it->is_number_integer()) throw FormatError(std::string("\"") + key + "\" is not an integer");
+    if (it->is_number_unsigned()) {
+        const uint64_t value = it->get<uint64_t>();
+        if (value > static_cast<uint64_t>(std::numeric_limits<int32_t>::max()))
+            throw FormatError(std::string("\"") + key + "\" is out of range");
+        return static_cast<int32_t>(value);
+    }
+    const int64_t value = it->get<int64_t>();
+    if (value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
+        throw FormatError(std::string("\"") + key + "\" is out of range");
+    return static_cast<int32_t>(value);
+}
+
+void AppendField(std::string& out, std::string_view key, int32_t value) {
+    out += '"';
+    out += key;
+    out += "\":";
+    char digits[16];
+    const auto result = std::to_chars(digits, digits + sizeof digits, value);
+    out.append(digits, result.ptr);
+}
+
+std::string ErrnoText(const std::string& what, const std::string& file) {
+    return what + " " + file + ": " + std::strerror(errno);
+}
+
+bool WriteAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = ::write(fd, text.data(), text.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+}  // namespace
+
+void CoffeeFactoryLoader::SetPath(std::string filePath) { path = std::move(filePath); }
+
+const std::string& CoffeeFactoryLoader::Path() {
+    if (path.empty()) path = (std::filesystem::path(engine::HostServices::DataFolder()) / "CoffeeFactory").string();
+    return path;
+}
+
+std::shared_ptr<CoffeeFactory> CoffeeFactoryLoader::ReadFile() {
+    const std::string& file = Path();
+    engine::Log::Info("path " + file);
+
+    // The folder is the host's, but a fresh desktop install may not have made it yet.
+    const std::filesystem::path parent = std::filesystem::path(file).parent_path();
+    if (!parent.empty()) {
+        std::error_code ignored;
+        std::filesystem::create_directories(parent, ignored);
+    }
+
+    // Opened for reading and writing and created empty when missing; an existing file is left as
+    // it is.
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) throw std::runtime_error(ErrnoText("Cannot open factory file", file));
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            const std::string message = ErrnoText("Cannot read factory file", file);
+            ::close(fd);
+            throw std::runtime_error(message);
+        }
+        if (got == 0) break;
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(fd);
+
+    engine::Log::Info("jsonString " + text);
+
+    std::shared_ptr<CoffeeFactory> factory;
+    if (text.empty()) {
+        engine::Log::Info("Created");
+        factory = CreateDefaultFactory();
+    } else {
+        engine::Log::Info("Loaded");
+        try {
+            factory = Parse(text);
+        } catch (const FormatError& error) {
+            SetAside(error.what());
+            factory = CreateDefaultFactory();
+        } catch (const nlohmann::json::exception& error) {
+            SetAside(error.what());
+            factory = CreateDefaultFactory();
+        }
+    }
+    coffeeFactory = factory;
+    return factory;
+}
+
+void CoffeeFactoryLoader::SaveProgress(const std::shared_ptr<CoffeeMachine>& coffeeMachine) {
+    if (!coffeeMachine) throw std::invalid_argument("SaveProgress needs a machine record");
+    const std::size_t index = FirstIndexOf(coffeeMachine->resourceType);
+    coffeeFactory->coffeeMachines[index] = coffeeMachine;
+    WriteFile();
+}
+
+CoffeeMachineState CoffeeFactoryLoader::GetStageState(ResourceTypes resourceType) {
+    return coffeeFactory->coffeeMachines[FirstIndexOf(resourceType)]->state;
+}
+
+int32_t CoffeeFactoryLoader::GetOpenedStagesCount() {
+    if (!coffeeFactory) throw std::runtime_error("CoffeeFactoryLoader.ReadFile has not run");
+    int32_t count = 0;
+    for (const auto& machine : coffeeFactory->coffeeMachines)
+        if (machine->state == CoffeeMachineState::Opened) ++count;
+    return count;
+}
+
+void CoffeeFactoryLoader::ClearFile() {}
+
+void CoffeeFactoryLoader::Reset() {
+    coffeeFactory.reset();
+    path.clear();
+}
+
+void CoffeeFactoryLoader::WriteFile() {
+    const std::string text = Serialize(*coffeeFactory);
+    const std::string& file = Path();
+    // A crash mid-write must never leave the player's factory cut short: write a sibling file,
+    // make it durable, then swap it in with one rename.
+    const std::string temp = file + ".tmp";
+
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) throw std::runtime_error(ErrnoText("Cannot write factory file", temp));
+    if (!WriteAll(fd, text) || ::fsync(fd) != 0) {
+        const std::string message = ErrnoText("Cannot write factory file", temp);
+        ::close(fd);
+        ::unlink(temp.c_str());
+        throw std::runtime_error(message);
+    }
+    if (::close(fd) != 0) {
+        const std::string message = ErrnoText("Cannot write factory file", temp);
+        ::unlink(temp.c_str());
+        throw std::runtime_error(message);
+    }
+    if (::rename(temp.c_str(), file.c_str()) != 0) {
+        const std::string message = ErrnoText("Cannot replace factory file", file);
+        ::unlink(temp.c_str());
+        throw std::runtime_error(message);
+    }
+    // The rename itself is durable once the folder is synced; some file systems refuse that, and
+    // the content is already safe either way.
+    std::string folder = std::filesystem::path(file).parent_path().string();
+    if (folder.empty()) folder = ".";
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+}
+
+std::string CoffeeFactoryLoader::Serialize(const CoffeeFactory& factory) {
+    std::string out;
+    out.reserve(24 + factory.coffeeMachines.size() * 112);
+    out += "{\"coffeeMachines\":[";
+    bool first = true;
+    for (const auto& machine : factory.coffeeMachines) {
+        if (!first) out += ',';
+        first = false;
+        out += '{';
+        AppendField(out, "state", static_cast<int32_t>(machine->state));
+        out += ',';
+        AppendField(out, "resourceType", static_cast<int32_t>(machine->resourceType));
+        out += ',';
+        AppendField(out, "revenueLevel", machine->revenueLevel);
+        out += ',';
+        AppendField(out, "conveyorLevel", machine->conveyorLevel);
+        out += ',';
+        AppendField(out, "productionLevel", machine->productionLevel);
+        out += ',';
+        AppendField(out, "reloadLevel", machine->reloadLevel);
+        out += '}';
+    }
+    out += "]}";
+    return out;
+}
+
+std::shared_ptr<CoffeeFactory> CoffeeFactoryLoader::Parse(const std::string& text) {
+    const nlohmann::json root = nlohmann::json::parse(text);
+    if (!root.is_object()) throw FormatError("the text is not a JSON object");
+    auto factory = std::make_shared<CoffeeFactory>();
+    const auto list = root.find("coffeeMachines");
+    if (list == root.end()) return factory;
+    if (!list->is_array()) throw FormatError("\"coffeeMachines\" is not an array");
+    const CoffeeMachine defaults;
+    for (const auto& record : *list) {
+        if (!record.is_object()) throw FormatError("a machine record is not an object");
+        auto machine = std::make_shared<CoffeeMachine>();
+        machine->state = static_cast<CoffeeMachineState>(ReadInt32(record, "state", static_cast<int32_t>(defaults.state)));
+        machine->resourceType =
+            static_cast<ResourceTypes>(ReadInt32(record, "resourceType", static_cast<int32_t>(defaults.resourceType)));
+        machine->revenueLevel = ReadInt32(record, "revenueLevel", defaults.revenueLevel);
+        machine->conveyorLevel = ReadInt32(record, "conveyorLevel", defaults.conveyorLevel);
+        machine->productionLevel = ReadInt32(record, "productionLevel", defaults.productionLevel);
+        machine->reloadLevel = ReadInt32(record, "reloadLevel", defaults.reloadLevel);
+        factory->coffeeMachines.push_back(std::move(machine));
+    }
+    return factory;
+}
+
+std::shared_ptr<CoffeeFactory> CoffeeFactoryLoader::CreateDefaultFactory() {
+    auto factory = std::make_shared<CoffeeFactory>();
+    factory->coffeeMachines.reserve(ResourceTypesCount);
+    for (int32_t stage = 0; stage < ResourceTypesCount; ++stage) {
+        auto machine = std::make_shared<CoffeeMachine>();
+        machine->resourceType = static_cast<ResourceTypes>(stage);
+        machine->state = stage == 0 ? CoffeeMachineState::Opened : CoffeeMachineState::Locked;
+        factory->coffeeMachines.push_back(std::move(machine));
+    }
+    return factory;
+}
+
+std::size_t CoffeeFactoryLoader::FirstIndexOf(ResourceTypes resourceType) {
+    if (!coffeeFactory) throw std::runtime_error("CoffeeFactoryLoader.ReadFile has not run");
+    const auto& list = coffeeFactory->coffeeMachines;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (list[i]->resourceType == resourceType) return i;
+    throw std::runtime_error("The factory has no record of " + ToString(resourceType));
+}
+
+void CoffeeFactoryLoader::SetAside(const std::string& reason) {
+    const std::string& file = Path();
+    const std::string stem = file + ".unreadable-" + std::to_string(engine::Clock::Current().NowUnixSeconds());
+    std::string aside = stem;
+    std::error_code error;
+    for (int n = 1; std::filesystem::exists(aside, error); ++n) aside = stem + "-" + std::to_string(n);
+    std::filesystem::rename(file, aside, error);
+    if (error) {
+        engine::Log::Error("Factory file " + file + " does not parse (" + reason + ") and could not be kept aside (" +
+                           error.message() + "); starting from the default factory");
+        return;
+    }
+    engine::Log::Error("Factory file " + file + " does not parse (" + reason + "); kept as " + aside +
+                       "; starting from the default factory");
+}

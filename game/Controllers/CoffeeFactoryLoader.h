@@ -1,0 +1,48 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "Model/CoffeeFactory.h"
+#include "Model/CoffeeMachine.h"
+#include "Model/CoffeeMachineState.h"
+#include "Model/ResourceTypes.h"
+
+// The only code that touches the factory file: loads or builds the factory once per run and
+// rewrites the whole file after every change of a machine record.
+class CoffeeFactoryLoader {
+public:
+    // The factory currently loaded; empty until ReadFile has run.
+    static std::shared_ptr<Assets::Scripts::Model::CoffeeFactory> coffeeFactory;
+
+    // Fixes the file's path; call before first use. Without it the path is the data folder
+    // joined with "CoffeeFactory", taken at first use.
+    static void SetPath(std::string filePath);
+    static const std::string& Path();
+
+    // Loads the file, or builds the default factory (stage 1 open, 29 locked) when the file is
+    // missing or empty; a file that does not parse is set aside under a new name and the default
+    // factory is used. Throws std::runtime_error when the file cannot be opened at all.
+    static std::shared_ptr<Assets::Scripts::Model::CoffeeFactory> ReadFile();
+    // Puts the record in place of the first record of its stage and rewrites the file.
+    // Throws std::runtime_error when the file cannot be written; memory keeps the change.
+    static void SaveProgress(const std::shared_ptr<Assets::Scripts::Model::CoffeeMachine>& coffeeMachine);
+    // State of the first record of that stage.
+    static Assets::Scripts::Model::CoffeeMachineState GetStageState(ResourceTypes resourceType);
+    static int32_t GetOpenedStagesCount();
+    // Nothing ever deletes or empties the factory file.
+    static void ClearFile();
+
+    // Tests: forget the loaded factory and the path.
+    static void Reset();
+
+private:
+    static void WriteFile();
+    static std::string Serialize(const Assets::Scripts::Model::CoffeeFactory& factory);
+    static std::shared_ptr<Assets::Scripts::Model::CoffeeFactory> Parse(const std::string& text);
+    static std::shared_ptr<Assets::Scripts::Model::CoffeeFactory> CreateDefaultFactory();
+    static std::size_t FirstIndexOf(ResourceTypes resourceType);
+    static void SetAside(const std::string& reason);
+
+    static std::string path;
+};
