@@ -140,7 +140,8 @@ void CoffeeFactoryLoader::SaveProgress(const std::shared_ptr<CoffeeMachine>& cof
 }
 
 CoffeeMachineState CoffeeFactoryLoader::GetStageState(ResourceTypes resourceType) {
-    return coffeeFactory->coffeeMachines[FirstIndexOf(resourceType)]->state;
+    const std::size_t index = FirstIndexOf(resourceType);
+    return coffeeFactory->coffeeMachines[index]->state;
 }
 
 int32_t CoffeeFactoryLoader::GetOpenedStagesCount() {
