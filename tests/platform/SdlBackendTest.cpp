@@ -1,0 +1,605 @@
+#include "platform/SdlBackend.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+
+#include "engine/services/Log.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::Color;
+using engine::DrawCommand;
+using engine::DrawList;
+using engine::FillMethod;
+using engine::HAlign;
+using engine::InputEvent;
+using engine::PixelRect;
+using engine::TextRun;
+using engine::VAlign;
+using platform::SdlBackend;
+
+constexpr int kWidth = 200;
+constexpr int kHeight = 160;
+
+bool DisplayConfigured() {
+    return std::getenv("SDL_VIDEODRIVER") || std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+// A decoded screenshot, read pixel by pixel.
+class Image {
+public:
+    explicit Image(const std::string& path) {
+        SDL_Surface* loaded = IMG_Load(path.c_str());
+        if (!loaded) return;
+        surface_ = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+    }
+    ~Image() { SDL_FreeSurface(surface_); }
+    Image(const Image&) = delete;
+    Image& operator=(const Image&) = delete;
+
+    bool Loaded() const { return surface_ != nullptr; }
+    int Width() const { return surface_->w; }
+    int Height() const { return surface_->h; }
+    SDL_Color At(int x, int y) const {
+        const Uint8* p = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch + x * 4;
+        return SDL_Color{p[0], p[1], p[2], p[3]};
+    }
+    // Smallest box around the pixels that pass the test; w == 0 when none do.
+    template <class Pred>
+    SDL_Rect Bounds(Pred pred) const {
+        int x0 = Width(), y0 = Height(), x1 = -1, y1 = -1;
+        for (int y = 0; y < Height(); ++y) {
+            for (int x = 0; x < Width(); ++x) {
+                if (!pred(At(x, y))) continue;
+                x0 = std::min(x0, x);
+                y0 = std::min(y0, y);
+                x1 = std::max(x1, x);
+                y1 = std::max(y1, y);
+            }
+        }
+        if (x1 < 0) return SDL_Rect{0, 0, 0, 0};
+        return SDL_Rect{x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+    }
+
+private:
+    SDL_Surface* surface_ = nullptr;
+};
+
+bool Near(SDL_Color c, int r, int g, int b, int tolerance = 6) {
+    return std::abs(c.r - r) <= tolerance && std::abs(c.g - g) <= tolerance && std::abs(c.b - b) <= tolerance;
+}
+
+std::string Describe(SDL_Color c) {
+    return "(" + std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + ")";
+}
+
+DrawCommand Solid(PixelRect rect, Color color) {
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::Solid;
+    c.rect = rect;
+    c.color = color;
+    return c;
+}
+
+DrawCommand Picture(std::string_view name, PixelRect rect, Color tint = {}) {
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::Picture;
+    c.picture = name;
+    c.rect = rect;
+    c.color = tint;
+    return c;
+}
+
+DrawCommand Label(const std::vector<TextRun>& runs, PixelRect rect, float size, HAlign h = HAlign::Center,
+                  VAlign v = VAlign::Middle) {
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::Text;
+    c.runs = &runs;
+    c.rect = rect;
+    c.fontSize = size;
+    c.hAlign = h;
+    c.vAlign = v;
+    return c;
+}
+
+class SdlBackendTest : public testing::Test {
+protected:
+    void SetUp() override {
+        if (!DisplayConfigured()) GTEST_SKIP() << "no display (set DISPLAY or SDL_VIDEODRIVER)";
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << "SDL video unavailable: " << SDL_GetError();
+        videoUp_ = true;
+        dir_ = fs::temp_directory_path() /
+               ("crema-sdl-" + std::to_string(::getpid()) + "-" +
+                testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_ / "assets");
+        // A plain white square: tinting and fills are then exact colours.
+        WriteFile(dir_ / "assets" / "square.svg",
+                  "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\" viewBox=\"0 0 100 100\">"
+                  "<rect width=\"100\" height=\"100\" fill=\"#ffffff\"/></svg>");
+        backend_ = std::make_unique<SdlBackend>(OptionsFor(dir_ / "assets"));
+    }
+
+    void TearDown() override {
+        backend_.reset();
+        if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (!dir_.empty()) fs::remove_all(dir_);
+    }
+
+    static SdlBackend::Options OptionsFor(const fs::path& assets) {
+        SdlBackend::Options o;
+        o.assetDir = assets.string();
+        o.width = kWidth;
+        o.height = kHeight;
+        o.vsync = false;
+        return o;
+    }
+
+    // Presents the list and returns the screenshot of it.
+    std::unique_ptr<Image> Shoot(const DrawList& list) {
+        backend_->Present(list);
+        const std::string path = (dir_ / "shot.png").string();
+        std::string error;
+        EXPECT_TRUE(backend_->SaveScreenshot(path, error)) << error;
+        auto image = std::make_unique<Image>(path);
+        EXPECT_TRUE(image->Loaded()) << IMG_GetError();
+        return image;
+    }
+
+    static DrawList Black() {
+        DrawList list;
+        list.clearColor = Color{0, 0, 0, 1};
+        return list;
+    }
+
+    bool videoUp_ = false;
+    fs::path dir_;
+    std::unique_ptr<SdlBackend> backend_;
+};
+
+TEST_F(SdlBackendTest, ScreenshotIsTheLastPresentedFrame) {
+    std::vector<TextRun> runs{{"Level 7", Color{1, 1, 1, 1}}};
+    DrawList list;
+    list.clearColor = Color{0.2f, 0.4f, 0.6f, 1};
+    list.commands.push_back(Solid({10, 10, 40, 40}, Color{1, 0, 0, 1}));
+    list.commands.push_back(Picture("square", {60, 10, 40, 40}, Color{0, 1, 0, 1}));
+    DrawCommand radial = Picture("square", {110, 10, 40, 40}, Color{1, 1, 0, 1});
+    radial.fill = FillMethod::Radial360;
+    radial.fillAmount = 0.5f;
+    list.commands.push_back(radial);
+    list.commands.push_back(Label(runs, {0, 100, kWidth, 50}, 24));
+
+    auto shot = Shoot(list);
+    ASSERT_TRUE(shot->Loaded());
+    EXPECT_EQ(shot->Width(), backend_->Width());
+    EXPECT_EQ(shot->Height(), backend_->Height());
+    EXPECT_EQ(backend_->Width(), kWidth);
+    EXPECT_EQ(backend_->Height(), kHeight);
+    EXPECT_TRUE(Near(shot->At(1, 1), 51, 102, 153)) << Describe(shot->At(1, 1));
+    EXPECT_TRUE(Near(shot->At(30, 30), 255, 0, 0)) << Describe(shot->At(30, 30));
+    EXPECT_TRUE(Near(shot->At(80, 30), 0, 255, 0)) << Describe(shot->At(80, 30));
+    EXPECT_TRUE(Near(shot->At(140, 30), 255, 255, 0)) << Describe(shot->At(140, 30));   // right half swept
+    EXPECT_TRUE(Near(shot->At(120, 30), 51, 102, 153)) << Describe(shot->At(120, 30));  // left half not yet
+    SDL_Rect text = shot->Bounds([](SDL_Color c) { return c.r > 200 && c.g > 200 && c.b > 200; });
+    EXPECT_GT(text.w, 40);
+    EXPECT_GE(text.y, 100);
+
+    // A later frame replaces it.
+    DrawList next;
+    next.clearColor = Color{0, 0, 0, 1};
+    auto later = Shoot(next);
+    ASSERT_TRUE(later->Loaded());
+    EXPECT_TRUE(Near(later->At(30, 30), 0, 0, 0)) << Describe(later->At(30, 30));
+}
+
+TEST_F(SdlBackendTest, ScreenshotErrors) {
+    std::string error;
+    EXPECT_FALSE(backend_->SaveScreenshot((dir_ / "early.png").string(), error));
+    EXPECT_FALSE(error.empty());
+
+    backend_->Present(Black());
+    error.clear();
+    const std::string unwritable = (dir_ / "no-such-folder" / "shot.png").string();
+    EXPECT_FALSE(backend_->SaveScreenshot(unwritable, error));
+    EXPECT_NE(error.find(unwritable), std::string::npos) << error;
+    EXPECT_FALSE(fs::exists(unwritable));
+}
+
+// Points are in the picture's own 0..1 square; the picture sits at (40, 20) size 100 x 100.
+struct FillCase {
+    const char* name;
+    DrawCommand::Kind kind;
+    FillMethod fill;
+    float amount;
+    std::vector<std::pair<float, float>> filled;
+    std::vector<std::pair<float, float>> empty;
+};
+
+TEST_F(SdlBackendTest, PartialFillsCutTheImage) {
+    const std::vector<FillCase> cases = {
+        {"simple ignores amount", DrawCommand::Kind::Picture, FillMethod::Simple, 0.3f, {{0.5f, 0.5f}, {0.95f, 0.95f}}, {}},
+        {"horizontal from the left", DrawCommand::Kind::Picture, FillMethod::Horizontal, 0.5f,
+         {{0.1f, 0.5f}, {0.45f, 0.9f}}, {{0.55f, 0.5f}, {0.9f, 0.1f}}},
+        {"vertical from the bottom", DrawCommand::Kind::Picture, FillMethod::Vertical, 0.25f,
+         {{0.5f, 0.95f}, {0.1f, 0.8f}}, {{0.5f, 0.7f}, {0.5f, 0.1f}}},
+        {"radial quarter is the top right", DrawCommand::Kind::Picture, FillMethod::Radial360, 0.25f,
+         {{0.75f, 0.25f}, {0.55f, 0.05f}, {0.95f, 0.45f}}, {{0.25f, 0.25f}, {0.75f, 0.75f}, {0.25f, 0.75f}}},
+        {"radial past the bottom", DrawCommand::Kind::Picture, FillMethod::Radial360, 0.6f,
+         {{0.75f, 0.75f}, {0.3f, 0.9f}, {0.9f, 0.9f}}, {{0.1f, 0.6f}, {0.25f, 0.25f}}},
+        {"radial nearly full leaves a sliver", DrawCommand::Kind::Picture, FillMethod::Radial360, 0.95f,
+         {{0.25f, 0.25f}, {0.1f, 0.9f}}, {{0.45f, 0.03f}}},
+        {"amount above one is clamped to full", DrawCommand::Kind::Picture, FillMethod::Horizontal, 3.0f,
+         {{0.05f, 0.5f}, {0.95f, 0.5f}}, {}},
+        {"nothing at zero", DrawCommand::Kind::Picture, FillMethod::Radial360, 0.0f, {}, {{0.5f, 0.5f}, {0.75f, 0.25f}}},
+        {"negative amount is clamped to zero", DrawCommand::Kind::Picture, FillMethod::Vertical, -1.0f, {}, {{0.5f, 0.95f}}},
+        {"solid colours fill too", DrawCommand::Kind::Solid, FillMethod::Horizontal, 0.5f, {{0.2f, 0.5f}}, {{0.8f, 0.5f}}},
+        {"solid radial", DrawCommand::Kind::Solid, FillMethod::Radial360, 0.25f, {{0.75f, 0.25f}}, {{0.25f, 0.25f}}},
+    };
+    const PixelRect rect{40, 20, 100, 100};
+    for (const FillCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawList list = Black();
+        DrawCommand command = c.kind == DrawCommand::Kind::Solid ? Solid(rect, Color{0, 1, 0, 1})
+                                                                  : Picture("square", rect, Color{0, 1, 0, 1});
+        command.fill = c.fill;
+        command.fillAmount = c.amount;
+        list.commands.push_back(command);
+        auto shot = Shoot(list);
+        ASSERT_TRUE(shot->Loaded());
+        auto pixel = [&](std::pair<float, float> p) {
+            return shot->At(static_cast<int>(rect.x + p.first * rect.w), static_cast<int>(rect.y + p.second * rect.h));
+        };
+        for (auto p : c.filled) EXPECT_TRUE(Near(pixel(p), 0, 255, 0)) << p.first << "," << p.second << " " << Describe(pixel(p));
+        for (auto p : c.empty) EXPECT_TRUE(Near(pixel(p), 0, 0, 0)) << p.first << "," << p.second << " " << Describe(pixel(p));
+    }
+}
+
+TEST_F(SdlBackendTest, TintAndAlphaModulateThePicture) {
+    DrawList list = Black();
+    list.commands.push_back(Picture("square", {0, 0, 50, 50}, Color{1, 0.5f, 0, 1}));
+    list.commands.push_back(Picture("square", {50, 0, 50, 50}, Color{1, 1, 1, 0.5f}));
+    list.commands.push_back(Solid({100, 0, 50, 50}, Color{0, 0, 1, 0.5f}));
+    auto shot = Shoot(list);
+    ASSERT_TRUE(shot->Loaded());
+    EXPECT_TRUE(Near(shot->At(25, 25), 255, 128, 0)) << Describe(shot->At(25, 25));
+    EXPECT_TRUE(Near(shot->At(75, 25), 128, 128, 128)) << Describe(shot->At(75, 25));
+    EXPECT_TRUE(Near(shot->At(125, 25), 0, 0, 128)) << Describe(shot->At(125, 25));
+}
+
+TEST_F(SdlBackendTest, ClipAndCanvasBoundDrawing) {
+    DrawList list = Black();
+    DrawCommand clipped = Solid({0, 0, kWidth, kHeight}, Color{1, 1, 1, 1});
+    clipped.clipped = true;
+    clipped.clip = PixelRect{20, 30, 50, 40};
+    list.commands.push_back(clipped);
+    auto shot = Shoot(list);
+    ASSERT_TRUE(shot->Loaded());
+    SDL_Rect lit = shot->Bounds([](SDL_Color c) { return c.r > 128; });
+    EXPECT_EQ(lit.x, 20);
+    EXPECT_EQ(lit.y, 30);
+    EXPECT_EQ(lit.w, 50);
+    EXPECT_EQ(lit.h, 40);
+
+    // An empty clip hides the command entirely (SDL would read it as "no clipping").
+    list.commands[0].clip = PixelRect{20, 30, 0, 40};
+    auto none = Shoot(list);
+    ASSERT_TRUE(none->Loaded());
+    EXPECT_EQ(none->Bounds([](SDL_Color c) { return c.r > 128; }).w, 0);
+
+    // Letterbox bars keep the clear colour.
+    DrawList boxed = Black();
+    boxed.canvas = PixelRect{0, 40, kWidth, 80};
+    boxed.commands.push_back(Solid({0, 0, kWidth, kHeight}, Color{1, 1, 1, 1}));
+    auto bars = Shoot(boxed);
+    ASSERT_TRUE(bars->Loaded());
+    SDL_Rect canvas = bars->Bounds([](SDL_Color c) { return c.r > 128; });
+    EXPECT_EQ(canvas.y, 40);
+    EXPECT_EQ(canvas.h, 80);
+    EXPECT_EQ(canvas.w, kWidth);
+}
+
+TEST_F(SdlBackendTest, MissingPictureIsAPlaceholderLoggedOnce) {
+    auto sink = std::make_shared<engine::CapturingLogSink>();
+    auto previous = engine::Log::SetSink(sink);
+    DrawList list = Black();
+    list.commands.push_back(Picture("no_such_art", {20, 20, 60, 60}));
+    list.commands.push_back(Picture("no_such_art", {100, 20, 40, 40}));
+    backend_->Present(list);
+    auto shot = Shoot(list);
+    engine::Log::SetSink(previous);
+    ASSERT_TRUE(shot->Loaded());
+
+    std::size_t warnings = 0;
+    for (const auto& e : sink->Entries()) {
+        if (e.level == engine::LogLevel::Warning && e.line.find("no_such_art") != std::string::npos) ++warnings;
+    }
+    EXPECT_EQ(warnings, 1u);
+    EXPECT_TRUE(Near(shot->At(30, 45), 255, 0, 255)) << Describe(shot->At(30, 45));
+    EXPECT_TRUE(Near(shot->At(110, 45), 255, 0, 255)) << Describe(shot->At(110, 45));
+}
+
+TEST_F(SdlBackendTest, PictureWithoutViewBoxStillFillsItsRect) {
+    WriteFile(dir_ / "assets" / "tiny.svg",
+              "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\">"
+              "<rect width=\"5\" height=\"5\" fill=\"#ffffff\"/></svg>");
+    WriteFile(dir_ / "assets" / "wide.svg",
+              "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 200 50\" width=\"200\" height=\"50\">"
+              "<rect width=\"200\" height=\"25\" fill=\"#ff0000\"/><rect y=\"25\" width=\"200\" height=\"25\" fill=\"#0000ff\"/></svg>");
+    DrawList list = Black();
+    list.commands.push_back(Picture("tiny", {0, 0, 100, 100}));
+    list.commands.push_back(Picture("wide", {100, 0, 100, 100}));
+    auto shot = Shoot(list);
+    ASSERT_TRUE(shot->Loaded());
+    // The document's own size is the frame, not the drawing's bounds.
+    EXPECT_TRUE(Near(shot->At(45, 45), 255, 255, 255)) << Describe(shot->At(45, 45));
+    EXPECT_TRUE(Near(shot->At(55, 55), 0, 0, 0)) << Describe(shot->At(55, 55));
+    // Stretched to the rect, not letterboxed inside it.
+    EXPECT_TRUE(Near(shot->At(150, 10), 255, 0, 0)) << Describe(shot->At(150, 10));
+    EXPECT_TRUE(Near(shot->At(150, 90), 0, 0, 255)) << Describe(shot->At(150, 90));
+}
+
+TEST_F(SdlBackendTest, PicturesAreCachedPerSizeAndEvictedWhenUnused) {
+    DrawList small = Black();
+    small.commands.push_back(Picture("square", {0, 0, 50, 50}));
+    small.commands.push_back(Picture("square", {60, 0, 50.3f, 49.8f}));   // rounds to the same size
+    backend_->Present(small);
+    backend_->Present(small);
+    EXPECT_EQ(backend_->CacheStats().rasterised, 1u);
+    EXPECT_EQ(backend_->CacheStats().pictures, 1u);
+
+    DrawList both = small;
+    both.commands.push_back(Picture("square", {0, 60, 80, 60}));
+    backend_->Present(both);
+    backend_->Present(both);
+    EXPECT_EQ(backend_->CacheStats().rasterised, 2u);
+    EXPECT_EQ(backend_->CacheStats().pictures, 2u);
+
+    backend_->Present(small);   // back to the first size: still cached
+    EXPECT_EQ(backend_->CacheStats().rasterised, 2u);
+
+    // Off screen: culled, so not even rasterised.
+    DrawList away = Black();
+    away.commands.push_back(Picture("square", {kWidth + 10.0f, 0, 30, 30}));
+    backend_->Present(away);
+    EXPECT_EQ(backend_->CacheStats().rasterised, 2u);
+
+    for (std::uint64_t i = 0; i < SdlBackend::kEvictAfterFrames + 70; ++i) backend_->Present(small);
+    EXPECT_EQ(backend_->CacheStats().pictures, 1u);   // the 80 x 60 one went
+    backend_->Present(both);
+    EXPECT_EQ(backend_->CacheStats().rasterised, 3u);
+}
+
+TEST_F(SdlBackendTest, TextIsCachedUntilItChanges) {
+    std::vector<TextRun> runs{{"$12.5k", Color{1, 1, 1, 1}}};
+    DrawList list = Black();
+    list.commands.push_back(Label(runs, {0, 0, 150, 40}, 20));
+    list.commands.push_back(Label(runs, {0, 50, 150, 40}, 20));   // same label elsewhere: shared
+    backend_->Present(list);
+    backend_->Present(list);
+    EXPECT_EQ(backend_->CacheStats().textsRendered, 1u);
+
+    runs[0].color = Color{1, 0, 0, 1};
+    backend_->Present(list);
+    EXPECT_EQ(backend_->CacheStats().textsRendered, 2u);
+
+    list.commands[1].rect.w = 120;   // a new wrap width is a new layout
+    backend_->Present(list);
+    EXPECT_EQ(backend_->CacheStats().textsRendered, 3u);
+
+    list.commands[1].fontSize = 30;
+    backend_->Present(list);
+    EXPECT_EQ(backend_->CacheStats().textsRendered, 4u);
+    EXPECT_EQ(backend_->CacheStats().fonts, 3u);   // 16 opened at start, 20, 30
+}
+
+bool White(SDL_Color c) { return c.r > 150 && c.g > 150 && c.b > 150; }
+
+TEST_F(SdlBackendTest, TextWrapsAndHonoursNewlines) {
+    std::vector<TextRun> oneLine{{"AB CD", Color{1, 1, 1, 1}}};
+    std::vector<TextRun> twoLines{{"AB\nCD", Color{1, 1, 1, 1}}};
+    std::vector<TextRun> wrapped{{"coffee beans roast slowly", Color{1, 1, 1, 1}}};
+
+    DrawList list = Black();
+    list.commands.push_back(Label(oneLine, {0, 0, kWidth, kHeight}, 20));
+    SDL_Rect single = Shoot(list)->Bounds(White);
+
+    list.commands[0] = Label(twoLines, {0, 0, kWidth, kHeight}, 20);
+    SDL_Rect split = Shoot(list)->Bounds(White);
+    EXPECT_GT(split.h, single.h * 18 / 10);
+    EXPECT_LT(split.w, single.w * 8 / 10);
+
+    list.commands[0] = Label(wrapped, {40, 0, 100, kHeight}, 20);
+    SDL_Rect narrow = Shoot(list)->Bounds(White);
+    EXPECT_LE(narrow.w, 100);
+    EXPECT_GE(narrow.x, 40);
+    EXPECT_GT(narrow.h, single.h * 25 / 10);   // at least three lines
+
+    // Without a width nothing wraps.
+    list.commands[0] = Label(wrapped, {10, 0, 0, kHeight}, 12, HAlign::Left);
+    SDL_Rect unwrapped = Shoot(list)->Bounds(White);
+    EXPECT_LT(unwrapped.h, single.h);
+    EXPECT_GT(unwrapped.w, 100);
+}
+
+struct AlignCase {
+    HAlign h;
+    VAlign v;
+};
+
+TEST_F(SdlBackendTest, TextIsAlignedInsideItsRect) {
+    std::vector<TextRun> runs{{"Level 7", Color{1, 1, 1, 1}}};
+    const PixelRect rect{20, 20, 160, 120};
+    const AlignCase cases[] = {
+        {HAlign::Left, VAlign::Top}, {HAlign::Center, VAlign::Middle}, {HAlign::Right, VAlign::Bottom},
+        {HAlign::Left, VAlign::Bottom}, {HAlign::Right, VAlign::Top},
+    };
+    for (const AlignCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "h" << static_cast<int>(c.h) << " v" << static_cast<int>(c.v));
+        DrawList list = Black();
+        list.commands.push_back(Label(runs, rect, 20, c.h, c.v));
+        SDL_Rect box = Shoot(list)->Bounds(White);
+        ASSERT_GT(box.w, 0);
+        switch (c.h) {
+        case HAlign::Left: EXPECT_NEAR(box.x, rect.x, 4); break;
+        case HAlign::Center: EXPECT_NEAR(box.x + box.w / 2.0, rect.x + rect.w / 2, 3); break;
+        case HAlign::Right: EXPECT_NEAR(box.x + box.w, rect.x + rect.w, 4); break;
+        }
+        switch (c.v) {
+        case VAlign::Top: EXPECT_NEAR(box.y, rect.y, 8); break;
+        case VAlign::Middle: EXPECT_NEAR(box.y + box.h / 2.0, rect.y + rect.h / 2, 4); break;
+        case VAlign::Bottom: EXPECT_NEAR(box.y + box.h, rect.y + rect.h, 8); break;
+        }
+    }
+}
+
+TEST_F(SdlBackendTest, RunsAreLaidOutOneAfterAnother) {
+    std::vector<TextRun> runs{{"Red ", Color{1, 0, 0, 1}}, {"Green", Color{0, 1, 0, 1}}};
+    DrawList list = Black();
+    list.commands.push_back(Label(runs, {0, 0, kWidth, kHeight}, 24));
+    auto shot = Shoot(list);
+    ASSERT_TRUE(shot->Loaded());
+    SDL_Rect red = shot->Bounds([](SDL_Color c) { return c.r > 150 && c.g < 60; });
+    SDL_Rect green = shot->Bounds([](SDL_Color c) { return c.g > 150 && c.r < 60; });
+    ASSERT_GT(red.w, 0);
+    ASSERT_GT(green.w, 0);
+    EXPECT_LT(red.x + red.w, green.x);
+    EXPECT_NEAR(red.y + red.h, green.y + green.h, 2);   // one baseline
+}
+
+TEST_F(SdlBackendTest, WindowAndPointerEventsBecomeInputEvents) {
+    std::vector<InputEvent> drained;
+    backend_->PollEvents(drained);   // whatever the window system sent at creation
+
+    auto push = [](SDL_Event e) { SDL_PushEvent(&e); };
+    auto button = [](Uint32 type, Uint8 which, int x, int y, Uint32 mouse = 0) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = which;
+        e.button.x = x;
+        e.button.y = y;
+        e.button.which = mouse;
+        return e;
+    };
+    auto window = [](Uint8 event) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = event;
+        return e;
+    };
+    auto finger = [](Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        return e;
+    };
+    push(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 10, 20));
+    push(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 11, 21));              // not the finger
+    push(button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 12, 22, SDL_TOUCH_MOUSEID));  // a touch's copy
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 30;
+    motion.motion.y = 40;
+    push(motion);
+    push(button(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 31, 41));
+    push(finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f));
+    push(finger(SDL_FINGERDOWN, 8, 0.1f, 0.1f));   // a second finger is ignored
+    push(finger(SDL_FINGERMOTION, 7, 0.5f, 0.5f));
+    push(finger(SDL_FINGERUP, 8, 0.1f, 0.1f));
+    push(finger(SDL_FINGERUP, 7, 1.0f, 0.5f));
+    push(window(SDL_WINDOWEVENT_FOCUS_LOST));
+    push(window(SDL_WINDOWEVENT_FOCUS_GAINED));
+    push(window(SDL_WINDOWEVENT_RESTORED));   // from maximised: no pause change
+    push(window(SDL_WINDOWEVENT_MINIMIZED));
+    push(window(SDL_WINDOWEVENT_RESTORED));
+    push(window(SDL_WINDOWEVENT_SIZE_CHANGED));
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    push(quit);
+
+    std::vector<InputEvent> got;
+    backend_->PollEvents(got);
+
+    using T = InputEvent::Type;
+    struct Expected {
+        T type;
+        float x, y;
+    };
+    const std::vector<Expected> pointer = {
+        {T::PointerDown, 10, 20}, {T::PointerMove, 30, 40}, {T::PointerUp, 31, 41},
+        {T::PointerDown, kWidth * 0.5f, kHeight * 0.25f}, {T::PointerMove, kWidth * 0.5f, kHeight * 0.5f},
+        {T::PointerUp, kWidth * 1.0f, kHeight * 0.5f},
+    };
+    std::vector<InputEvent> gotPointer;
+    std::vector<T> gotOther;
+    for (const InputEvent& e : got) {
+        if (e.type == T::PointerDown || e.type == T::PointerMove || e.type == T::PointerUp) {
+            gotPointer.push_back(e);
+        } else {
+            gotOther.push_back(e.type);
+        }
+    }
+    ASSERT_EQ(gotPointer.size(), pointer.size());
+    for (std::size_t i = 0; i < pointer.size(); ++i) {
+        EXPECT_EQ(gotPointer[i].type, pointer[i].type) << i;
+        EXPECT_FLOAT_EQ(gotPointer[i].x, pointer[i].x) << i;
+        EXPECT_FLOAT_EQ(gotPointer[i].y, pointer[i].y) << i;
+    }
+    // The window system may add focus events of its own; ours must come through in order.
+    const std::vector<T> other = {T::FocusLost, T::FocusGained, T::PauseOn, T::PauseOff, T::Resized, T::Quit};
+    std::size_t matched = 0;
+    for (T t : gotOther) {
+        if (matched < other.size() && t == other[matched]) ++matched;
+    }
+    EXPECT_EQ(matched, other.size());
+    EXPECT_EQ(std::count(gotOther.begin(), gotOther.end(), T::PauseOff), 1);
+    for (const InputEvent& e : got) {
+        if (e.type != T::Resized) continue;
+        EXPECT_EQ(e.width, backend_->Width());
+        EXPECT_EQ(e.height, backend_->Height());
+    }
+}
+
+TEST_F(SdlBackendTest, StartupErrorsAreClear) {
+    backend_.reset();
+    auto options = OptionsFor(dir_ / "assets");
+    options.fontPath = (dir_ / "missing.ttf").string();
+    try {
+        SdlBackend broken(options);
+        FAIL() << "a missing font must stop the start";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string(e.what()).find("missing.ttf"), std::string::npos) << e.what();
+    }
+
+    WriteFile(dir_ / "notafont.ttf", "plain text");
+    options.fontPath = (dir_ / "notafont.ttf").string();
+    EXPECT_THROW(SdlBackend{options}, std::runtime_error);
+
+    options = OptionsFor(dir_ / "assets");
+    options.renderDriver = "no-such-driver";
+    EXPECT_THROW(SdlBackend{options}, std::runtime_error);
+
+    // The software renderer can be asked for by name.
+    options.renderDriver = "software";
+    SdlBackend software(options);
+    EXPECT_EQ(software.RenderDriverName(), "software");
+}
+
+}  // namespace
