@@ -1,0 +1,252 @@
+#include "Controllers/Game/GameController.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <system_error>
+
+#include "Controllers/CoffeeFactoryLoader.h"
+#include "Controllers/Game/Events.h"
+#include "Controllers/Game/NegativeMoneyError.h"
+#include "Controllers/Game/PlayerPrefsNames.h"
+#include "engine/core/Scene.h"
+#include "engine/services/Clock.h"
+#include "engine/services/HostServices.h"
+#include "engine/services/KeyValueStore.h"
+#include "engine/services/Log.h"
+#include "engine/services/Random.h"
+
+engine::Handle<GameController> GameController::_instance;
+
+namespace {
+
+engine::KeyValueStore& Store() { return engine::KeyValueStore::Current(); }
+
+std::string Key(PlayerPrefsNames name) { return ToString(name); }
+
+}  // namespace
+
+GameController* GameController::Instance() {
+    if (!_instance) {
+        engine::Scene* scene = engine::Scene::Current();
+        if (!scene) throw std::logic_error("GameController.Instance: no scene is running");
+        _instance = scene->FindObjectOfType<GameController>();
+        if (!_instance) {
+            _instance = &scene->CreateObject("GameController").AddComponent<GameController>();
+            engine::Log::Info("Could not locate an GameController object. GameController was generated Automatically.");
+        }
+    }
+    return _instance.Get();
+}
+
+// ---- Saved properties -----------------------------------------------------------------------
+
+void GameController::SetSound(bool value) {
+    _sound = value;
+    Store().SetString(Key(PlayerPrefsNames::Sound), value ? "True" : "False");
+    engine::HostServices::SetSoundPaused(!value);
+}
+
+void GameController::SetMoney(float value) {
+    if (value < 0) throw NegativeMoneyError();
+    _money = value;
+    Store().SetFloat(Key(PlayerPrefsNames::Money), value);
+}
+
+void GameController::SetTotallyEarned(float value) {
+    _totallyEarned = value;
+    Store().SetFloat(Key(PlayerPrefsNames::TotallyEarned), value);
+}
+
+void GameController::SetLevel(int32_t value) {
+    _level = value;
+    Store().SetInt(Key(PlayerPrefsNames::Level), value);
+}
+
+void GameController::SetLastPlay(int64_t ticks) {
+    _lastPlay = ticks;
+    Store().SetString(Key(PlayerPrefsNames::LastPlay), std::to_string(ticks));
+}
+
+void GameController::SetRevenueBoostEnd(int64_t ticks) {
+    _revenueBoostEnd = ticks;
+    Store().SetString(Key(PlayerPrefsNames::RevenueBoostEnd), std::to_string(ticks));
+}
+
+void GameController::SetProductionBoostEnd(int64_t ticks) {
+    _productionBoostEnd = ticks;
+    Store().SetString(Key(PlayerPrefsNames::ProductionBoostEnd), std::to_string(ticks));
+}
+
+// ---- Money and level ------------------------------------------------------------------------
+
+void GameController::AddMoney(float value, bool addTotalEarned) {
+    SetMoney(_money + value);
+    if (addTotalEarned) SetTotallyEarned(_totallyEarned + value);
+    Events::MoneyChanged_Call();
+}
+
+void GameController::MinusMoney(float value) {
+    SetMoney(_money - value);
+    Events::MoneyChanged_Call();
+}
+
+void GameController::LevelUp() {
+    SetLevel(_level + 1);
+    Events::LevelUp_Call();
+}
+
+void GameController::SetTotalEarned(float totalEarned) { SetTotallyEarned(totalEarned); }
+
+uint64_t GameController::GetLevelGoal(int32_t level) {
+    float goal;
+    if (level <= 3) {
+        goal = 10.0f * std::pow(static_cast<float>(level), 3.0f);
+    } else {
+        goal = 640.0f * std::pow(1.6f, static_cast<float>(level - 4));
+        if (level >= 25) goal = std::pow(0.7f, static_cast<float>(level - 24)) * goal;
+    }
+    // Past about level 190 the float overflows (to infinity, later to NaN as 0.7^n reaches 0):
+    // such goals are out of reach, never free. Levels below 1 have no goal.
+    if (std::isnan(goal) || goal >= 18446744073709551616.0f) return std::numeric_limits<uint64_t>::max();
+    if (goal <= 0) return 0;
+    return static_cast<uint64_t>(goal);
+}
+
+void GameController::SetOpenedStagesCount() { OpenedStagesCount = CoffeeFactoryLoader::GetOpenedStagesCount(); }
+
+// ---- Loading --------------------------------------------------------------------------------
+
+void GameController::LoadPlayerPrefs() {
+    engine::KeyValueStore& store = Store();
+
+    const std::string money = Key(PlayerPrefsNames::Money);
+    if (store.HasKey(money)) {
+        float stored = store.GetFloat(money);
+        // A damaged value would poison every sum after it.
+        if (!std::isfinite(stored)) {
+            const char* text = std::isnan(stored) ? "NaN" : (stored > 0 ? "Infinity" : "-Infinity");
+            engine::Log::Error(std::string("Stored Money is not a finite number (") + text + "); read as 0.");
+            stored = 0;
+        }
+        SetMoney(stored);
+    } else {
+        SetFirstLaunch(true);
+        SetMoney(0);
+    }
+
+    const std::string sound = Key(PlayerPrefsNames::Sound);
+    SetSound(store.HasKey(sound) ? store.GetString(sound) == "True" : true);
+
+    const std::string level = Key(PlayerPrefsNames::Level);
+    SetLevel(store.HasKey(level) ? store.GetInt(level) : 1);
+
+    const std::string totallyEarned = Key(PlayerPrefsNames::TotallyEarned);
+    if (store.HasKey(totallyEarned)) SetTotallyEarned(store.GetFloat(totallyEarned));
+
+    LoadWatchedAdsPrefs();
+}
+
+// ---- Last play time -------------------------------------------------------------------------
+
+bool GameController::TryParseTicks(std::string_view text, int64_t& ticks) {
+    constexpr std::string_view white = " \t\n\v\f\r";
+    const size_t first = text.find_first_not_of(white);
+    if (first == std::string_view::npos) return false;
+    text = text.substr(first, text.find_last_not_of(white) - first + 1);
+    if (text.front() == '+') text.remove_prefix(1);
+    const std::string_view digits = text.starts_with('-') ? text.substr(1) : text;
+    if (digits.empty() || digits.front() < '0' || digits.front() > '9') return false;
+    int64_t value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) return false;
+    ticks = value;
+    return true;
+}
+
+void GameController::CheckOfflineBonus() {
+    const std::string text = Store().GetString(Key(PlayerPrefsNames::LastPlay), "0");
+    int64_t ticks = 0;
+    // Our own writes are always in range; anything else reads as unset.
+    if (!TryParseTicks(text, ticks) || ticks < 0 || ticks > engine::Clock::MaxTicks) ticks = 0;
+    SetLastPlay(ticks);
+}
+
+void GameController::SaveExitTime() { SetLastPlay(engine::Clock::Current().NowLocalTicks()); }
+
+void GameController::OnApplicationFocus(bool focus) {
+    if (!focus) {
+        SaveExitTime();
+    } else if (GameStarted) {
+        CheckOfflineBonus();
+    }
+}
+
+// ---- Stage-unlock advert counters -----------------------------------------------------------
+
+std::string GameController::StageAdsWatchedKey(int32_t r) {
+    return Key(static_cast<PlayerPrefsNames>(static_cast<int32_t>(PlayerPrefsNames::Stage2AdsWatched) + r - 1));
+}
+
+void GameController::LoadWatchedAdsPrefs() {
+    engine::KeyValueStore& store = Store();
+    watchedAdsForStageUnlock.assign(neededAdsForStageUnlock.size(), 0);
+    for (int32_t r = 1; r < ResourceTypesCount; ++r) {
+        const std::string key = StageAdsWatchedKey(r);
+        if (!store.HasKey(key)) continue;
+        if (static_cast<size_t>(r) >= watchedAdsForStageUnlock.size()) {
+            // The scene lost this stage's needed count; the saved one waits in the store.
+            engine::Log::Warning(key + " is saved but the scene gives no advert count for stage " +
+                                 std::to_string(r + 1) + "; left in the store.");
+            continue;
+        }
+        watchedAdsForStageUnlock[static_cast<size_t>(r)] = store.GetInt(key);
+    }
+}
+
+void GameController::AddAdsForUnlock(ResourceTypes resourceType) {
+    const int32_t r = static_cast<int32_t>(resourceType);
+    if (r < 0 || r >= ResourceTypesCount || static_cast<size_t>(r) >= watchedAdsForStageUnlock.size()) {
+        engine::Log::Error("AddAdsForUnlock: stage index " + std::to_string(r) +
+                           " has no advert counter; nothing counted.");
+        return;
+    }
+    int32_t& watched = watchedAdsForStageUnlock[static_cast<size_t>(r)];
+    watched += 1;
+    // Stage 1 is open from the start and has no key.
+    if (r >= 1) Store().SetInt(StageAdsWatchedKey(r), watched);
+}
+
+// ---- Cups -----------------------------------------------------------------------------------
+
+void GameController::AddCup(ResourceTypes /*resourceType*/) {
+    SetCupsCount(_cupsCount + 1);
+    nextRandomCup -= 1;
+    // The third cup of the very first run becomes a bonus cup on stage 1.
+    if (_cupsCount == 3 && _firstLaunch) {
+        Events::CreateBonusCup_Call(ResourceTypes::Resource1);
+        return;
+    }
+}
+
+void GameController::SetNextRandomCup() { nextRandomCup = engine::Random::Current().RangeInclusive(10, 20); }
+
+// ---- Lifecycle ------------------------------------------------------------------------------
+
+void GameController::Awake() {
+    LoadPlayerPrefs();
+    Events::SubscribeCupMovingStarted(this, &GameController::AddCup);
+    Events::SubscribeStageUnlocked(this, &GameController::SetOpenedStagesCount);
+}
+
+void GameController::Start() {
+    SetOpenedStagesCount();
+    SetNextRandomCup();
+    GameStarted = true;
+}
+
+void GameController::OnDestroy() {
+    Events::UnsubscribeCupMovingStarted(this, &GameController::AddCup);
+    Events::UnsubscribeStageUnlocked(this, &GameController::SetOpenedStagesCount);
+}

@@ -1,0 +1,130 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Model/ResourceTypes.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Task.h"
+
+// The one game-state component of the scene: the player's money, totals, level and sound flag, the
+// last play time, the timed boosts, the stage-unlock advert counters and the bonus-cup countdown.
+// Every saved value is written to the key-value store the moment it changes; flushing the store is
+// the host's business, never this class's.
+//
+// Timestamps are local wall-clock times in 100-ns ticks since 0001-01-01, 0 meaning unset, saved as
+// the decimal text of the ticks.
+class GameController : public engine::ComponentOf<GameController> {
+public:
+    // The first active controller of the scene, found on first use; made (and logged) when the
+    // scene has none. Never null.
+    static GameController* Instance();
+
+    // Saved properties: each setter stores the field, then writes its key at once.
+    bool Sound() const { return _sound; }
+    // Also pauses all of the host's sound when false and resumes it when true.
+    void SetSound(bool value);
+    float Money() const { return _money; }
+    // Throws NegativeMoneyError for a value below 0; nothing changes then.
+    void SetMoney(float value);
+    float TotallyEarned() const { return _totallyEarned; }
+    void SetTotallyEarned(float value);
+    int32_t Level() const { return _level; }
+    void SetLevel(int32_t value);
+    int64_t LastPlay() const { return _lastPlay; }
+    void SetLastPlay(int64_t ticks);
+    int64_t RevenueBoostEnd() const { return _revenueBoostEnd; }
+    void SetRevenueBoostEnd(int64_t ticks);
+    int64_t ProductionBoostEnd() const { return _productionBoostEnd; }
+    void SetProductionBoostEnd(int64_t ticks);
+
+    // Set by this class only.
+    // True when the store held no Money at creation: the very first run.
+    bool FirstLaunch() const { return _firstLaunch; }
+    // Cups that have started to ride in this run, all stages together.
+    uint64_t CupsCount() const { return _cupsCount; }
+    bool RevenueBoosted() const { return _revenueBoosted; }
+    bool ProductionBoosted() const { return _productionBoosted; }
+
+    // Whether a rewarded advert can be shown; kept by the advert manager.
+    bool RewardedLoaded = false;
+    // Adverts needed to open each stage, by stage value; scene configuration, 30 entries.
+    std::vector<int32_t> neededAdsForStageUnlock;
+    // Adverts watched for each stage, same length as the needed counts; built at load.
+    std::vector<int32_t> watchedAdsForStageUnlock;
+    // Cups left until the next random bonus cup.
+    int32_t nextRandomCup = 15;
+    // Templates "CoffeeCups/BonusCup1" ... "BonusCup4"; empty until loaded.
+    std::array<engine::Handle<engine::GameObject>, 4> bonusCupsPrefabs;
+    // Revenue of the machine whose bonus cup was pressed last.
+    uint64_t RevenueBonusCup = 0;
+    // Set once the before-first-frame steps are done.
+    bool GameStarted = false;
+    // Opened stages of the factory model.
+    int32_t OpenedStagesCount = 0;
+    bool SecondRevenueBoost = false;
+    bool SecondProductionBoost = false;
+
+    // Money += value (and the total earned with it when asked), then MoneyChanged.
+    void AddMoney(float value, bool addTotalEarned);
+    // Money -= value, then MoneyChanged. Throws NegativeMoneyError (and raises nothing) when the
+    // money would go below 0.
+    void MinusMoney(float value);
+    // Level + 1, then LevelUp.
+    void LevelUp();
+    void SetTotalEarned(float totalEarned);
+    // The money goal of a level in single precision, truncated: 10 x level^3 up to level 3, then
+    // 60 % more a level up to 24 and 12 % more a level after it.
+    static uint64_t GetLevelGoal(int32_t level);
+    // OpenedStagesCount := the opened stages of the loaded factory. Handler of StageUnlocked.
+    void SetOpenedStagesCount();
+
+    // Re-reads the last play time from the store; a text that is not a valid timestamp reads as 0.
+    void CheckOfflineBonus();
+
+    // One more advert watched for the stage, saved for stages 2 to 30. A stage without a counter is
+    // refused with a log line.
+    void AddAdsForUnlock(ResourceTypes resourceType);
+
+    // Counts a cup that started to ride. Handler of CupMovingStarted.
+    void AddCup(ResourceTypes resourceType);
+    // nextRandomCup := a random integer from 10 to 20 inclusive.
+    void SetNextRandomCup();
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+    void OnApplicationFocus(bool focus) override;
+
+private:
+    void LoadPlayerPrefs();
+    void LoadWatchedAdsPrefs();
+    void SaveExitTime();
+    void SetFirstLaunch(bool value) { _firstLaunch = value; }
+    void SetCupsCount(uint64_t value) { _cupsCount = value; }
+    // Decimal ticks as the phone's parser reads them: surrounding white space and one sign allowed.
+    static bool TryParseTicks(std::string_view text, int64_t& ticks);
+    // The key of stage index r (1 to 29): "Stage" + (r + 1) + "AdsWatched".
+    static std::string StageAdsWatchedKey(int32_t r);
+
+    static engine::Handle<GameController> _instance;
+
+    bool _sound = false;
+    float _money = 0;
+    float _totallyEarned = 0;
+    int32_t _level = 0;
+    int64_t _lastPlay = 0;
+    bool _firstLaunch = false;
+    uint64_t _cupsCount = 0;
+    // The timed boosts: running flags, their watching tasks and end times.
+    bool _revenueBoosted = false;
+    engine::TaskHandle _revenueBoost;
+    int64_t _revenueBoostEnd = 0;
+    bool _productionBoosted = false;
+    engine::TaskHandle _productionBoost;
+    int64_t _productionBoostEnd = 0;
+};
