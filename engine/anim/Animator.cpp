@@ -1,0 +1,217 @@
+#include "engine/anim/Animator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/services/Log.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+Animator::Animator(const Animator& other)
+    : ComponentOf<Animator>(other),
+      defaultState(other.defaultState),
+      speed(other.speed),
+      states_(other.states_),
+      triggers_(other.triggers_) {}
+
+void Animator::AddState(std::string name, std::shared_ptr<const AnimationClip> clip, std::string next) {
+    if (!clip) return;
+    if (int i = FindState(name); i >= 0) {
+        states_[static_cast<size_t>(i)] = {std::move(name), std::move(clip), std::move(next)};
+        return;
+    }
+    states_.push_back({std::move(name), std::move(clip), std::move(next)});
+}
+
+void Animator::AddTrigger(std::string trigger, std::string state) {
+    for (auto& t : triggers_) {
+        if (t.first == trigger) {
+            t.second = std::move(state);
+            return;
+        }
+    }
+    triggers_.emplace_back(std::move(trigger), std::move(state));
+}
+
+int Animator::FindState(std::string_view name) const {
+    for (size_t i = 0; i < states_.size(); ++i) {
+        if (states_[i].name == name) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+bool Animator::HasState(std::string_view name) const { return FindState(name) >= 0; }
+
+const std::string& Animator::currentState() const {
+    static const std::string none;
+    return current_ >= 0 ? states_[static_cast<size_t>(current_)].name : none;
+}
+
+void Animator::Play(std::string_view state) {
+    int i = FindState(state);
+    if (i < 0) {
+        Log::Warning("Animator on " + gameObject().Path() + ": no state \"" + std::string(state) + "\"");
+        return;
+    }
+    Start(i);
+}
+
+void Animator::SetTrigger(std::string_view trigger) {
+    for (const auto& t : triggers_) {
+        if (t.first == trigger) return Play(t.second);
+    }
+    Log::Warning("Animator on " + gameObject().Path() + ": no trigger \"" + std::string(trigger) + "\"");
+}
+
+void Animator::OnEnable() {
+    if (states_.empty()) return;
+    int i = defaultState.empty() ? 0 : FindState(defaultState);
+    if (i < 0) {
+        Log::Warning("Animator on " + gameObject().Path() + ": no default state \"" + defaultState + "\"");
+        return;
+    }
+    Start(i);
+}
+
+void Animator::Start(int state) {
+    ++generation_;
+    current_ = state;
+    time_ = 0;
+    atStart_ = true;
+    finished_ = false;
+    Bind();
+    Pose(0);
+}
+
+void Animator::Bind() {
+    bindings_.clear();
+    const AnimationClip& clip = *states_[static_cast<size_t>(current_)].clip;
+    bindings_.reserve(clip.tracks.size());
+    for (const AnimationTrack& track : clip.tracks) {
+        Binding b;
+        GameObject* target = track.path.empty() ? &gameObject() : gameObject().Find(track.path);
+        b.object = target;
+        if (target) {
+            b.image = target->GetComponent<Image>();
+            b.text = target->GetComponent<Text>();
+        }
+        bindings_.push_back(std::move(b));
+    }
+}
+
+void Animator::Pose(float time) {
+    const AnimationClip& clip = *states_[static_cast<size_t>(current_)].clip;
+    for (size_t i = 0; i < clip.tracks.size() && i < bindings_.size(); ++i) {
+        const AnimationTrack& track = clip.tracks[i];
+        GameObject* target = bindings_[i].object.Get();
+        if (!target || track.keys.empty()) continue;
+        const float v = track.Evaluate(time);
+        RectTransform& rt = target->transform();
+        auto imageChannel = [&](float Color::*channel) {
+            if (Image* image = bindings_[i].image.Get()) image->color.*channel = v;
+        };
+        auto textChannel = [&](float Color::*channel) {
+            if (Text* text = bindings_[i].text.Get()) {
+                Color c = text->color();
+                c.*channel = v;
+                text->SetColor(c);
+            }
+        };
+        switch (track.property) {
+            case AnimatedProperty::AnchoredPositionX: rt.anchoredPosition.x = v; break;
+            case AnimatedProperty::AnchoredPositionY: rt.anchoredPosition.y = v; break;
+            case AnimatedProperty::LocalScaleX: rt.localScale.x = v; break;
+            case AnimatedProperty::LocalScaleY: rt.localScale.y = v; break;
+            case AnimatedProperty::LocalScaleZ: rt.localScale.z = v; break;
+            case AnimatedProperty::ImageColorR: imageChannel(&Color::r); break;
+            case AnimatedProperty::ImageColorG: imageChannel(&Color::g); break;
+            case AnimatedProperty::ImageColorB: imageChannel(&Color::b); break;
+            case AnimatedProperty::ImageColorA: imageChannel(&Color::a); break;
+            case AnimatedProperty::TextColorR: textChannel(&Color::r); break;
+            case AnimatedProperty::TextColorG: textChannel(&Color::g); break;
+            case AnimatedProperty::TextColorB: textChannel(&Color::b); break;
+            case AnimatedProperty::TextColorA: textChannel(&Color::a); break;
+            case AnimatedProperty::ImageFillAmount:
+                if (Image* image = bindings_[i].image.Get()) image->SetFillAmount(v);
+                break;
+            case AnimatedProperty::Active:
+                // Switching objects on and off runs their hooks, which may end this animator.
+                target->SetActive(v >= 0.5f);
+                if (IsDestroyed() || !isActiveAndEnabled()) return;
+                break;
+        }
+    }
+}
+
+bool Animator::Fire(float from, float to, bool fromInclusive) {
+    const unsigned generation = generation_;
+    const int state = current_;
+    // The clip stays alive through the calls even if a call replaces this animator's states.
+    std::shared_ptr<const AnimationClip> clip = states_[static_cast<size_t>(state)].clip;
+    auto keep = gameObject().SharedFromThisBase();
+    for (const AnimationEvent& e : clip->events) {
+        if (e.time > to) break;
+        if (e.time < from || (!fromInclusive && e.time == from)) continue;
+        if (!e.function) continue;
+        try {
+            e.function(gameObject());
+        } catch (const std::exception& ex) {
+            Log::Error("Animation event " + e.name + ": " + ex.what());
+        }
+        if (generation != generation_ || IsDestroyed() || !isActiveAndEnabled()) return false;
+    }
+    return true;
+}
+
+void Animator::Update() {
+    if (current_ < 0 || finished_) return;
+    Scene* s = scene();
+    const float dt = (s ? s->time().deltaTime : 0) * std::max(speed, 0.0f);
+    if (!(dt > 0)) return;
+    const AnimationClip& clip = *states_[static_cast<size_t>(current_)].clip;
+    const float duration = std::max(clip.duration, 0.0f);
+    float from = time_;
+    float to = time_ + dt;
+    bool inclusive = atStart_;
+    atStart_ = false;
+
+    if (clip.loop && duration > 0) {
+        // Whole passes at a high speed each call their events; bounded so a huge step cannot hang.
+        int passes = 0;
+        while (to > duration && passes < 64) {
+            to -= duration;
+            ++passes;
+        }
+        if (to > duration) to = std::fmod(to, duration);
+        time_ = to;
+        Pose(time_);
+        if (IsDestroyed() || !isActiveAndEnabled()) return;
+        for (int p = 0; p < passes; ++p) {
+            if (!Fire(from, duration, inclusive)) return;
+            from = 0;
+            inclusive = true;
+        }
+        Fire(from, to, inclusive);
+        return;
+    }
+
+    if (to >= duration) {
+        to = duration;
+        finished_ = true;
+    }
+    time_ = to;
+    Pose(time_);
+    if (IsDestroyed() || !isActiveAndEnabled()) return;
+    if (!Fire(from, to, inclusive)) return;
+    if (finished_) {
+        const std::string next = states_[static_cast<size_t>(current_)].next;
+        if (!next.empty()) Play(next);
+    }
+}
+
+}  // namespace engine

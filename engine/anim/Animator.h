@@ -1,0 +1,79 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+
+namespace engine {
+
+class Image;
+class Text;
+
+// Plays one state at a time: named states, each a shared clip. Play starts a state from its
+// beginning and poses the objects at once; Update advances by the game's deltaTime times speed
+// (a disabled animator, or one under a time scale of 0, stands still) and calls the clip's events
+// whose time the play head reaches or passes, each once per pass. A clip that does not loop holds
+// its last pose, then goes on to the state's `next` state if it has one. Enabling the animator
+// plays the default state from the start.
+class Animator : public ComponentOf<Animator> {
+public:
+    Animator() = default;
+    // Copies the states and settings, not what is playing (templates are copied before they run).
+    Animator(const Animator& other);
+
+    std::string defaultState;   // empty: the first state added
+    float speed = 1;            // below 0 counts as 0
+
+    void AddState(std::string name, std::shared_ptr<const AnimationClip> clip, std::string next = {});
+    // SetTrigger(trigger) plays `state`.
+    void AddTrigger(std::string trigger, std::string state);
+    bool HasState(std::string_view name) const;
+
+    // An unknown state is logged as a warning and changes nothing.
+    void Play(std::string_view state);
+    void SetTrigger(std::string_view trigger);
+
+    // The playing state ("" before any), its time in seconds within the current pass, and whether
+    // a non-looping state has reached its end.
+    const std::string& currentState() const;
+    float time() const { return time_; }
+    bool finished() const { return finished_; }
+
+    void OnEnable() override;
+    void Update() override;
+
+private:
+    struct State {
+        std::string name;
+        std::shared_ptr<const AnimationClip> clip;
+        std::string next;
+    };
+    struct Binding {
+        Handle<GameObject> object;
+        Handle<Image> image;
+        Handle<Text> text;
+    };
+    int FindState(std::string_view name) const;
+    void Start(int state);
+    void Bind();
+    void Pose(float time);
+    // Calls the events in [from, to] (from exclusive unless fromInclusive). False when an event
+    // started another state or ended this animator.
+    bool Fire(float from, float to, bool fromInclusive);
+
+    std::vector<State> states_;
+    std::vector<std::pair<std::string, std::string>> triggers_;
+    int current_ = -1;
+    float time_ = 0;
+    bool atStart_ = false;    // nothing advanced since the state began
+    bool finished_ = false;
+    unsigned generation_ = 0;   // counts Play calls, so events can tell that one happened
+    std::vector<Binding> bindings_;
+};
+
+}  // namespace engine

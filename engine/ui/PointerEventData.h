@@ -1,0 +1,20 @@
+#pragma once
+#include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Vector.h"
+
+namespace engine {
+
+// What a pointer handler is told. Positions are screen pixels: origin bottom-left, y up.
+struct PointerEventData {
+    Handle<GameObject> pointerEnter;   // the object under the pointer now (empty over nothing)
+    Handle<GameObject> pointerPress;   // the object that took the press
+    Handle<GameObject> pointerDrag;    // the object whose handlers take the drag
+    Vector2 position;
+    Vector2 delta;                     // movement since the previous pointer event
+    Vector2 pressPosition;
+    bool dragging = false;
+    bool eligibleForClick = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,91 @@
+#include "engine/ui/SceneDump.h"
+
+#include <fstream>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/services/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectGeometry.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+namespace {
+
+std::vector<SceneDump::Hook>& Hooks() {
+    static std::vector<SceneDump::Hook> hooks;
+    return hooks;
+}
+
+void DumpObject(const GameObject& o, const RectGeometry& g, nlohmann::json& out) {
+    if (o.IsDestroyed()) return;
+    nlohmann::json entry;
+    entry["path"] = o.Path();
+    entry["active"] = o.activeSelf();
+    entry["activeInHierarchy"] = o.activeInHierarchy();
+    nlohmann::json components = nlohmann::json::array();
+    const Text* text = nullptr;
+    const Image* filled = nullptr;
+    const Button* button = nullptr;
+    for (const auto& c : o.components()) {
+        if (c->IsDestroyed()) continue;
+        components.push_back(c->TypeName());
+        if (!text) text = dynamic_cast<const Text*>(c.get());
+        if (!filled) {
+            auto* image = dynamic_cast<const Image*>(c.get());
+            if (image && image->fillMethod != FillMethod::Simple) filled = image;
+        }
+        if (!button) button = dynamic_cast<const Button*>(c.get());
+    }
+    entry["components"] = std::move(components);
+    if (text) entry["text"] = text->text();
+    if (filled) entry["fill"] = filled->fillAmount();
+    if (button) entry["interactable"] = button->interactable();
+    entry["rect"] = {g.world.x, g.world.y, g.world.width, g.world.height};
+    for (const auto& c : o.components()) {
+        if (c->IsDestroyed()) continue;
+        for (const auto& hook : Hooks()) {
+            try {
+                hook(*c, entry);
+            } catch (const std::exception& e) {
+                Log::Error("SceneDump hook on " + c->TypeName() + ": " + e.what());
+            }
+        }
+    }
+    out.push_back(std::move(entry));
+    for (const auto& child : o.children()) DumpObject(*child, RectGeometry::Child(g, child->transform()), out);
+}
+
+}  // namespace
+
+void SceneDump::AddHook(Hook hook) {
+    if (hook) Hooks().push_back(std::move(hook));
+}
+
+void SceneDump::ClearHooks() { Hooks().clear(); }
+
+nlohmann::json SceneDump::ToJson(const Scene& scene) {
+    nlohmann::json objects = nlohmann::json::array();
+    for (const auto& root : scene.Roots()) DumpObject(*root, RectGeometry::Root(root->transform()), objects);
+    nlohmann::json out;
+    out["frame"] = scene.time().frameCount;
+    out["objects"] = std::move(objects);
+    return out;
+}
+
+void SceneDump::WriteFile(const Scene& scene, const std::string& path) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    if (!file) throw std::runtime_error("cannot write the scene dump " + path);
+    file << ToJson(scene).dump(1) << '\n';
+    file.flush();
+    if (!file) throw std::runtime_error("cannot write the scene dump " + path);
+}
+
+}  // namespace engine

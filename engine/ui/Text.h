@@ -1,0 +1,53 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/render/DrawList.h"
+
+namespace engine {
+
+enum class TextAnchor {
+    UpperLeft, UpperCenter, UpperRight,
+    MiddleLeft, MiddleCenter, MiddleRight,
+    LowerLeft, LowerCenter, LowerRight
+};
+
+// A text label laid out in the object's rectangle. With richText on, <color=#RRGGBB[AA]> and
+// <color=name> tags (nested, closed by </color>) colour parts of the text; <b>, <i> and <size=N>
+// are accepted and dropped (one font, one size per label). A tag that does not parse is shown as
+// written, as is a </color> with nothing open.
+class Text : public ComponentOf<Text> {
+public:
+    const std::string& text() const { return text_; }
+    void SetText(std::string text);
+    Color color() const { return color_; }
+    void SetColor(Color color);
+
+    float fontSize = 40;   // canvas units
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    bool richText = true;
+    bool raycastTarget = false;
+
+    HAlign hAlign() const;
+    VAlign vAlign() const;
+
+    // The coloured runs to draw. Parsed again only after the text, the colour or richText changed.
+    const std::vector<TextRun>& runs() const;
+
+    // A tag's colour is used as written, its alpha multiplied by the base colour's alpha so that
+    // fading a label fades its coloured parts too. Adjacent runs of one colour are merged.
+    static void Parse(std::string_view text, Color base, bool rich, std::vector<TextRun>& out);
+    // "#RRGGBB", "#RRGGBBAA" or a colour name (red, white, black, green, yellow, ...).
+    static bool ParseColor(std::string_view value, Color& out);
+
+private:
+    std::string text_;
+    Color color_;
+    mutable std::vector<TextRun> runs_;
+    mutable bool dirty_ = true;
+    mutable bool parsedRich_ = true;
+};
+
+}  // namespace engine
