@@ -1,0 +1,73 @@
+#include "Controllers/Lock.h"
+
+#include <string>
+
+#include "Controllers/Coffee/CoffeeMachine.h"
+#include "Controllers/Game/Events.h"
+#include "Controllers/Game/GameController.h"
+#include "UI/Buttons/UnlockStageButton.h"
+#include "engine/anim/Animator.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+// The advert unlock button comes with the adverts; until its class is part of the build the lock
+// works with the level button alone.
+#if __has_include("UI/Buttons/UnlockStageForAdsButton.h")
+#include "UI/Buttons/UnlockStageForAdsButton.h"
+#define CREMA_HAS_UNLOCK_FOR_ADS 1
+#else
+#define CREMA_HAS_UNLOCK_FOR_ADS 0
+#endif
+
+void Lock::Start() {
+    myAnimator = GetComponent<engine::Animator>();
+    Glass* glass = GetComponentInChildren<Glass>(false);
+    _glassImage = glass ? glass->GetComponent<engine::Image>() : nullptr;
+    unlockButton = GetComponentInChildren<UnlockStageButton>(true);
+#if CREMA_HAS_UNLOCK_FOR_ADS
+    unlockAdsButton = GetComponentInChildren<UnlockStageForAdsButton>(true);
+#endif
+    CheckState();
+    Events::SubscribeLevelUp(this, &Lock::CheckState);
+    Events::SubscribeStageUnlocked(this, &Lock::CheckState);
+    SetStageLabel();
+}
+
+void Lock::OnDestroy() {
+    Events::UnsubscribeLevelUp(this, &Lock::CheckState);
+    Events::UnsubscribeStageUnlocked(this, &Lock::CheckState);
+}
+
+void Lock::CheckState() {
+    const int32_t level = GameController::Instance()->Level();
+    const int32_t need = unlockButton->Machine().NeedLevelToUnlock;
+
+    unlockButton->gameObject().SetActive(false);
+#if CREMA_HAS_UNLOCK_FOR_ADS
+    if (unlockAdsButton) unlockAdsButton->gameObject().SetActive(false);
+#endif
+    ShowInactiveGlass();
+
+    if (level >= need) {
+        unlockButton->ShowButton();
+        ShowActiveGlass();
+        return;
+    }
+#if CREMA_HAS_UNLOCK_FOR_ADS
+    if (_showUnlockForAds && unlockAdsButton) unlockAdsButton->ShowButton();
+#endif
+}
+
+void Lock::SetStageLabel() {
+    const CoffeeMachine& machine = unlockButton->Machine();
+    const int32_t stage = static_cast<int32_t>(machine.resourceType) + 1;
+    _stageLabel->SetText("STAGE " + std::to_string(stage) + ": LEVEL " + std::to_string(machine.NeedLevelToUnlock) +
+                         " TO UNLOCK");
+}
+
+void Lock::ShowActiveGlass() {
+    _glassImage->sprite = _activeGlass;
+    myAnimator->Play("Idle");
+}
+
+void Lock::ShowInactiveGlass() { _glassImage->sprite = _inactiveGlass; }

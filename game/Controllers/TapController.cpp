@@ -1,0 +1,7 @@
+#include "Controllers/TapController.h"
+
+#include "engine/anim/Animator.h"
+
+void TapController::Start() { animator = GetComponent<engine::Animator>(); }
+
+void TapController::FillCoffeeCup() { animator->SetTrigger("Fill"); }

@@ -1,0 +1,33 @@
+#include "UI/BonusTimer.h"
+
+#include <algorithm>
+
+#include "Quillmark/Libs/Interface/xFormats.h"
+#include "engine/services/Clock.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+void BonusTimer::LaucnhLogic(int64_t EndTime, int32_t Timer) {
+    myEndTime = EndTime;
+    BonusActived = true;
+    gameObject().SetActive(true);
+    // The newest bonus is listed first.
+    gameObject().SetAsFirstSibling();
+    StartCoroutine(Countdown(Timer));
+}
+
+engine::Task BonusTimer::Countdown(int32_t Timer) {
+    for (;;) {
+        // Follows myEndTime as it is now, so a second launch moves every countdown of this timer.
+        const int64_t r = myEndTime - engine::Clock::Current().NowUnixSeconds();
+        const float v = r < 0 ? 0.0f : static_cast<float>(std::min<int64_t>(r, Timer));
+        ProgressValue->SetFillAmount(v / 100.0f);
+        TimerLabel->SetText(Quillmark::Interface::xFormats::ToTime(v));
+        co_await engine::WaitForSeconds(1);
+        if (ProgressValue->fillAmount() == 0.0f) {
+            gameObject().SetActive(false);
+            BonusActived = false;
+            co_return;
+        }
+    }
+}

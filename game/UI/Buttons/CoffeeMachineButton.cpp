@@ -1,0 +1,89 @@
+#include "UI/Buttons/CoffeeMachineButton.h"
+
+#include <stdexcept>
+
+#include "Controllers/Coffee/CoffeeMachine.h"
+#include "Controllers/Game/Events.h"
+#include "Controllers/Game/GameController.h"
+#include "Controllers/Lock.h"
+#include "UI/Buttons/PulsingButton.h"
+#include "engine/core/NullReferenceError.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+void CoffeeMachineButton::Start() { Bind(); }
+
+void CoffeeMachineButton::OnEnable() { Bind(); }
+
+void CoffeeMachineButton::OnDestroy() { Events::UnsubscribeMoneyChanged(this, &CoffeeMachineButton::CheckState); }
+
+// One subscription however often the button is enabled.
+void CoffeeMachineButton::Bind() {
+    LoadReferences();
+    Events::UnsubscribeMoneyChanged(this, &CoffeeMachineButton::CheckState);
+    Events::SubscribeMoneyChanged(this, &CoffeeMachineButton::CheckState);
+}
+
+void CoffeeMachineButton::LoadReferences() {
+    coffeeMachine = GetComponentInParent<CoffeeMachine>();
+    button = GetComponent<engine::Button>();
+    cost = GetComponentInChildren<engine::Text>(true);
+    Icon* marker = GetComponentInChildren<Icon>(true);
+    icon = marker ? marker->GetComponent<engine::Image>() : nullptr;
+    _pulsingButton = GetComponent<PulsingButton>();
+}
+
+void CoffeeMachineButton::SetParameters() {
+    UpdateCost();
+    UpdateValue();
+    CheckState();
+}
+
+void CoffeeMachineButton::UpdateCost() { throw std::logic_error("not implemented"); }
+void CoffeeMachineButton::UpdateValue() { throw std::logic_error("not implemented"); }
+void CoffeeMachineButton::CheckState() { throw std::logic_error("not implemented"); }
+
+bool CoffeeMachineButton::CanAfford(int64_t price) {
+    return GameController::Instance()->Money() >= static_cast<float>(price);
+}
+
+const Assets::Scripts::Model::CoffeeMachine& CoffeeMachineButton::Record() const {
+    if (!coffeeMachine->coffeeMachine) throw engine::NullReferenceError("the machine has no record of its stage");
+    return *coffeeMachine->coffeeMachine;
+}
+
+void CoffeeMachineButton::ApplyFullRule(int32_t level, int64_t price) {
+    if (level == 100) {
+        cost->SetText("MAX");
+        ShowDisabledLook();
+        return;
+    }
+    if (CanAfford(price)) {
+        ShowEnabledLook();
+    } else {
+        ShowDisabledLook();
+    }
+}
+
+void CoffeeMachineButton::ShowEnabledLook() {
+    button->SetInteractable(true);
+    icon->sprite = iconOn;
+    value->SetColor(clrOn);
+    cost->SetColor(buttonTextOn);
+    _pulsingButton->StartPulsing();
+}
+
+void CoffeeMachineButton::ShowDisabledLook() {
+    button->SetInteractable(false);
+    icon->sprite = iconOff;
+    value->SetColor(clrOff);
+    cost->SetColor(buttonTextOff);
+    _pulsingButton->StopPulsing();
+}
+
+void CoffeeMachineButton::AfterUpgrade() {
+    UpdateCost();
+    UpdateValue();
+    CheckState();
+}

@@ -1,0 +1,14 @@
+#pragma once
+#include "UI/Buttons/CoffeeMachineButton.h"
+
+// Upgrades the reload speed of its machine.
+class ReloadUpButton : public engine::ComponentOf<ReloadUpButton, CoffeeMachineButton> {
+public:
+    // Click.
+    void ReloadUp();
+
+protected:
+    void UpdateCost() override;
+    void UpdateValue() override;
+    void CheckState() override;
+};

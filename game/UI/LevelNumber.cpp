@@ -1,0 +1,17 @@
+#include "UI/LevelNumber.h"
+
+#include <string>
+
+#include "Controllers/Game/Events.h"
+#include "Controllers/Game/GameController.h"
+#include "engine/ui/Text.h"
+
+void LevelNumber::Start() {
+    levelNumber = GetComponent<engine::Text>();
+    ShowLevelNumber();
+    Events::SubscribeLevelUp(this, &LevelNumber::ShowLevelNumber);
+}
+
+void LevelNumber::OnDestroy() { Events::UnsubscribeLevelUp(this, &LevelNumber::ShowLevelNumber); }
+
+void LevelNumber::ShowLevelNumber() { levelNumber->SetText("Level " + std::to_string(GameController::Instance()->Level())); }

@@ -1,0 +1,11 @@
+#include "UI/ReloadProgressBar.h"
+
+#include "Controllers/Coffee/CoffeeMachine.h"
+#include "engine/ui/Image.h"
+
+void ReloadProgressBar::Start() {
+    coffeeMachine = GetComponentInParent<CoffeeMachine>();
+    progressBar = GetComponent<engine::Image>();
+}
+
+void ReloadProgressBar::Update() { progressBar->SetFillAmount(coffeeMachine->reloadProgress); }

@@ -1,0 +1,5 @@
+#include "UI/RevenueGain.h"
+
+#include "engine/ui/Text.h"
+
+void RevenueGain::Start() { text = GetComponent<engine::Text>(); }
