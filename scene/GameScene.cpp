@@ -1,11 +1,52 @@
 #include "scene/GameScene.h"
 
+#include "Controllers/BoostSwipe.h"
+#include "Controllers/Coffee/CoffeeFactory.h"
+#include "Controllers/Game/GameController.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/ScrollRect.h"
+#include "scene/HudBuilder.h"
+#include "scene/Palette.h"
+#include "scene/StageBuilder.h"
+#include "scene/StageTable.h"
+#include "scene/Templates.h"
+#include "scene/UiFactory.h"
 
 namespace scene {
 
 void BuildGameScene(engine::Scene& scene, const GameSceneOptions& /*options*/) {
-    scene.CreateObject("GameController");
+    Templates::RegisterAll();
+    const auto& table = StageTable();
+
+    // The game controller sits at the root: the floor is among its descendants.
+    auto& canvas = engine::Canvas::Create(scene, "Canvas");
+    canvas.clearColor = Palette::Espresso;
+    engine::GameObject& root = canvas.gameObject();
+    auto& controller = root.AddComponent<GameController>();
+    for (const auto& s : table) controller.neededAdsForStageUnlock.push_back(s.adsToUnlock);
+    engine::GameObject& background = UiFactory::Fill(root, "Background");
+    UiFactory::AddImage(background, "floor_back", Palette::White);
+
+    // The floor: a vertical scroll view of the stage rows below the HUD.
+    engine::GameObject& floor = UiFactory::Fill(root, "Floor");
+    floor.transform().SetOffsetMax({0, -HudBuilder::Height});
+    UiFactory::AddImage(floor, "", Palette::Clear, true);
+    engine::GameObject& viewport = UiFactory::Fill(floor, "Viewport");
+    engine::GameObject& content = engine::Scene::CreateChild(viewport, "Content");
+    auto& ct = content.transform();
+    ct.anchorMin = {0, 1};
+    ct.anchorMax = {1, 1};
+    ct.pivot = {0.5f, 1};
+    ct.sizeDelta = {0, StageBuilder::RowHeight * static_cast<float>(table.size()) + 40};
+    for (size_t i = 0; i < table.size(); ++i) StageBuilder::Build(content, static_cast<int>(i), table[i]);
+    auto& scroll = floor.AddComponent<engine::ScrollRect>();
+    scroll.content = &content;
+    scroll.viewport = &viewport;
+    floor.AddComponent<BoostSwipe>();
+    floor.AddComponent<CoffeeFactory>();
+
+    HudBuilder::Build(root);
 }
 
 }  // namespace scene

@@ -8,6 +8,7 @@
 
 #include "Controllers/CoffeeFactoryLoader.h"
 #include "Controllers/Game/Events.h"
+#include "Controllers/Coffee/CoffeeFactory.h"
 #include "Controllers/Game/NegativeMoneyError.h"
 #include "Controllers/Game/PlayerPrefsNames.h"
 #include "engine/core/Scene.h"
@@ -87,6 +88,12 @@ void GameController::AddMoney(float value, bool addTotalEarned) {
     Events::MoneyChanged_Call();
 }
 
+uint64_t GameController::GetTotalRevenue() const {
+    auto* floor = gameObject().GetComponentInChildren<CoffeeFactory>(true);
+    if (!floor) throw std::logic_error("no factory floor under the game controller");
+    return floor->GetTotalRevenue();
+}
+
 void GameController::MinusMoney(float value) {
     SetMoney(_money - value);
     Events::MoneyChanged_Call();
@@ -128,6 +135,10 @@ void GameController::LoadPlayerPrefs() {
         if (!std::isfinite(stored)) {
             const char* text = std::isnan(stored) ? "NaN" : (stored > 0 ? "Infinity" : "-Infinity");
             engine::Log::Error(std::string("Stored Money is not a finite number (") + text + "); read as 0.");
+            stored = 0;
+        } else if (stored < 0) {
+            // The setter would refuse it and end the whole load: the rest of the progress is kept.
+            engine::Log::Error("Stored Money is negative (" + std::to_string(stored) + "); read as 0.");
             stored = 0;
         }
         SetMoney(stored);

@@ -82,6 +82,8 @@ public:
     static uint64_t GetLevelGoal(int32_t level);
     // OpenedStagesCount := the opened stages of the loaded factory. Handler of StageUnlocked.
     void SetOpenedStagesCount();
+    // Revenue per cup of every opened stage, from the floor controller among the descendants.
+    uint64_t GetTotalRevenue() const;
 
     // Re-reads the last play time from the store; a text that is not a valid timestamp reads as 0.
     void CheckOfflineBonus();

@@ -116,14 +116,20 @@ TEST_F(GameControllerTest, AValueSavedWithAnotherTypeReadsAsTheDefaultOfItsType)
     EXPECT_FALSE(gc.Sound());
 }
 
-TEST_F(GameControllerTest, StoredMoneyThatIsNotAFiniteNumberReadsAsZero) {
+TEST_F(GameControllerTest, StoredMoneyThatIsNotAFiniteNumberOrNegativeReadsAsZero) {
     struct Case {
         float stored;
-        const char* text;
+        const char* line;
     };
     const float inf = std::numeric_limits<float>::infinity();
-    for (const Case& c : {Case{std::nanf(""), "NaN"}, Case{inf, "Infinity"}, Case{-inf, "-Infinity"}}) {
-        SCOPED_TRACE(c.text);
+    const Case cases[] = {
+        {std::nanf(""), "Stored Money is not a finite number (NaN); read as 0."},
+        {inf, "Stored Money is not a finite number (Infinity); read as 0."},
+        {-inf, "Stored Money is not a finite number (-Infinity); read as 0."},
+        {-5, "Stored Money is negative (-5.000000); read as 0."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
         log->Clear();
         store->SetFloat("Money", c.stored);
         store->SetInt("Level", 4);
@@ -133,7 +139,7 @@ TEST_F(GameControllerTest, StoredMoneyThatIsNotAFiniteNumberReadsAsZero) {
         EXPECT_EQ(store->GetFloat("Money", -1), 0.0f);
         EXPECT_FALSE(gc.FirstLaunch());
         EXPECT_EQ(gc.Level(), 4);   // the rest of the load went on
-        EXPECT_TRUE(log->Contains(std::string("Stored Money is not a finite number (") + c.text + "); read as 0."));
+        EXPECT_TRUE(log->Contains(c.line));
     }
 }
 

@@ -1,0 +1,335 @@
+#include "Controllers/Coffee/CoffeeMachine.h"
+
+#include <algorithm>
+
+#include "Controllers/Coffee/CoffeeMotion.h"
+#include "Controllers/Coffee/CoffeePouring.h"
+#include "Controllers/CoffeeFactoryLoader.h"
+#include "Controllers/Conveyor.h"
+#include "Controllers/Game/Events.h"
+#include "Controllers/Game/GameController.h"
+#include "Controllers/Lock.h"
+#include "DigitFormat.h"
+#include "UI/Buttons/CoffeeMachineButton.h"
+#include "UI/Interface.h"
+#include "UI/ReloadIcon.h"
+#include "UI/RevenueGain.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Scene.h"
+#include "engine/services/Log.h"
+#include "engine/services/Random.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+using Assets::Scripts::Model::CoffeeMachineState;
+
+namespace {
+engine::Scene& CurrentScene() { return *engine::Scene::Current(); }
+}  // namespace
+
+int64_t CoffeeMachine::SpeedRule(int32_t level, float factor) {
+    float v = static_cast<float>(level - 1);
+    v = v / 100.0f;
+    v = v * factor;
+    v = v + 1.5f;
+    return static_cast<int64_t>(v);
+}
+
+void CoffeeMachine::Awake() {
+    baseCost = static_cast<int32_t>(resourceType) + 1;
+    LookUpReferences();
+    if (conveyorImage) conveyorStartX = conveyorImage->transform().anchoredPosition.x;
+    Events::StartRush.Subscribe(this, &CoffeeMachine::ShowRushLine);
+}
+
+void CoffeeMachine::Start() {
+    Events::SubscribeCupMovingStarted(this, &CoffeeMachine::CreateCoffeeCup);
+    Events::SubscribeCreateBonusCup(this, &CoffeeMachine::CreateBonusCup);
+}
+
+void CoffeeMachine::OnDestroy() {
+    Events::UnsubscribeCupMovingStarted(this, &CoffeeMachine::CreateCoffeeCup);
+    Events::UnsubscribeCreateBonusCup(this, &CoffeeMachine::CreateBonusCup);
+}
+
+void CoffeeMachine::LookUpReferences() {
+    engine::GameObject& self = gameObject();
+    revenueGain = self.GetComponentInChildren<RevenueGain>(true);
+    animator = self.GetComponent<engine::Animator>();
+    auto* conv = self.GetComponentInChildren<Conveyor>(true);
+    conveyor = conv ? &conv->gameObject() : nullptr;
+    reloadIcon = self.GetComponentInChildren<ReloadIcon>(true);
+    auto* image = self.GetComponentInChildren<ConveyorImage>(false);
+    conveyorImage = image ? &image->gameObject() : nullptr;
+    auto* upgrade = self.GetComponentInChildren<CoffeeMachineUpgrade>(true);
+    _machineUpgradeImage = upgrade ? &upgrade->gameObject() : nullptr;
+}
+
+// ---- Parameters ------------------------------------------------------------------------------
+
+void CoffeeMachine::SetParameters() {
+    SetProduction();
+    SetRevenue();
+    SetConveyor();
+    SetReload();
+}
+
+void CoffeeMachine::SetProduction() {
+    const int64_t s = static_cast<int64_t>(resourceType), b = _baseRevenue, c = baseCost;
+    const int64_t P = coffeeMachine->productionLevel;
+    productionSpeed_ = SpeedRule(coffeeMachine->productionLevel, 129.0f);
+    productionUpCost_ = (s + 1) * (P * (b * P + c) + 1);
+}
+
+void CoffeeMachine::SetRevenue() {
+    const int64_t s = static_cast<int64_t>(resourceType), b = _baseRevenue, c = baseCost;
+    const int64_t R = coffeeMachine->revenueLevel;
+    revenue_ = b * R;
+    revenueUpCost_ = (s + 1) * ((5 * R * (b * R + c) + 5) / 2);
+}
+
+void CoffeeMachine::SetConveyor() {
+    const int64_t s = static_cast<int64_t>(resourceType), b = _baseRevenue, c = baseCost;
+    const int64_t C = coffeeMachine->conveyorLevel;
+    conveyorSpeed_ = SpeedRule(coffeeMachine->conveyorLevel, 30.0f);
+    conveyorUpCost_ = (s + 1) * ((3 * C * (b * C + c) + 3) / 2);
+}
+
+void CoffeeMachine::SetReload() {
+    reloadSpeed_ = SpeedRule(coffeeMachine->reloadLevel, 30.0f);
+    // 32-bit arithmetic, then widened: the game's own price rule.
+    const int32_t D = coffeeMachine->reloadLevel;
+    reloadUpCost_ = static_cast<int64_t>(static_cast<int32_t>(4u * static_cast<uint32_t>(D) * static_cast<uint32_t>(baseCost) + 4u));
+}
+
+// ---- Upgrades --------------------------------------------------------------------------------
+
+void CoffeeMachine::Pay(int64_t price) {
+    GameController* gc = GameController::Instance();
+    gc->SetMoney(gc->Money() - static_cast<float>(price));   // throws when it would go below 0
+    Events::MoneyChanged_Call();
+}
+
+void CoffeeMachine::UpProductionSpeed() {
+    try {
+        Pay(productionUpCost_);
+        coffeeMachine->productionLevel += 1;
+        SetProduction();
+        UpgradeImageSignal();
+        CoffeeFactoryLoader::SaveProgress(coffeeMachine);
+    } catch (const std::exception& e) {
+        engine::Log::Info(std::string("<color=red>Error when up production speed.</color>") + e.what());
+    }
+}
+
+void CoffeeMachine::UpRevenue() {
+    try {
+        Pay(revenueUpCost_);
+        coffeeMachine->revenueLevel += 1;
+        SetRevenue();
+        CoffeeFactoryLoader::SaveProgress(coffeeMachine);
+    } catch (const std::exception& e) {
+        engine::Log::Info(std::string("<color=red>Error when up revenue. </color>") + e.what());
+    }
+}
+
+void CoffeeMachine::UpConveyorSpeed() {
+    try {
+        Pay(conveyorUpCost_);
+        coffeeMachine->conveyorLevel += 1;
+        BeltPictureSignal();
+        if (!conveyorBoost.IsRunning()) SetConveyor();
+        CoffeeFactoryLoader::SaveProgress(coffeeMachine);
+    } catch (const std::exception&) {
+        // Conveyor upgrades fail silently.
+    }
+}
+
+void CoffeeMachine::UpReloadSpeed() {
+    try {
+        Pay(reloadUpCost_);
+        coffeeMachine->reloadLevel += 1;
+        SetReload();
+        CoffeeFactoryLoader::SaveProgress(coffeeMachine);
+    } catch (const std::exception&) {
+        // Reload upgrades fail silently.
+    }
+}
+
+void CoffeeMachine::UpgradeImageSignal() {
+    if (_upgradeImageActive.IsRunning()) {
+        _upgradeTimer = _convSpriteDuration;
+        return;
+    }
+    _upgradeImageActive = StartCoroutine(UpgradeImageTask());
+}
+
+engine::Task CoffeeMachine::UpgradeImageTask() {
+    _upgradeTimer = _convSpriteDuration;
+    if (_machineUpgradeImage) _machineUpgradeImage->SetActive(true);
+    while (_upgradeTimer > 0) {
+        _upgradeTimer -= engine::Time::deltaTime();
+        co_await engine::NextFrame{};
+    }
+    if (_machineUpgradeImage) _machineUpgradeImage->SetActive(false);
+    _upgradeImageActive = {};
+}
+
+void CoffeeMachine::BeltPictureSignal() {
+    if (_convSpriteChanged.IsRunning()) {
+        _convSpriteTimer = _convSpriteDuration;
+        return;
+    }
+    _convSpriteChanged = StartCoroutine(BeltPictureTask());
+}
+
+engine::Task CoffeeMachine::BeltPictureTask() {
+    _convSpriteTimer = _convSpriteDuration;
+    if (conveyorImage) {
+        if (auto* img = conveyorImage->GetComponent<engine::Image>()) img->sprite = convUpgradeSprite;
+    }
+    while (_convSpriteTimer > 0) {
+        _convSpriteTimer -= engine::Time::deltaTime();
+        co_await engine::NextFrame{};
+    }
+    if (conveyorImage) {
+        if (auto* img = conveyorImage->GetComponent<engine::Image>()) img->sprite = convDefaultSprite;
+    }
+    _convSpriteChanged = {};
+}
+
+// ---- Working cycle ---------------------------------------------------------------------------
+
+void CoffeeMachine::Open() {
+    if (auto* open = gameObject().GetComponentInChildren<::Open>(true)) open->gameObject().SetActive(true);
+    if (auto* lock = gameObject().GetComponentInChildren<Lock>(true)) lock->gameObject().SetActive(false);
+}
+
+void CoffeeMachine::TurnOn() {
+    coffeePrefab = engine::Resources::Load("CoffeeCups/" + ToString(coffeeMachine->resourceType));
+    SetParameters();
+    for (CoffeeMachineButton* b : gameObject().GetComponentsInChildren<CoffeeMachineButton>(true)) {
+        b->LoadReferences();
+        b->UpdateCost();
+        b->UpdateValue();
+        b->CheckState();
+    }
+    if (!beltRunning_) {
+        beltRunning_ = true;
+        StartCoroutine(BeltTask());
+    }
+    turningOn_ = true;
+    CreateCoffeeCup(coffeeMachine->resourceType);
+    turningOn_ = false;
+}
+
+void CoffeeMachine::Unlock() {
+    Open();
+    coffeeMachine->state = CoffeeMachineState::Opened;
+    CoffeeFactoryLoader::SaveProgress(coffeeMachine);
+    LookUpReferences();
+    TurnOn();
+    Events::StageUnlocked_Call();
+    ShowRushLine();
+}
+
+void CoffeeMachine::CreateCoffeeCup(ResourceTypes type) {
+    if (!coffeeMachine || type != coffeeMachine->resourceType) return;
+    if (!coffeePrefab) throw std::runtime_error("no cup template CoffeeCups/" + ToString(type));
+    lastCup = currentCup;
+    currentCup = &CurrentScene().Instantiate(*coffeePrefab, conveyor.Get());
+    // A cup of this stage started to ride: the machine reloads meanwhile, unless it already does.
+    if (!turningOn_ && !reloading) Reload();
+}
+
+engine::Task CoffeeMachine::BeltTask() {
+    for (;;) {
+        if (conveyorImage) {
+            auto& t = conveyorImage->transform();
+            t.anchoredPosition.x += static_cast<float>(conveyorSpeed_);
+            if (t.anchoredPosition.x - conveyorStartX >= conveyorMotionStep) t.anchoredPosition.x = conveyorStartX;
+        }
+        if (engine::Time::timeScale() == 0) co_await engine::WaitWhile([] { return engine::Time::timeScale() == 0; });
+        co_await engine::NextFrame{};
+    }
+}
+
+void CoffeeMachine::GiveRevenue() {
+    const int64_t factor = Interface::IsBonusActive(BonusType::Boost) || GameController::Instance()->RevenueBoosted()
+                               ? moneyBoostMuliplier
+                               : 1;
+    const int64_t n = revenue_ * factor;
+    if (revenueGain) {
+        if (!revenueGain->text) revenueGain->text = revenueGain->GetComponent<engine::Text>();
+        if (revenueGain->text) revenueGain->text->SetText(DigitFormat::Short(static_cast<double>(n)));
+    }
+    if (animator) animator->Play("Revenue");
+    GameController::Instance()->AddMoney(static_cast<float>(n), true);
+}
+
+void CoffeeMachine::PourCoffee() {
+    if (currentCup) {
+        if (auto* pouring = currentCup->GetComponentInChildren<CoffeePouring>(true)) pouring->UpCoffeeGoal();
+    }
+    Events::Tap_Call();
+}
+
+void CoffeeMachine::ConveyorBoost() {
+    if (conveyorBoost.IsRunning()) return;
+    conveyorBoost = StartCoroutine(ConveyorBoostTask());
+}
+
+engine::Task CoffeeMachine::ConveyorBoostTask() {
+    const float cap = Interface::IsBonusActive(BonusType::Rush) || Interface::IsBonusActive(BonusType::Speed) ? 30.0f : 60.0f;
+    const int64_t p = conveyorSpeed_ * static_cast<int64_t>(tempSpeedMultiplier);
+    conveyorSpeed_ = p < 0 ? 0 : static_cast<int64_t>(std::min(cap, static_cast<float>(p))) / 2;
+    co_await engine::WaitForSeconds(boostDuration);
+    SetConveyor();
+    conveyorBoost = {};
+}
+
+void CoffeeMachine::ShowRushLine() {
+    if (!Interface::IsBonusActive(BonusType::Rush)) return;
+    if (!coffeeMachine || coffeeMachine->state != CoffeeMachineState::Opened) return;
+    StartCoroutine(RushLineTask());
+}
+
+engine::Task CoffeeMachine::RushLineTask() {
+    Interface* hud = Interface::Instance();
+    if (!hud || !hud->RushLinePrefab) co_return;
+    engine::Handle<engine::GameObject> line = &CurrentScene().Instantiate(*hud->RushLinePrefab, &gameObject());
+    line->transform().SetLocalPosition({0, 0, 0});
+    co_await engine::WaitWhile([] { return Interface::IsBonusActive(BonusType::Rush); });
+    if (line) CurrentScene().Destroy(*line);
+}
+
+void CoffeeMachine::Reload() { StartCoroutine(ReloadTask()); }
+
+engine::Task CoffeeMachine::ReloadTask() {
+    reloading = true;
+    if (reloadIcon) reloadIcon->gameObject().SetActive(true);
+    reloadProgress = 0;
+    const float step = static_cast<float>(reloadSpeed_) / 200.0f;
+    while (reloadProgress < 1.0f) {
+        reloadProgress += step;
+        co_await engine::NextFrame{};
+    }
+    reloading = false;
+    if (reloadIcon) reloadIcon->gameObject().SetActive(false);
+}
+
+void CoffeeMachine::CreateAction() {
+    if (!coffeePrefab) return;
+    const auto* motion = coffeePrefab->GetComponent<CoffeeMotion>();
+    const float g = std::abs(coffeePrefab->transform().anchoredPosition.x) - std::abs(motion ? motion->positionXForNewCup : 0.0f);
+    for (int i = 1; i <= 5; ++i) {
+        engine::GameObject& cup = CurrentScene().Instantiate(*coffeePrefab, conveyor.Get());
+        const float r = engine::Random::Current().Range(1.5f, 2.0f);
+        cup.transform().anchoredPosition.x += g * r * static_cast<float>(i);
+        if (auto* m = cup.GetComponent<CoffeeMotion>()) m->FakeAction();
+    }
+}
+
+void CoffeeMachine::CreateBonusCup(ResourceTypes /*resourceType*/) {
+    // Bonus cups come with the bonus-cup widget.
+}

@@ -1,0 +1,126 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "Model/CoffeeMachine.h"
+#include "Model/CoffeeMachineState.h"
+#include "Model/ResourceTypes.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Task.h"
+
+namespace engine {
+class Animator;
+}
+class RevenueGain;
+class ReloadIcon;
+class CoffeeMachineUpgrade;
+
+// The machine controller of one stage: its parameters and upgrades, and its working cycle (cups,
+// belt, revenue, reload, swipe boost, rush line).
+class CoffeeMachine : public engine::ComponentOf<CoffeeMachine> {
+public:
+    // Scene configuration.
+    ResourceTypes resourceType = ResourceTypes::Resource1;
+    int32_t NeedLevelToUnlock = 0;
+    Assets::Scripts::Model::CoffeeMachineState state = Assets::Scripts::Model::CoffeeMachineState::Locked;
+    bool IAmBake = false;
+    int32_t moneyBoostMuliplier = 2;
+    int32_t _tempRevenueMultiplier = 1;
+    std::string convUpgradeSprite;
+    std::string convDefaultSprite;
+    float _convSpriteDuration = 0.5f;
+    float _convSpriteTimer = 0;
+    engine::TaskHandle _convSpriteChanged;
+    engine::Handle<engine::GameObject> _machineUpgradeImage;
+    engine::TaskHandle _upgradeImageActive;
+    float _upgradeTimer = 0;
+    engine::GameObject* coffeePrefab = nullptr;   // packaged template, lives for the run
+    engine::Handle<engine::GameObject> currentCup;
+    engine::Handle<engine::GameObject> lastCup;
+    engine::Handle<engine::GameObject> conveyor;
+    engine::Handle<engine::Animator> animator;
+    engine::Handle<RevenueGain> revenueGain;
+    engine::Handle<ReloadIcon> reloadIcon;
+    engine::Handle<engine::GameObject> conveyorImage;
+    engine::TaskHandle conveyorBoost;
+    float conveyorStartX = 0;
+    float conveyorMotionStep = 90;
+    float tempSpeedMultiplier = 2;
+    float boostDuration = 1;
+    engine::TaskHandle revenueBoost;
+    float revenueBoostDuration = 300;
+    int32_t _boostProductionMultiplier = 3;
+    int32_t tempProductionMultiplier = 1;
+    engine::TaskHandle _productionBoost;
+    bool reloading = false;
+    float reloadDuration = 1;
+    float reloadProgress = 0;
+    std::shared_ptr<Assets::Scripts::Model::CoffeeMachine> coffeeMachine;
+    int32_t baseCost = 10;
+    float costMultiplier = 1.11f;
+    int32_t baseSpeed = 5;
+    float speedMultiplier = 1.07f;
+    int32_t _baseRevenue = 1;
+
+    int64_t ProductionSpeed() const { return productionSpeed_; }
+    int64_t ProductionUpCost() const { return productionUpCost_; }
+    int64_t Revenue() const { return revenue_; }
+    int64_t RevenueUpCost() const { return revenueUpCost_; }
+    int64_t ConveyorSpeed() const { return conveyorSpeed_; }
+    int64_t ConveyorUpCost() const { return conveyorUpCost_; }
+    int64_t ReloadSpeed() const { return reloadSpeed_; }
+    int64_t ReloadUpCost() const { return reloadUpCost_; }
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    // Parameters and upgrades.
+    void SetParameters();
+    void SetProduction();
+    void SetRevenue();
+    void SetConveyor();
+    void SetReload();
+    void UpProductionSpeed();
+    void UpRevenue();
+    void UpConveyorSpeed();
+    void UpReloadSpeed();
+
+    // Working cycle.
+    void Open();
+    void TurnOn();
+    void Unlock();
+    void CreateAction();
+    void CreateCoffeeCup(ResourceTypes type);
+    void GiveRevenue();
+    void PourCoffee();
+    void ConveyorBoost();
+    void ShowRushLine();
+    void Reload();
+    void CreateBonusCup(ResourceTypes resourceType);
+
+    // The speed rule: (L - 1) / 100 * k + 1.5 in single precision, truncated.
+    static int64_t SpeedRule(int32_t level, float factor);
+
+private:
+    void LookUpReferences();
+    // Pays for one upgrade; false (and money unchanged) when the player cannot afford it.
+    void Pay(int64_t price);
+    void UpgradeImageSignal();
+    void BeltPictureSignal();
+    engine::Task UpgradeImageTask();
+    engine::Task BeltPictureTask();
+    engine::Task BeltTask();
+    engine::Task ConveyorBoostTask();
+    engine::Task RushLineTask();
+    engine::Task ReloadTask();
+
+    int64_t productionSpeed_ = 0, productionUpCost_ = 0;
+    int64_t revenue_ = 0, revenueUpCost_ = 0;
+    int64_t conveyorSpeed_ = 0, conveyorUpCost_ = 0;
+    int64_t reloadSpeed_ = 0, reloadUpCost_ = 0;
+    bool beltRunning_ = false;
+    bool turningOn_ = false;
+};

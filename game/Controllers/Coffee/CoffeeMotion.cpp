@@ -1,0 +1,103 @@
+#include "Controllers/Coffee/CoffeeMotion.h"
+
+#include "Controllers/Coffee/CoffeeMachine.h"
+#include "Controllers/Coffee/CoffeePouring.h"
+#include "Controllers/Game/Events.h"
+#include "Controllers/Game/GameController.h"
+#include "UI/Interface.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/CameraProjection.h"
+#include "engine/ui/Image.h"
+
+void CoffeeMotion::Start() {
+    screenRightEdge = engine::CameraProjection::main().ViewportToWorldPoint({1, 0, 0}).x;
+    coffeeMachine = GetComponentInParent<CoffeeMachine>();
+    animator = GetComponent<engine::Animator>();
+    if (animator && coffeeMachine && coffeeMachine->coffeeMachine) {
+        const float p = static_cast<float>(coffeeMachine->coffeeMachine->productionLevel - 1);
+        animator->speed = p / 100.0f * 4.0f + 1.0f;
+    }
+    motion = StartCoroutine(Motion());
+    Events::SubscribeBoostProduction(this, &CoffeeMotion::SetSpeed);
+}
+
+void CoffeeMotion::OnDestroy() { Events::UnsubscribeBoostProduction(this, &CoffeeMotion::SetSpeed); }
+
+void CoffeeMotion::CupAppeared() {
+    cupAppeared = true;
+    Events::CupAppeared_Call();
+}
+
+void CoffeeMotion::ShowSteam() {
+    if (animator) animator->Play("Steam");
+}
+
+void CoffeeMotion::FakeAction() {
+    cupIsFull = true;
+    generated = true;
+    if (auto* pouring = gameObject().GetComponentInChildren<CoffeePouring>(true)) {
+        if (auto* image = pouring->GetComponent<engine::Image>()) image->SetFillAmount(1);
+    }
+    if (auto* anim = GetComponent<engine::Animator>()) anim->SetEnabled(false);
+}
+
+void CoffeeMotion::StopCoffeeMotion() { motion.Stop(); }
+
+void CoffeeMotion::SetSpeed() {
+    if (!coffeeMachine) return;
+    const float cs = static_cast<float>(coffeeMachine->ConveyorSpeed());
+    const bool rush = Interface::IsBonusActive(BonusType::Rush);
+    const bool boost = GameController::Instance()->ProductionBoosted();
+    auto clamp = [](float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); };
+    if (rush) {
+        speed = clamp((boost ? 45.0f : 28.0f) * cs, 53.0f, 100.0f);
+    } else if (boost) {
+        speed = clamp(19.0f * cs, 0.0f, 85.0f);
+    } else {
+        speed = clamp(2.0f * cs, 0.0f, 45.0f);
+    }
+}
+
+engine::Task CoffeeMotion::Motion() {
+    co_await engine::WaitUntil([this] { return cupIsFull; });
+    bool firstPass = true;
+    for (;;) {
+        if (!firstPass) {
+            auto& rect = rectTransform();
+            if (rect.anchoredPosition.x > positionXForNewCup && !generated) {
+                if (coffeeMachine) Events::CupMovingStarted_Call(coffeeMachine->resourceType);
+                generated = true;
+            }
+            if (rect.position().x > screenRightEdge && !invisible) {
+                if (coffeeMachine) coffeeMachine->GiveRevenue();
+                invisible = true;
+                scene()->Destroy(gameObject(), 1.0f);
+            }
+            if (Interface::IsBonusActive(BonusType::Rush)) {
+                ShowRushSplash();
+            } else if (TempRushEffect) {
+                scene()->Destroy(*TempRushEffect);
+                TempRushEffect = nullptr;
+            }
+        }
+        firstPass = false;
+        SetSpeed();
+        rectTransform().anchoredPosition.x += speed;
+        if (engine::Time::timeScale() == 0) {
+            co_await engine::WaitWhile([] { return engine::Time::timeScale() == 0; });
+        }
+        co_await engine::NextFrame{};
+    }
+}
+
+void CoffeeMotion::ShowRushSplash() {
+    if (TempRushEffect) return;
+    Interface* hud = Interface::Instance();
+    if (!hud || !hud->RushSplashPrefab) return;
+    engine::GameObject& splash = scene()->Instantiate(*hud->RushSplashPrefab, &gameObject());
+    splash.SetAsFirstSibling();
+    splash.transform().SetOffsetMin({0, 0});
+    splash.transform().SetOffsetMax({0, 0});
+    TempRushEffect = &splash;
+}

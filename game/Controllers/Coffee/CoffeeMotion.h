@@ -1,0 +1,45 @@
+#pragma once
+#include "engine/core/GameObject.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Task.h"
+
+namespace engine {
+class Animator;
+}
+class CoffeeMachine;
+
+// Drives one cup: waits until it is full, then rides it to the right every frame, asks for the
+// next cup once past positionXForNewCup and pays when it passes the right edge of the screen.
+class CoffeeMotion : public engine::ComponentOf<CoffeeMotion> {
+public:
+    float positionXForNewCup = -260;
+    float goalCoffee = 0;
+    float goalCoffeeDelta = 0.1f;
+    float speed = 1;
+    bool cupIsFull = false;
+    bool invisible = false;
+    bool generated = false;
+    engine::TaskHandle motion;
+    bool cupAppeared = false;
+    engine::Handle<CoffeeMachine> coffeeMachine;
+    float screenRightEdge = 0;
+    engine::Handle<engine::Animator> animator;
+    engine::Handle<engine::GameObject> TempRushEffect;
+
+    void Start() override;
+    void OnDestroy() override;
+
+    // Called by the cup's appear animation when the cup is in place.
+    void CupAppeared();
+    void ShowSteam();
+    // Turns a fresh cup into a finished one that rides at once.
+    void FakeAction();
+    void StopCoffeeMotion();
+    // The speed rule, also run when the production boost starts.
+    void SetSpeed();
+    void Move() { goalCoffee += goalCoffeeDelta; }
+
+private:
+    engine::Task Motion();
+    void ShowRushSplash();
+};

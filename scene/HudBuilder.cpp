@@ -1,0 +1,90 @@
+#include "scene/HudBuilder.h"
+
+#include <string>
+
+#include "UI/BonusTimer.h"
+#include "UI/Buttons/PulsingButton.h"
+#include "UI/Interface.h"
+#include "UI/LevelNumber.h"
+#include "UI/LevelProgressBar.h"
+#include "UI/MoneyCounter.h"
+#include "engine/core/Scene.h"
+#include "scene/Palette.h"
+#include "scene/Templates.h"
+#include "scene/UiFactory.h"
+
+namespace scene {
+
+namespace {
+
+using engine::GameObject;
+using engine::TextAnchor;
+
+constexpr engine::Vector2 TopLeft{0, 1};
+
+BonusTimer& Timer(GameObject& parent, BonusType type, const char* name, float y) {
+    GameObject& o = UiFactory::Object(parent, name, {1, 1}, {-96, y}, {150, 150});
+    UiFactory::AddImage(o, "button_round", Palette::Espresso);
+    GameObject& ring = UiFactory::Fill(o, "Ring", 8);
+    auto& ringImage = UiFactory::AddImage(ring, "button_round", Palette::Mint);
+    ringImage.fillMethod = engine::FillMethod::Radial360;
+    GameObject& label = UiFactory::Fill(o, "Label", 20);
+    auto& text = UiFactory::AddText(label, "", 34, Palette::White);
+    GameObject& caption = UiFactory::Object(o, "Caption", {0.5f, 0}, {0, -22}, {200, 40});
+    UiFactory::AddText(caption, name, 26, Palette::Espresso);
+    auto& timer = o.AddComponent<BonusTimer>();
+    timer.MyType = type;
+    timer.TimerLabel = &text;
+    timer.ProgressValue = &ringImage;
+    o.SetActive(false);
+    return timer;
+}
+
+}  // namespace
+
+GameObject& HudBuilder::Build(GameObject& canvas) {
+    GameObject& hud = engine::Scene::CreateChild(canvas, "HUD");
+    auto& t = hud.transform();
+    t.anchorMin = {0, 1};
+    t.anchorMax = {1, 1};
+    t.pivot = {0.5f, 1};
+    t.sizeDelta = {0, Height};
+    GameObject& back = UiFactory::Fill(hud, "Back");
+    UiFactory::AddImage(back, "hud_back", Palette::White, true);
+
+    GameObject& coin = UiFactory::Object(hud, "Coin", TopLeft, {80, -84}, {96, 96});
+    UiFactory::AddImage(coin, "coin");
+    GameObject& money = UiFactory::Object(hud, "Money", TopLeft, {350, -84}, {420, 100});
+    UiFactory::AddText(money, "$0", 72, Palette::Cream, TextAnchor::MiddleLeft);
+    money.AddComponent<MoneyCounter>();
+
+    GameObject& level = UiFactory::Object(hud, "Level", {1, 1}, {-200, -84}, {340, 80});
+    UiFactory::AddText(level, "Level 1", 56, Palette::Cream, TextAnchor::MiddleRight);
+    level.AddComponent<LevelNumber>();
+
+    GameObject& bar = UiFactory::Object(hud, "LevelBar", {0.5f, 1}, {-40, -196}, {800, 48});
+    UiFactory::AddImage(bar, "bar_back");
+    GameObject& fill = UiFactory::Fill(bar, "Fill", 5);
+    auto& fillImage = UiFactory::AddImage(fill, "bar_fill", Palette::Mint);
+    fillImage.fillMethod = engine::FillMethod::Horizontal;
+    fillImage.SetFillAmount(0);
+    auto& levelBar = fill.AddComponent<LevelProgressBar>();
+    GameObject& up = UiFactory::Object(fill, "LevelUpButton", {1, 0.5f}, {84, 0}, {120, 120});
+    UiFactory::AddImage(up, "level_star", Palette::White, true);
+    auto& upButton = up.AddComponent<engine::Button>();
+    up.AddComponent<PulsingButton>();
+    UiFactory::Bind(upButton, levelBar, &LevelProgressBar::LevelUp);
+
+    // Bonus timers stand in a column below the HUD, the newest first.
+    GameObject& timers = UiFactory::Object(hud, "BonusTimers", {1, 0}, {-96, -360}, {190, 700});
+    auto& hudController = hud.AddComponent<Interface>();
+    hudController.BonusCups.Timer = &Timer(timers, BonusType::Cups, "Cups", -90);
+    hudController.BonusBoost.Timer = &Timer(timers, BonusType::Boost, "Money x2", -260);
+    hudController.BonusRush.Timer = &Timer(timers, BonusType::Rush, "Rush", -430);
+    hudController.BonusSpeed.Timer = &Timer(timers, BonusType::Speed, "Speed x2", -600);
+    hudController.RushLinePrefab = engine::Resources::Load(Templates::RushLine);
+    hudController.RushSplashPrefab = engine::Resources::Load(Templates::RushSplash);
+    return hud;
+}
+
+}  // namespace scene

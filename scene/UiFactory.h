@@ -1,0 +1,36 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/core/Handle.h"
+#include "engine/core/Scene.h"
+#include "engine/render/DrawList.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace scene {
+
+// Small builders for the scene's objects; positions are canvas units within the parent.
+class UiFactory {
+public:
+    // An object anchored at a point of its parent (anchor in 0..1), centred on its position.
+    static engine::GameObject& Object(engine::GameObject& parent, std::string name, engine::Vector2 anchor,
+                                      engine::Vector2 position, engine::Vector2 size);
+    // An object filling its parent, inset by `inset` units on every side.
+    static engine::GameObject& Fill(engine::GameObject& parent, std::string name, float inset = 0);
+
+    static engine::Image& AddImage(engine::GameObject& o, std::string sprite, engine::Color color = {1, 1, 1, 1},
+                                   bool raycast = false);
+    static engine::Text& AddText(engine::GameObject& o, std::string text, float size, engine::Color color,
+                                 engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
+
+    // Calls operation on the target when clicked; a destroyed target is logged by the button.
+    template <class T>
+    static void Bind(engine::Button& button, T& target, void (T::*operation)()) {
+        engine::Handle<T> h(&target);
+        button.onClick.AddListener([h, operation] { ((*h).*operation)(); });
+    }
+};
+
+}  // namespace scene
