@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/anim/Animator.h"
+#include "engine/core/Scene.h"
+#include "engine/services/Log.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr float kFrame = 0.125f;   // exact in binary, so event times land on frames
+
+class Cup : public ComponentOf<Cup> {
+public:
+    int appeared = 0;
+    void CupAppeared() { ++appeared; }
+};
+
+class AnimatorTest : public ::testing::Test {
+protected:
+    Scene scene;
+    std::shared_ptr<CapturingLogSink> log = std::make_shared<CapturingLogSink>();
+    std::shared_ptr<LogSink> previous;
+    std::vector<std::string> calls;
+
+    void SetUp() override { previous = Log::SetSink(log); }
+    void TearDown() override { Log::SetSink(previous); }
+
+    std::function<void(GameObject&)> Note(std::string what) {
+        return [this, what](GameObject&) { calls.push_back(what); };
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) scene.Step(kFrame);
+    }
+    int Count(const std::string& what) const { return static_cast<int>(std::count(calls.begin(), calls.end(), what)); }
+};
+
+TEST_F(AnimatorTest, EventsFireOnceWhenThePlayHeadReachesThem) {
+    auto clip = std::make_shared<AnimationClip>();
+    clip->duration = 1;
+    clip->Event(0, "start", Note("start")).Event(0.5f, "half", Note("half")).Event(1, "end", Note("end"));
+    GameObject& o = scene.CreateObject("Cup");
+    auto& animator = o.AddComponent<Animator>();
+    animator.AddState("Appear", clip);
+    scene.Start();
+    EXPECT_TRUE(calls.empty()) << "nothing fires before the first advance";
+
+    Frames(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"start"}));
+    Frames(2);   // 0.375
+    EXPECT_EQ(Count("half"), 0);
+    Frames(1);   // 0.5
+    EXPECT_EQ(Count("half"), 1);
+    Frames(20);
+    EXPECT_EQ(calls, (std::vector<std::string>{"start", "half", "end"}));
+    EXPECT_TRUE(animator.finished());
+
+    // Playing again replays from the start.
+    animator.Play("Appear");
+    Frames(8);
+    EXPECT_EQ(Count("start"), 2);
+    EXPECT_EQ(Count("end"), 2);
+}
+
+TEST_F(AnimatorTest, LoopingClipFiresItsEventsOncePerPass) {
+    auto clip = std::make_shared<AnimationClip>();
+    clip->duration = 0.5f;
+    clip->loop = true;
+    clip->Event(0.25f, "tick", Note("tick"));
+    GameObject& o = scene.CreateObject("Steam");
+    auto& animator = o.AddComponent<Animator>();
+    animator.AddState("Steam", clip);
+    animator.speed = 3;   // several passes in a single frame are all counted
+    scene.Start();
+    Frames(8);   // 1 s of game time at speed 3: six passes
+    EXPECT_EQ(Count("tick"), 6);
+    EXPECT_FALSE(animator.finished());
+}
+
+TEST_F(AnimatorTest, SpeedScalesProgressAndDisabledOrPausedAnimatorsStandStill) {
+    auto clip = std::make_shared<AnimationClip>();
+    clip->duration = 1;
+    clip->AnchoredPosition("", {{0, {0, 0}}, {1, {100, 0}}});
+    GameObject& normal = scene.CreateObject("Normal");
+    GameObject& fast = scene.CreateObject("Fast");
+    GameObject& off = scene.CreateObject("Off");
+    for (GameObject* o : {&normal, &fast, &off}) o->AddComponent<Animator>().AddState("Move", clip);
+    fast.GetComponent<Animator>()->speed = 2;
+    scene.Start();
+    off.GetComponent<Animator>()->SetEnabled(false);
+
+    Frames(2);   // 0.25 s
+    EXPECT_FLOAT_EQ(normal.transform().anchoredPosition.x, 25);
+    EXPECT_FLOAT_EQ(fast.transform().anchoredPosition.x, 50);
+    EXPECT_FLOAT_EQ(off.transform().anchoredPosition.x, 0);
+
+    scene.time().timeScale = 0;
+    Frames(4);
+    EXPECT_FLOAT_EQ(normal.transform().anchoredPosition.x, 25);
+    scene.time().timeScale = 1;
+    Frames(2);
+    EXPECT_FLOAT_EQ(normal.transform().anchoredPosition.x, 50);
+    EXPECT_FLOAT_EQ(fast.transform().anchoredPosition.x, 100);
+}
+
+TEST_F(AnimatorTest, TracksPoseTheirTargetsFromTheFirstMoment) {
+    auto clip = std::make_shared<AnimationClip>();
+    clip->duration = 1;
+    clip->Scale("", {{0, {0, 0, 0}}, {1, {1, 1, 1}}})
+        .ImageColor("Coffee", {{0, {1, 1, 1, 0}}, {1, {1, 1, 1, 1}}})
+        .Fill("Coffee", {{0, 0}, {1, 0.5f}})
+        .TextColor("Label", {{0, {1, 0, 0, 1}}, {1, {0, 0, 1, 1}}})
+        .Active("Coffee/Steam", {{0, false}, {0.5f, true}});
+    GameObject& cup = scene.CreateObject("Cup");
+    GameObject& coffee = scene.CreateObject("Coffee", &cup);
+    Image& image = coffee.AddComponent<Image>();
+    GameObject& steam = scene.CreateObject("Steam", &coffee);
+    Text& label = scene.CreateObject("Label", &cup).AddComponent<Text>();
+    label.SetText("x");
+    cup.AddComponent<Animator>().AddState("Appear", clip);
+    scene.Start();
+    // Posed at once, before any frame: a new cup does not flash at full size.
+    EXPECT_EQ(cup.transform().localScale, (Vector3{0, 0, 0}));
+    EXPECT_FALSE(steam.activeSelf());
+
+    Frames(2);   // 0.25
+    EXPECT_FLOAT_EQ(cup.transform().localScale.x, 0.25f);
+    EXPECT_FLOAT_EQ(image.color.a, 0.25f);
+    EXPECT_FLOAT_EQ(image.fillAmount(), 0.125f);
+    EXPECT_FLOAT_EQ(label.color().b, 0.25f);
+    EXPECT_EQ(label.runs().front().color, label.color());
+    EXPECT_FALSE(steam.activeSelf());
+    Frames(2);   // 0.5
+    EXPECT_TRUE(steam.activeSelf());
+    Frames(10);
+    EXPECT_EQ(cup.transform().localScale, (Vector3{1, 1, 1}));
+    // A finished clip lets go: the game may change what it animated.
+    cup.transform().localScale = {2, 2, 2};
+    Frames(2);
+    EXPECT_EQ(cup.transform().localScale, (Vector3{2, 2, 2}));
+}
+
+TEST_F(AnimatorTest, TriggersDefaultStateAndFollowUpStates) {
+    auto idle = std::make_shared<AnimationClip>();
+    idle->loop = true;
+    idle->Event(0, "idle", Note("idle"));
+    auto fill = std::make_shared<AnimationClip>();
+    fill->duration = 0.25f;
+    fill->Event(0, "fill", Note("fill"));
+    GameObject& o = scene.CreateObject("Machine");
+    auto& animator = o.AddComponent<Animator>();
+    animator.AddState("Fill", fill, "Idle");
+    animator.AddState("Idle", idle);
+    animator.defaultState = "Idle";
+    animator.AddTrigger("Fill", "Fill");
+    scene.Start();
+    EXPECT_EQ(animator.currentState(), "Idle");
+
+    animator.SetTrigger("Fill");
+    EXPECT_EQ(animator.currentState(), "Fill");
+    Frames(1);
+    EXPECT_EQ(Count("fill"), 1);
+    Frames(1);   // the clip ends and hands over
+    EXPECT_EQ(animator.currentState(), "Idle");
+
+    animator.SetTrigger("Nope");
+    animator.Play("Nope");
+    EXPECT_EQ(animator.currentState(), "Idle");
+    EXPECT_TRUE(log->Contains("Animator on Machine: no trigger \"Nope\""));
+    EXPECT_TRUE(log->Contains("Animator on Machine: no state \"Nope\""));
+
+    // Enabling again starts over from the default state.
+    animator.Play("Fill");
+    o.SetActive(false);
+    o.SetActive(true);
+    EXPECT_EQ(animator.currentState(), "Idle");
+    EXPECT_EQ(animator.time(), 0);
+}
+
+TEST_F(AnimatorTest, EventsCallComponentsAndFailuresAreLogged) {
+    auto clip = std::make_shared<AnimationClip>();
+    clip->duration = 1;
+    clip->Event(0.25f, "boom", [](GameObject&) { throw std::runtime_error("boom"); })
+        .Event(0.25f, "CupAppeared", AnimationClip::Call(&Cup::CupAppeared))
+        .Event(0.5f, "switch", [](GameObject& o) { o.GetComponent<Animator>()->Play("Other"); })
+        .Event(0.5f, "after", Note("after"));
+    auto other = std::make_shared<AnimationClip>();
+    GameObject& o = scene.CreateObject("Cup");
+    Cup& cup = o.AddComponent<Cup>();
+    auto& animator = o.AddComponent<Animator>();
+    animator.AddState("Appear", clip);
+    animator.AddState("Other", other);
+    scene.Start();
+    Frames(2);
+    EXPECT_EQ(cup.appeared, 1);
+    EXPECT_TRUE(log->Contains("Animation event boom: boom"));
+    Frames(2);
+    EXPECT_EQ(animator.currentState(), "Other");
+    EXPECT_EQ(Count("after"), 0) << "events of a state left in the same step do not run";
+}
+
+TEST_F(AnimatorTest, InstancesShareClipsAndAnimateTheirOwnObjects) {
+    auto clip = std::make_shared<AnimationClip>();
+    clip->duration = 1;
+    clip->Fill("Coffee", {{0, 0}, {1, 1}});
+    auto original = Scene::CreateTemplate("Cup");
+    Image& templateImage = Scene::CreateChild(*original, "Coffee").AddComponent<Image>();
+    original->AddComponent<Animator>().AddState("Pour", clip);
+    templateImage.SetFillAmount(0.75f);
+    scene.Start();
+
+    GameObject& a = scene.Instantiate(*original, nullptr);
+    GameObject& b = scene.Instantiate(*original, nullptr);
+    EXPECT_EQ(clip.use_count(), 4);   // ours, the template's and one per instance
+    Frames(4);
+    EXPECT_FLOAT_EQ(a.Find("Coffee")->GetComponent<Image>()->fillAmount(), 0.5f);
+    EXPECT_FLOAT_EQ(b.Find("Coffee")->GetComponent<Image>()->fillAmount(), 0.5f);
+    EXPECT_FLOAT_EQ(templateImage.fillAmount(), 0.75f);
+}
+
+}  // namespace
