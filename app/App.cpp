@@ -1,11 +1,16 @@
 #include "app/App.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
-#include <vector>
+#include <thread>
 
+#include "app/FrameDriver.h"
+#include "app/InputPlayer.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Backend.h"
 #include "engine/services/Clock.h"
@@ -13,6 +18,7 @@
 #include "engine/services/KeyValueStore.h"
 #include "engine/services/Log.h"
 #include "engine/services/Random.h"
+#include "engine/ui/SceneDump.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/SdlBackend.h"
 #include "scene/GameScene.h"
@@ -35,12 +41,35 @@ std::string AssetDir() {
     return CREMA_ASSET_DIR;
 }
 
+void Fail(const std::string& line) { std::fprintf(stderr, "crema: %s\n", line.c_str()); }
+
+// Whether the file can be written, found by opening it for appending; a file that was not there
+// before is removed again, so a run that fails later leaves nothing behind.
+bool CanWrite(const std::string& path, std::string& reason) {
+    std::error_code ec;
+    const bool existed = std::filesystem::exists(path, ec);
+    std::FILE* f = std::fopen(path.c_str(), "ab");
+    if (!f) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    std::fclose(f);
+    if (!existed) std::filesystem::remove(path, ec);
+    return true;
+}
+
 }  // namespace
 
 App::App(Options options) : options_(std::move(options)) {}
 
 App::~App() {
-    scene_.reset();   // components unsubscribe before the services go
+    // Components unsubscribe before the services go; the driver's phases point into the scene.
+    player_.reset();
+    driver_.reset();
+    scene_.reset();
+    backend_.reset();
+    if (clockInstalled_) engine::Clock::Install(previousClock_);
+    if (storeInstalled_) engine::KeyValueStore::Install(previousStore_);
 }
 
 int App::Run() {
@@ -48,8 +77,60 @@ int App::Run() {
         std::fputs(UsageText().c_str(), stdout);
         return 0;
     }
+    if (int rc = CheckStart(); rc != 0) return rc;
     if (int rc = Setup(); rc != 0 || options_.dumpPrefs) return rc;
-    return Loop();
+    int rc = 0;
+    try {
+        rc = Loop();
+        if (rc == 0) rc = WriteOutputs();
+    } catch (const PlaybackError& e) {
+        Fail(e.what());
+        rc = 2;
+    } catch (const std::exception& e) {
+        Fail(e.what());
+        rc = 1;
+    }
+    try {
+        Quit();
+    } catch (const std::exception& e) {
+        // The store could not be saved: that is a failure even of a run that went well.
+        Fail(e.what());
+        if (rc == 0) rc = 1;
+    }
+    return rc;
+}
+
+// Everything that can be found wrong before a frame runs, so that a long CI run does not fail at
+// its end for a reason known at its start.
+int App::CheckStart() {
+    if (options_.dumpPrefs) return 0;
+    if (!options_.screenshot.empty()) {
+        if (options_.headless) {
+            Fail("--screenshot needs a window");
+            return 2;
+        }
+        if (options_.frames == 0) {
+            Fail("--screenshot needs at least one frame");
+            return 2;
+        }
+    }
+    if (!options_.input.empty()) {
+        std::string error;
+        if (!InputScript::Load(options_.input, script_, error)) {
+            Fail(error);
+            return 2;
+        }
+    }
+    std::string reason;
+    if (!options_.dump.empty() && !CanWrite(options_.dump, reason)) {
+        Fail("cannot write the scene dump " + options_.dump + ": " + reason);
+        return 1;
+    }
+    if (!options_.screenshot.empty() && !CanWrite(options_.screenshot, reason)) {
+        Fail("cannot write the screenshot " + options_.screenshot + ": " + reason);
+        return 1;
+    }
+    return 0;
 }
 
 int App::Setup() {
@@ -57,7 +138,7 @@ int App::Setup() {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) {
-        std::fprintf(stderr, "crema: cannot create the data folder %s: %s\n", folder.c_str(), ec.message().c_str());
+        Fail("cannot create the data folder " + folder + ": " + ec.message());
         return 1;
     }
     engine::HostServices::SetDataFolder(folder);
@@ -65,10 +146,11 @@ int App::Setup() {
     try {
         store = std::make_shared<engine::KeyValueStore>(folder + "/prefs.sqlite");
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "crema: %s\n", e.what());
+        Fail(e.what());
         return 1;
     }
-    engine::KeyValueStore::Install(store);
+    previousStore_ = engine::KeyValueStore::Install(store);
+    storeInstalled_ = true;
 
     if (options_.dumpPrefs) {
         for (const auto& e : store->Entries()) {
@@ -77,9 +159,15 @@ int App::Setup() {
         return 0;
     }
 
-    if (options_.clockTicks) {
-        engine::Clock::Install(std::make_shared<engine::ManualClock>(*options_.clockTicks,
-                                                                     engine::SystemClock().UtcOffsetSeconds()));
+    // A script that moves the clock needs a clock that can be moved: without --clock it starts at
+    // the machine's time. Either way it then follows game time.
+    if (options_.clockTicks || InputPlayer::MovesClock(script_)) {
+        const engine::SystemClock system;
+        const int64_t start = options_.clockTicks ? *options_.clockTicks : system.NowLocalTicks();
+        auto clock = std::make_shared<engine::ManualClock>(start, system.UtcOffsetSeconds());
+        manualClock_ = clock.get();
+        previousClock_ = engine::Clock::Install(std::move(clock));
+        clockInstalled_ = true;
     }
     uint64_t seed = options_.seed ? *options_.seed
                                   : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -88,14 +176,24 @@ int App::Setup() {
     try {
         backend_ = MakeBackend();
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "crema: %s\n", e.what());
+        Fail(e.what());
         return 1;
     }
     scene_ = std::make_unique<engine::Scene>();
+    // Nobody sees a headless frame, so it is not drawn.
+    driver_ = std::make_unique<FrameDriver>(*scene_, *backend_, backend_->HasWindow());
     scene::GameSceneOptions sceneOptions;
     sceneOptions.backend = backend_.get();
     sceneOptions.assetDir = AssetDir();
-    scene::BuildGameScene(*scene_, sceneOptions);
+    try {
+        scene::BuildGameScene(*scene_, sceneOptions);
+    } catch (const std::exception& e) {
+        Fail(e.what());
+        return 1;
+    }
+    if (!options_.input.empty()) {
+        player_ = std::make_unique<InputPlayer>(script_, options_.input, *driver_, *scene_, manualClock_);
+    }
     return 0;
 }
 
@@ -112,48 +210,50 @@ std::unique_ptr<engine::Backend> App::MakeBackend() {
 
 int App::Loop() {
     engine::Scene& scene = *scene_;
-    auto* manualClock = dynamic_cast<engine::ManualClock*>(&engine::Clock::Current());
     // Automation runs step fixed frames; a played window follows the real clock.
-    const bool fixedSteps = !backend_->HasWindow() || options_.frames.has_value() || !options_.input.empty();
-    std::vector<engine::InputEvent> events;
-    bool quit = false;
-    bool paused = false;
+    const bool fixedSteps = !backend_->HasWindow() || options_.frames.has_value() || player_;
+    // A headless replay without --frames ends once its input has played out.
+    const bool stopWhenPlayed = !backend_->HasWindow() && !options_.frames && player_;
     auto last = std::chrono::steady_clock::now();
     scene.Start();
-    for (int64_t frame = 0; !quit && (!options_.frames || frame < *options_.frames); ++frame) {
-        events.clear();
-        backend_->PollEvents(events);
-        for (const auto& e : events) {
-            using T = engine::InputEvent::Type;
-            switch (e.type) {
-                case T::Quit: quit = true; break;
-                case T::FocusLost:
-                    scene.SendApplicationFocus(false);
-                    engine::KeyValueStore::Current().Save();
-                    break;
-                case T::FocusGained: scene.SendApplicationFocus(true); break;
-                case T::PauseOn:
-                    paused = true;
-                    scene.SendApplicationPause(true);
-                    engine::KeyValueStore::Current().Save();
-                    break;
-                case T::PauseOff:
-                    paused = false;
-                    scene.SendApplicationPause(false);
-                    break;
-                default: break;
-            }
-        }
-        if (quit) break;
-        auto now = std::chrono::steady_clock::now();
-        float dt = fixedSteps ? static_cast<float>(options_.frameTime)
-                              : std::chrono::duration<float>(now - last).count();
+    for (int64_t frame = 0; !options_.frames || frame < *options_.frames;) {
+        driver_->Poll();
+        if (driver_->quitRequested()) break;
+        const auto now = std::chrono::steady_clock::now();
+        const float dt = fixedSteps ? static_cast<float>(options_.frameTime)
+                                    : std::chrono::duration<float>(now - last).count();
         last = now;
-        if (paused && !fixedSteps) continue;   // a minimised window runs no frames
+        if (driver_->paused() && !fixedSteps) {
+            // A minimised window runs no frames; it only waits for the window system.
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            continue;
+        }
+        if (player_) player_->Play(frame);
         scene.Step(dt);
-        if (manualClock) manualClock->AdvanceSeconds(scene.time().deltaTime);
+        if (manualClock_) manualClock_->AdvanceSeconds(scene.time().deltaTime);
+        ++frame;
+        if (stopWhenPlayed && player_->Done()) break;
     }
-    Quit();
+    if (player_ && player_->Remaining() > 0) {
+        const InputCommand& c = player_->NextCommand();
+        engine::Log::Warning("input " + options_.input + ":" + std::to_string(c.line) + ": " +
+                             std::to_string(player_->Remaining()) +
+                             " command(s) from frame " + std::to_string(c.frame) +
+                             " on were not played: the run ended after " +
+                             std::to_string(scene.time().frameCount) + " frame(s)");
+    }
+    return 0;
+}
+
+int App::WriteOutputs() {
+    if (!options_.dump.empty()) engine::SceneDump::WriteFile(*scene_, options_.dump);
+    if (!options_.screenshot.empty()) {
+        std::string error;
+        if (!backend_->SaveScreenshot(options_.screenshot, error)) {
+            Fail("cannot write the screenshot " + options_.screenshot + ": " + error);
+            return 1;
+        }
+    }
     return 0;
 }
 

@@ -1,34 +1,58 @@
 #pragma once
-#include <functional>
 #include <memory>
 #include <string>
 
+#include "app/InputScript.h"
 #include "app/Options.h"
 
 namespace engine {
 class Backend;
+class Clock;
+class KeyValueStore;
+class ManualClock;
 class Scene;
 }  // namespace engine
 
 namespace app {
 
-// The desktop game and the headless runner: installs the services, picks a back end, builds the
-// scene and runs the frame loop. Returns the process exit code (0 ok, 1 runtime failure).
+class FrameDriver;
+class InputPlayer;
+
+// The desktop game and the headless runner: checks the command line's files, installs the
+// services, picks a back end, builds the scene, runs the frame loop with the timed input, and
+// writes the dump and the screenshot after the last frame.
+//
+// Run returns the process exit code: 0 ok; 2 for a bad start (--screenshot without a window,
+// a malformed input file, a tap on an object that does not exist); 1 for a runtime failure (an
+// output file that cannot be written, a back end that cannot start). Every error is one line on
+// stderr. The services it installs are put back when the App is destroyed.
 class App {
 public:
     explicit App(Options options);
     ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
     int Run();
 
 private:
+    int CheckStart();
     int Setup();
     int Loop();
+    int WriteOutputs();
     void Quit();
     std::unique_ptr<engine::Backend> MakeBackend();
 
     Options options_;
+    InputScript script_;
+    std::shared_ptr<engine::KeyValueStore> previousStore_;
+    std::shared_ptr<engine::Clock> previousClock_;
+    bool storeInstalled_ = false;
+    bool clockInstalled_ = false;
+    engine::ManualClock* manualClock_ = nullptr;   // the clock installed for --clock or the script
     std::unique_ptr<engine::Backend> backend_;
     std::unique_ptr<engine::Scene> scene_;
+    std::unique_ptr<FrameDriver> driver_;
+    std::unique_ptr<InputPlayer> player_;
 };
 
 }  // namespace app

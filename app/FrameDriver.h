@@ -1,0 +1,57 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "engine/render/Backend.h"
+#include "engine/render/DrawList.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiRenderer.h"
+
+namespace engine {
+class Scene;
+}
+
+namespace app {
+
+// The traffic of one frame between the back end and the scene: window events go to the scene's
+// focus and pause hooks at once, pointer events to the event system in the scene's input phase,
+// and the render phase draws the interface and presents it.
+class FrameDriver {
+public:
+    // With draw false the render phase does nothing: nobody sees a headless frame, and the dump
+    // reads the scene, not the pixels.
+    FrameDriver(engine::Scene& scene, engine::Backend& backend, bool draw);
+    ~FrameDriver();
+    FrameDriver(const FrameDriver&) = delete;
+    FrameDriver& operator=(const FrameDriver&) = delete;
+
+    // Polls the back end and handles what arrived since the last call.
+    void Poll();
+
+    // What the window's focus and minimise events do; losing focus and pausing also save the store,
+    // as the phone's host does.
+    void SetFocus(bool focused);
+    void SetPause(bool paused);
+
+    bool quitRequested() const { return quit_; }
+    bool paused() const { return paused_; }
+    engine::EventSystem& events() { return events_; }
+    const engine::DrawList& drawList() const { return list_; }
+    int64_t framesPresented() const { return presented_; }
+
+private:
+    void Render();
+
+    engine::Scene& scene_;
+    engine::Backend& backend_;
+    bool draw_;
+    engine::EventSystem events_;
+    engine::UiRenderer renderer_;
+    engine::DrawList list_;
+    std::vector<engine::InputEvent> polled_;
+    bool quit_ = false;
+    bool paused_ = false;
+    int64_t presented_ = 0;
+};
+
+}  // namespace app
