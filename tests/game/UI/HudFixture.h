@@ -1,0 +1,165 @@
+#pragma once
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Controllers/Coffee/CoffeeMachine.h"
+#include "Controllers/CoffeeFactoryLoader.h"
+#include "Controllers/Game/Events.h"
+#include "Controllers/Game/GameController.h"
+#include "Controllers/Game/PlayerPrefsNames.h"
+#include "engine/core/Scene.h"
+#include "engine/services/Clock.h"
+#include "engine/services/HostServices.h"
+#include "engine/services/KeyValueStore.h"
+#include "engine/services/Log.h"
+#include "engine/services/Random.h"
+#include "engine/ui/CameraProjection.h"
+#include "engine/ui/Canvas.h"
+
+namespace hudtest {
+
+// Writes down, in order, the events the interface raises.
+class EventRecorder : public engine::ComponentOf<EventRecorder> {
+public:
+    std::vector<std::string> seen;
+
+    void Listen() {
+        Events::SubscribeLevelUp(this, &EventRecorder::OnLevelUp);
+        Events::SubscribeLevelReached(this, &EventRecorder::OnLevelReached);
+        Events::SubscribeShowWidget(this, &EventRecorder::OnShowWidget);
+        Events::SubscribeSwipe(this, &EventRecorder::OnSwipe);
+        Events::SubscribeTap(this, &EventRecorder::OnTap);
+        Events::SubscribeStageUnlocked(this, &EventRecorder::OnStageUnlocked);
+        Events::StartRush.Subscribe(this, &EventRecorder::OnStartRush);
+    }
+    int Count(const std::string& name) const {
+        int n = 0;
+        for (const auto& s : seen) n += s == name ? 1 : 0;
+        return n;
+    }
+
+private:
+    void OnLevelUp() { seen.push_back("LevelUp"); }
+    void OnLevelReached() { seen.push_back("LevelReached"); }
+    void OnShowWidget(WidgetType type, int32_t variant) {
+        seen.push_back("ShowWidget " + std::to_string(static_cast<int32_t>(type)) + " " + std::to_string(variant));
+    }
+    void OnSwipe() { seen.push_back("Swipe"); }
+    void OnTap() { seen.push_back("Tap"); }
+    void OnStageUnlocked() { seen.push_back("StageUnlocked"); }
+    void OnStartRush() { seen.push_back("StartRush"); }
+};
+
+// One interface test: an in-memory store, a manual clock on a whole Unix second, a capturing log,
+// seeded random numbers, empty event lists, the default factory file in a temp folder (stage 1
+// open), a 540 x 960 camera and a scene whose canvas root carries the game controller.
+class HudFixture : public ::testing::Test {
+protected:
+    static constexpr int64_t StartUnixSeconds = 1'717'234'200;
+    static constexpr float kFrame = 1.0f / 60;
+
+    void SetUp() override {
+        std::string pattern = (std::filesystem::temp_directory_path() / "crema-hud-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        folder = pattern;
+
+        clock = std::make_shared<engine::ManualClock>(engine::Clock::UnixEpochTicks +
+                                                      StartUnixSeconds * engine::Clock::TicksPerSecond);
+        previousClock = engine::Clock::Install(clock);
+        store = std::make_shared<engine::KeyValueStore>();
+        previousStore = engine::KeyValueStore::Install(store);
+        previousSink = engine::Log::SetSink(log);
+        engine::Random::Current().Seed(4242);
+        engine::CameraProjection::SetMain(&camera);
+        Events::ResetForTests();
+        engine::Resources::Clear();
+        CoffeeFactoryLoader::Reset();
+        CoffeeFactoryLoader::SetPath((folder / "CoffeeFactory").string());
+        CoffeeFactoryLoader::ReadFile();
+        NewScene();
+    }
+
+    // A fresh, unstarted scene: the canvas root with the game controller and the recorder.
+    void NewScene() {
+        scene.reset();
+        Events::ResetForTests();
+        scene = std::make_unique<engine::Scene>();
+        canvas = &engine::Canvas::Create(*scene).gameObject();
+        canvas->AddComponent<GameController>().neededAdsForStageUnlock = std::vector<int32_t>(30, 3);
+        recorder = &canvas->AddComponent<EventRecorder>();
+    }
+
+    void TearDown() override {
+        scene.reset();
+        Events::ResetForTests();
+        engine::Resources::Clear();
+        CoffeeFactoryLoader::Reset();
+        engine::HostServices::SetSoundPaused(false);
+        engine::CameraProjection::SetMain(nullptr);
+        engine::Log::SetSink(previousSink);
+        engine::KeyValueStore::Install(previousStore);
+        engine::Clock::Install(previousClock);
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+
+    // Saved progress the game controller loads at creation; call before Start.
+    void SaveProgress(int32_t level, float totallyEarned, float money) {
+        store->SetInt(ToString(PlayerPrefsNames::Level), level);
+        store->SetFloat(ToString(PlayerPrefsNames::TotallyEarned), totallyEarned);
+        store->SetFloat(ToString(PlayerPrefsNames::Money), money);
+    }
+
+    void Start() {
+        scene->Start();
+        recorder->Listen();
+    }
+    void Frames(int n, float seconds = kFrame) {
+        for (int i = 0; i < n; ++i) scene->Step(seconds);
+    }
+    GameController& Controller() { return *canvas->GetComponent<GameController>(); }
+    // Money set the way a payout or a purchase leaves it, with its event.
+    void SetMoney(float money) {
+        Controller().SetMoney(money);
+        Events::MoneyChanged_Call();
+    }
+
+    static std::shared_ptr<Assets::Scripts::Model::CoffeeMachine> Record(int index) {
+        return CoffeeFactoryLoader::coffeeFactory->coffeeMachines.at(static_cast<size_t>(index));
+    }
+
+    // A stage object with its machine bound to the loaded record of that stage, as the floor
+    // controller binds it, and a bare cup template so that the machine can turn on.
+    CoffeeMachine& AddMachine(int index, engine::GameObject* parent = nullptr, int32_t need = 1) {
+        const auto type = static_cast<ResourceTypes>(index);
+        engine::Resources::Register("CoffeeCups/" + ToString(type), engine::Scene::CreateTemplate("Cup"));
+        auto& stage = scene->CreateObject("Stage" + std::to_string(index + 1), parent ? parent : canvas);
+        auto& machine = stage.AddComponent<CoffeeMachine>();
+        machine.resourceType = type;
+        machine.NeedLevelToUnlock = need;
+        machine.coffeeMachine = Record(index);
+        return machine;
+    }
+
+    std::filesystem::path folder;
+    std::shared_ptr<engine::ManualClock> clock;
+    std::shared_ptr<engine::KeyValueStore> store;
+    std::shared_ptr<engine::CapturingLogSink> log = std::make_shared<engine::CapturingLogSink>();
+    engine::CameraProjection camera{540, 960};
+    std::unique_ptr<engine::Scene> scene;
+    engine::GameObject* canvas = nullptr;
+    EventRecorder* recorder = nullptr;
+
+private:
+    std::shared_ptr<engine::Clock> previousClock;
+    std::shared_ptr<engine::KeyValueStore> previousStore;
+    std::shared_ptr<engine::LogSink> previousSink;
+};
+
+}  // namespace hudtest

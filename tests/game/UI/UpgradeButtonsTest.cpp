@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Controllers/Lock.h"
+#include "DigitFormat.h"
+#include "HudFixture.h"
+#include "UI/Buttons/ConveyorUpButton.h"
+#include "UI/Buttons/CoffeeMachineButton.h"
+#include "UI/Buttons/ProductionUpButton.h"
+#include "UI/Buttons/PulsingButton.h"
+#include "UI/Buttons/ReloadUpButton.h"
+#include "UI/Buttons/RevenueUpButton.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+using hudtest::HudFixture;
+namespace Model = Assets::Scripts::Model;
+
+const engine::Color kValueOn{1, 0, 0, 1};
+const engine::Color kValueOff{0.5f, 0.5f, 0.5f, 1};
+const engine::Color kCostOn{0, 1, 0, 1};
+const engine::Color kCostOff{0, 0, 0, 1};
+
+// What the player sees of one button.
+struct Look {
+    bool clickable;
+    std::string icon;
+    engine::Color valueColor;
+    engine::Color costColor;
+    bool pulsing;
+};
+
+// The upgrade buttons of stage 1 with their parts: cost text first, an icon, the value text.
+class UpgradeButtonsTest : public HudFixture {
+protected:
+    template <class T>
+    T& AddButton(const std::string& name) {
+        auto& o = scene->CreateObject(name, &machine->gameObject());
+        o.AddComponent<engine::Image>();
+        o.AddComponent<engine::Button>();
+        o.AddComponent<PulsingButton>();
+        auto& b = o.AddComponent<T>();
+        scene->CreateObject("Cost", &o).AddComponent<engine::Text>();
+        auto& icon = scene->CreateObject("Icon", &o);
+        icon.AddComponent<Icon>();
+        icon.AddComponent<engine::Image>().sprite = "icon_scene";
+        b.value = &scene->CreateObject("Value", &o).AddComponent<engine::Text>();
+        b.clrOn = kValueOn;
+        b.clrOff = kValueOff;
+        b.buttonTextOn = kCostOn;
+        b.buttonTextOff = kCostOff;
+        b.iconOn = "icon_on";
+        b.iconOff = "icon_off";
+        return b;
+    }
+
+    void SetUp() override {
+        HudFixture::SetUp();
+        machine = &AddMachine(0);
+        // Distinct levels, so that a button showing another parameter's level is caught.
+        Model::CoffeeMachine& r = *machine->coffeeMachine;
+        r.productionLevel = 7;
+        r.revenueLevel = 8;
+        r.conveyorLevel = 9;
+        r.reloadLevel = 10;
+        production = &AddButton<ProductionUpButton>("Production");
+        revenue = &AddButton<RevenueUpButton>("Revenue");
+        conveyor = &AddButton<ConveyorUpButton>("Conveyor");
+        reload = &AddButton<ReloadUpButton>("Reload");
+        Start();
+        machine->SetParameters();
+        Refresh();
+    }
+
+    void Refresh() {
+        for (CoffeeMachineButton* b : std::vector<CoffeeMachineButton*>{production, revenue, conveyor, reload})
+            b->SetParameters();
+    }
+
+    static Look LookOf(CoffeeMachineButton& b) {
+        return {b.button->interactable(), b.icon->sprite, b.value->color(), b.cost->color(), b._pulsingButton->_pulsing};
+    }
+    static void ExpectLook(CoffeeMachineButton& b, bool on) {
+        const Look look = LookOf(b);
+        EXPECT_EQ(look.clickable, on);
+        EXPECT_EQ(look.icon, on ? "icon_on" : "icon_off");
+        EXPECT_EQ(look.valueColor, on ? kValueOn : kValueOff);
+        EXPECT_EQ(look.costColor, on ? kCostOn : kCostOff);
+        EXPECT_EQ(look.pulsing, on);
+    }
+
+    // The three buttons under the full rule, with their level and price.
+    struct FullRuleCase {
+        const char* name;
+        CoffeeMachineButton* button;
+        int32_t Model::CoffeeMachine::*level;
+        int64_t (CoffeeMachine::*price)() const;
+    };
+    std::vector<FullRuleCase> FullRuleCases() const {
+        return {
+            {"production", production, &Model::CoffeeMachine::productionLevel, &CoffeeMachine::ProductionUpCost},
+            {"revenue", revenue, &Model::CoffeeMachine::revenueLevel, &CoffeeMachine::RevenueUpCost},
+            {"conveyor", conveyor, &Model::CoffeeMachine::conveyorLevel, &CoffeeMachine::ConveyorUpCost},
+        };
+    }
+
+    CoffeeMachine* machine = nullptr;
+    ProductionUpButton* production = nullptr;
+    RevenueUpButton* revenue = nullptr;
+    ConveyorUpButton* conveyor = nullptr;
+    ReloadUpButton* reload = nullptr;
+};
+
+TEST_F(UpgradeButtonsTest, TextsShowEachParametersPriceAndLevel) {
+    EXPECT_EQ(production->cost->text(), DigitFormat::Short(static_cast<double>(machine->ProductionUpCost())));
+    EXPECT_EQ(production->value->text(), "7");
+    EXPECT_EQ(revenue->cost->text(), DigitFormat::Short(static_cast<double>(machine->RevenueUpCost())));
+    EXPECT_EQ(revenue->value->text(), "8");
+    EXPECT_EQ(conveyor->cost->text(), DigitFormat::Short(static_cast<double>(machine->ConveyorUpCost())));
+    EXPECT_EQ(conveyor->value->text(), "9");
+    EXPECT_EQ(reload->cost->text(), "$" + std::to_string(machine->ReloadUpCost()));
+    EXPECT_EQ(reload->value->text(), "10/min");
+}
+
+TEST_F(UpgradeButtonsTest, FullRuleFollowsMoneyWithEqualityAffordable) {
+    for (const FullRuleCase& c : FullRuleCases()) {
+        SCOPED_TRACE(c.name);
+        CoffeeMachineButton& b = *c.button;
+        const float price = static_cast<float>((machine->*c.price)());
+        SetMoney(price - 1);
+        ExpectLook(b, false);
+        SetMoney(price);   // exactly the price
+        ExpectLook(b, true);
+        SetMoney(price - 1);
+        ExpectLook(b, false);
+    }
+}
+
+TEST_F(UpgradeButtonsTest, LevelHundredShowsMaxAndStaysDisabledWithAmpleMoney) {
+    SetMoney(1e12f);
+    for (const FullRuleCase& c : FullRuleCases()) {
+        SCOPED_TRACE(c.name);
+        CoffeeMachineButton& b = *c.button;
+        ExpectLook(b, true);
+        (*machine->coffeeMachine).*c.level = 100;
+        machine->SetParameters();
+        b.SetParameters();
+        EXPECT_EQ(b.cost->text(), "MAX");
+        EXPECT_EQ(b.value->text(), "100");
+        ExpectLook(b, false);
+        SetMoney(2e12f);   // a money change keeps it so
+        EXPECT_EQ(b.cost->text(), "MAX");
+        ExpectLook(b, false);
+    }
+    Frames(1);
+    EXPECT_EQ(production->gameObject().transform().localScale, (engine::Vector3{1, 1, 1}));
+}
+
+TEST_F(UpgradeButtonsTest, ReloadButtonHasNoMaximumAndOnlyItsClickabilityFollowsMoney) {
+    machine->coffeeMachine->reloadLevel = 30000;   // 4 x 30000 x 1 + 4
+    machine->SetParameters();
+    reload->SetParameters();
+    EXPECT_EQ(reload->cost->text(), "$120004");   // every digit, no short form
+    EXPECT_EQ(reload->value->text(), "30000/min");
+
+    const Look before = LookOf(*reload);
+    SetMoney(120003);
+    EXPECT_FALSE(reload->button->interactable());
+    SetMoney(120004);
+    EXPECT_TRUE(reload->button->interactable());
+    EXPECT_EQ(reload->icon->sprite, "icon_scene");
+    EXPECT_EQ(reload->value->color(), before.valueColor);
+    EXPECT_EQ(reload->cost->color(), before.costColor);
+    EXPECT_FALSE(reload->_pulsingButton->_pulsing);
+
+    machine->coffeeMachine->reloadLevel = 100;
+    machine->SetParameters();
+    reload->SetParameters();
+    EXPECT_NE(reload->cost->text(), "MAX");
+}
+
+TEST_F(UpgradeButtonsTest, PricesAboveSinglePrecisionAreComparedRounded) {
+    // Stage 1 at production level 1 costs P x (b x P + 1) + 1 = b + 2 = 16,777,217, which rounds
+    // to 16,777,216 in single precision.
+    machine->_baseRevenue = 16'777'215;
+    machine->coffeeMachine->productionLevel = 1;
+    machine->SetParameters();
+    ASSERT_EQ(machine->ProductionUpCost(), 16'777'217);
+    production->SetParameters();
+    SetMoney(16'777'216.0f);
+    ExpectLook(*production, true);
+}
+
+TEST_F(UpgradeButtonsTest, UpgradeClickPaysAndSettlesOnTheNewLevelAndPrice) {
+    const int64_t price = machine->ProductionUpCost();
+    SetMoney(static_cast<float>(price) + 5);
+    ExpectLook(*production, true);
+    production->ProductionUp();
+    EXPECT_EQ(machine->coffeeMachine->productionLevel, 8);
+    EXPECT_FLOAT_EQ(Controller().Money(), 5);
+    EXPECT_EQ(production->value->text(), "8");
+    EXPECT_EQ(production->cost->text(), DigitFormat::Short(static_cast<double>(machine->ProductionUpCost())));
+    ExpectLook(*production, false);
+}
+
+TEST_F(UpgradeButtonsTest, BaseButtonLeavesItsOperationsToTheConcreteButtons) {
+    auto& o = scene->CreateObject("Plain", &machine->gameObject());
+    o.AddComponent<engine::Button>();
+    auto& plain = o.AddComponent<CoffeeMachineButton>();
+    EXPECT_THROW(plain.SetParameters(), std::logic_error);
+}
+
+}  // namespace
