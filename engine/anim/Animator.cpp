@@ -89,6 +89,13 @@ void Animator::Start(int state) {
 }
 
 void Animator::Bind() {
+    // Playing the same state again (a revenue pop per cup) keeps the objects it found last time.
+    if (boundState_ == current_) {
+        bool valid = true;
+        for (const Binding& b : bindings_) valid = valid && b.object;
+        if (valid) return;
+    }
+    boundState_ = current_;
     bindings_.clear();
     const AnimationClip& clip = *states_[static_cast<size_t>(current_)].clip;
     bindings_.reserve(clip.tracks.size());

@@ -74,6 +74,7 @@ private:
     bool finished_ = false;
     unsigned generation_ = 0;   // counts Play calls, so events can tell that one happened
     std::vector<Binding> bindings_;
+    int boundState_ = -1;   // the state bindings_ were made for
 };
 
 }  // namespace engine

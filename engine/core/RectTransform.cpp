@@ -11,12 +11,63 @@ RectTransform* RectTransform::parent() const {
     return p ? &p->transform() : nullptr;
 }
 
-Vector2 RectTransform::size() const {
-    const RectTransform* p = parent();
-    if (!p) return sizeDelta;
-    Vector2 ps = p->size();
-    return {(anchorMax.x - anchorMin.x) * ps.x + sizeDelta.x, (anchorMax.y - anchorMin.y) * ps.y + sizeDelta.y};
+namespace {
+
+// The pivot's position and the size of a child, given its parent's size (local to the parent's
+// pivot: the parent's rectangle starts at -pivot * size).
+void Place(const RectTransform& t, const RectTransform* parent, Vector2 parentSize, Vector2& localPos, Vector2& size) {
+    if (!parent) {
+        localPos = t.anchoredPosition;
+        size = t.sizeDelta;
+        return;
+    }
+    const float px = -parent->pivot.x * parentSize.x, py = -parent->pivot.y * parentSize.y;
+    const float minX = px + t.anchorMin.x * parentSize.x, maxX = px + t.anchorMax.x * parentSize.x;
+    const float minY = py + t.anchorMin.y * parentSize.y, maxY = py + t.anchorMax.y * parentSize.y;
+    size = {maxX - minX + t.sizeDelta.x, maxY - minY + t.sizeDelta.y};
+    localPos = {minX + (maxX - minX) * t.pivot.x + t.anchoredPosition.x,
+                minY + (maxY - minY) * t.pivot.y + t.anchoredPosition.y};
 }
+
+struct WorldFrame {
+    Vector3 position;
+    Vector3 scale;
+    Vector2 size;
+};
+
+// One walk from the root down: every lookup of a world position costs the depth, not its square.
+WorldFrame Resolve(const RectTransform& leaf) {
+    constexpr int kMaxDepth = 64;
+    const RectTransform* chain[kMaxDepth];
+    int n = 0;
+    for (const RectTransform* t = &leaf; t && n < kMaxDepth; t = t->parent()) chain[n++] = t;
+    WorldFrame f{{0, 0, 0}, {1, 1, 1}, {0, 0}};
+    const RectTransform* parent = nullptr;
+    for (int i = n - 1; i >= 0; --i) {
+        const RectTransform& t = *chain[i];
+        Vector2 local, size;
+        Place(t, parent, f.size, local, size);
+        if (!parent) {
+            f.position = {local.x, local.y, t.localZ};
+        } else {
+            f.position = {f.position.x + f.scale.x * local.x, f.position.y + f.scale.y * local.y,
+                          f.position.z + f.scale.z * t.localZ};
+        }
+        f.scale = {f.scale.x * t.localScale.x, f.scale.y * t.localScale.y, f.scale.z * t.localScale.z};
+        f.size = size;
+        parent = &t;
+    }
+    return f;
+}
+
+Vector2 ParentSize(const RectTransform& t) {
+    const RectTransform* p = t.parent();
+    return p ? p->size() : Vector2{0, 0};
+}
+
+}  // namespace
+
+Vector2 RectTransform::size() const { return Resolve(*this).size; }
 
 Rect RectTransform::rect() const {
     Vector2 s = size();
@@ -24,14 +75,9 @@ Rect RectTransform::rect() const {
 }
 
 Vector3 RectTransform::localPosition() const {
-    const RectTransform* p = parent();
-    if (!p) return {anchoredPosition.x, anchoredPosition.y, localZ};
-    Rect pr = p->rect();
-    float minX = pr.x + anchorMin.x * pr.width, maxX = pr.x + anchorMax.x * pr.width;
-    float minY = pr.y + anchorMin.y * pr.height, maxY = pr.y + anchorMax.y * pr.height;
-    float refX = minX + (maxX - minX) * pivot.x;
-    float refY = minY + (maxY - minY) * pivot.y;
-    return {refX + anchoredPosition.x, refY + anchoredPosition.y, localZ};
+    Vector2 local, s;
+    Place(*this, parent(), ParentSize(*this), local, s);
+    return {local.x, local.y, localZ};
 }
 
 void RectTransform::SetLocalPosition(Vector3 p) {
@@ -41,37 +87,24 @@ void RectTransform::SetLocalPosition(Vector3 p) {
     localZ = p.z;
 }
 
-Vector3 RectTransform::lossyScale() const {
-    const RectTransform* p = parent();
-    if (!p) return localScale;
-    Vector3 ps = p->lossyScale();
-    return {ps.x * localScale.x, ps.y * localScale.y, ps.z * localScale.z};
-}
+Vector3 RectTransform::lossyScale() const { return Resolve(*this).scale; }
 
-Vector3 RectTransform::position() const {
-    const RectTransform* p = parent();
-    Vector3 lp = localPosition();
-    if (!p) return lp;
-    Vector3 pp = p->position();
-    Vector3 ps = p->lossyScale();
-    return {pp.x + ps.x * lp.x, pp.y + ps.y * lp.y, pp.z + ps.z * lp.z};
-}
+Vector3 RectTransform::position() const { return Resolve(*this).position; }
 
 void RectTransform::SetPosition(Vector3 world) {
     const RectTransform* p = parent();
     if (!p) return SetLocalPosition(world);
-    Vector3 pp = p->position();
-    Vector3 ps = p->lossyScale();
+    WorldFrame pf = Resolve(*p);
     auto div = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
-    SetLocalPosition({div(world.x - pp.x, ps.x), div(world.y - pp.y, ps.y), div(world.z - pp.z, ps.z)});
+    SetLocalPosition({div(world.x - pf.position.x, pf.scale.x), div(world.y - pf.position.y, pf.scale.y),
+                      div(world.z - pf.position.z, pf.scale.z)});
 }
 
 Rect RectTransform::WorldRect() const {
-    Vector3 pos = position();
-    Vector3 s = lossyScale();
-    Rect r = rect();
-    float x0 = pos.x + r.x * s.x, x1 = pos.x + r.xMax() * s.x;
-    float y0 = pos.y + r.y * s.y, y1 = pos.y + r.yMax() * s.y;
+    WorldFrame f = Resolve(*this);
+    const float x0r = -pivot.x * f.size.x, y0r = -pivot.y * f.size.y;
+    float x0 = f.position.x + x0r * f.scale.x, x1 = f.position.x + (x0r + f.size.x) * f.scale.x;
+    float y0 = f.position.y + y0r * f.scale.y, y1 = f.position.y + (y0r + f.size.y) * f.scale.y;
     if (x1 < x0) std::swap(x0, x1);
     if (y1 < y0) std::swap(y0, y1);
     return {x0, y0, x1 - x0, y1 - y0};

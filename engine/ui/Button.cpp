@@ -6,6 +6,7 @@
 namespace engine {
 
 void Button::SetInteractable(bool on) {
+    if (interactable_ == on) return;   // money changes re-check every button: keep that cheap
     interactable_ = on;
     ApplyTint(!on && isActiveAndEnabled());
 }

@@ -1,23 +1,20 @@
 #pragma once
 #include <array>
-#include <atomic>
 #include <cstddef>
 #include <cstring>
 #include <exception>
-#include <functional>
 #include <iterator>
 #include <memory>
 #include <string>
 #include <type_traits>
-#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/services/Log.h"
 
-// The subscribers of one event: an immutable, ordered list of (object, handler) pairs that every
-// subscribe and unsubscribe replaces whole. A raise runs over the list it read, so handlers that
+// The subscribers of one event: an ordered list of (object, handler) pairs, copied on write while
+// a raise holds it. A raise runs over the list it read, so handlers that
 // change the subscriptions while it runs affect later raises only.
 //
 // Two pairs are equal when they name the same object and the same handler. A component is held by
@@ -32,11 +29,7 @@ public:
     // A member function of an object; the handler may be declared in a base class of the object.
     template <class C, class M>
     void Subscribe(C* object, void (M::*handler)(Args...)) {
-        Subscriber s = Pair(object, handler);
-        Edit([&](List& list) {
-            list.push_back(s);
-            return true;
-        });
+        Writable().push_back(Pair(object, handler));
     }
     // Removes the last pair equal to (object, handler); nothing when there is none.
     template <class C, class M>
@@ -45,19 +38,16 @@ public:
     }
     // A free or static function: a pair with no object.
     void Subscribe(void (*handler)(Args...)) {
-        Subscriber s = Pair(handler);
-        Edit([&](List& list) {
-            list.push_back(s);
-            return true;
-        });
+        Writable().push_back(Pair(handler));
     }
     void Unsubscribe(void (*handler)(Args...)) { RemoveLast(Pair(handler)); }
 
     // Calls every pair of the list held now, first subscribed first. A handler that fails is logged
     // and the others still run.
     void Raise(Args... args) const {
-        const std::shared_ptr<const List> list = list_.load();
-        if (!list || list->empty()) return;
+        if (!list_ || list_->empty()) return;
+        // Holding the list keeps it as it is: an edit during the raise works on a copy.
+        const std::shared_ptr<List> list = list_;
         for (const Subscriber& s : *list) {
             engine::Component* target = nullptr;
             if (s.isComponent) {
@@ -65,7 +55,7 @@ public:
                 if (!target) continue;
             }
             try {
-                s.call(args...);
+                s.thunk(s, args...);
             } catch (const std::exception& e) {
                 LogFailure(target, e.what());
             } catch (...) {
@@ -75,30 +65,40 @@ public:
     }
 
     // Pairs in the list, destroyed ones included.
-    size_t Count() const {
-        const std::shared_ptr<const List> list = list_.load();
-        return list ? list->size() : 0;
-    }
-    void Clear() { list_.store(nullptr); }
+    size_t Count() const { return list_ ? list_->size() : 0; }
+    void Clear() { list_.reset(); }
     const char* Name() const { return name_; }
 
 private:
+    struct Subscriber;
+    using Thunk = void (*)(const Subscriber&, Args...);
     struct Subscriber {
         const void* object = nullptr;   // identity of the object; null for free functions
+        void* target = nullptr;         // the object as the handler's class
         bool isComponent = false;
         engine::Handle<engine::Component> component;
-        const std::type_info* handlerType = nullptr;
+        Thunk thunk = nullptr;          // one per handler type: calls the handler stored below
         std::array<unsigned char, 16> handlerBytes{};
-        std::function<void(Args...)> call;
 
         bool Equals(const Subscriber& other) const {
-            if (object != other.object || *handlerType != *other.handlerType) return false;
-            if (handlerBytes != other.handlerBytes) return false;
+            if (object != other.object || thunk != other.thunk || handlerBytes != other.handlerBytes) return false;
             // A destroyed component's pair is not the pair of whatever lives at its address now.
             return !isComponent || (component && other.component);
         }
     };
     using List = std::vector<Subscriber>;
+
+    template <class M>
+    static void CallMember(const Subscriber& s, Args... args) {
+        void (M::*handler)(Args...);
+        std::memcpy(&handler, s.handlerBytes.data(), sizeof(handler));
+        (static_cast<M*>(s.target)->*handler)(args...);
+    }
+    static void CallFree(const Subscriber& s, Args... args) {
+        void (*handler)(Args...);
+        std::memcpy(&handler, s.handlerBytes.data(), sizeof(handler));
+        handler(args...);
+    }
 
     template <class C, class M>
     static Subscriber Pair(C* object, void (M::*handler)(Args...)) {
@@ -114,44 +114,41 @@ private:
             s.isComponent = true;
             s.component = engine::Handle<engine::Component>(static_cast<engine::Component*>(object));
         }
-        s.handlerType = &typeid(handler);
-        std::memcpy(s.handlerBytes.data(), &handler, sizeof(handler));
         M* target = object;
-        s.call = [target, handler](Args... args) { (target->*handler)(args...); };
+        s.target = target;
+        s.thunk = &CallMember<M>;
+        std::memcpy(s.handlerBytes.data(), &handler, sizeof(handler));
         return s;
     }
 
     static Subscriber Pair(void (*handler)(Args...)) {
         static_assert(sizeof(handler) <= sizeof(Subscriber::handlerBytes));
         Subscriber s;
-        s.handlerType = &typeid(handler);
+        s.thunk = &CallFree;
         std::memcpy(s.handlerBytes.data(), &handler, sizeof(handler));
-        s.call = handler;
         return s;
     }
 
     void RemoveLast(const Subscriber& key) {
-        Edit([&](List& list) {
-            for (auto it = list.rbegin(); it != list.rend(); ++it) {
-                if (it->Equals(key)) {
-                    list.erase(std::next(it).base());
-                    return true;
-                }
+        if (!list_) return;
+        for (size_t i = list_->size(); i-- > 0;) {
+            if ((*list_)[i].Equals(key)) {
+                Writable().erase(Writable().begin() + static_cast<std::ptrdiff_t>(i));
+                return;
             }
-            return false;
-        });
+        }
     }
 
-    // Builds the new list from the one read and stores it only if that one is still in place.
-    // change returns false when it left the list as it was.
-    template <class Change>
-    void Edit(Change&& change) {
-        std::shared_ptr<const List> current = list_.load();
-        for (;;) {
-            auto next = current ? std::make_shared<List>(*current) : std::make_shared<List>();
-            if (!change(*next)) return;
-            if (list_.compare_exchange_weak(current, std::shared_ptr<const List>(std::move(next)))) return;
+    // The list to change in place. Everything runs on the main thread, so the only reader that can
+    // hold the list is a raise in progress: then the change goes to a copy, and that raise finishes
+    // over the list it read. Otherwise no copy is made, so cups that come and go stay cheap.
+    List& Writable() {
+        if (!list_) {
+            list_ = std::make_shared<List>();
+        } else if (list_.use_count() > 1) {
+            list_ = std::make_shared<List>(*list_);
         }
+        return *list_;
     }
 
     void LogFailure(engine::Component* target, const char* what) const {
@@ -163,5 +160,5 @@ private:
     }
 
     const char* name_;
-    std::atomic<std::shared_ptr<const List>> list_;
+    std::shared_ptr<List> list_;
 };

@@ -1,0 +1,84 @@
+// Headless frame time of the full floor: all 30 stages open at production, revenue and conveyor
+// level 20, with the rush bonus running. Built from the real game scene and stepped on one thread.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Controllers/CoffeeFactoryLoader.h"
+#include "UI/Interface.h"
+#include "engine/core/Scene.h"
+#include "engine/services/Clock.h"
+#include "engine/services/HostServices.h"
+#include "engine/services/KeyValueStore.h"
+#include "engine/services/Log.h"
+#include "engine/services/Random.h"
+#include "scene/GameScene.h"
+
+namespace {
+
+class NullSink final : public engine::LogSink {
+public:
+    void Write(engine::LogLevel, std::string_view) override {}
+};
+
+std::string PreparedFactory() {
+    std::string text = R"({"coffeeMachines":[)";
+    for (int i = 0; i < 30; ++i) {
+        if (i) text += ",";
+        text += R"({"state":1,"resourceType":)" + std::to_string(i) +
+                R"(,"revenueLevel":20,"conveyorLevel":20,"productionLevel":20,"reloadLevel":1})";
+    }
+    return text + "]}";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int frames = 10000;
+    if (argc > 1) frames = std::max(1, std::atoi(argv[1]));
+    auto folder = std::filesystem::temp_directory_path() / ("crema-floor-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "CoffeeFactory") << PreparedFactory();
+    engine::HostServices::SetDataFolder(folder.string());
+    engine::Log::SetSink(std::make_shared<NullSink>());
+    auto store = std::make_shared<engine::KeyValueStore>();
+    store->SetFloat("Money", 0);   // not a first launch: the floor gets its pre-placed cups too
+    engine::KeyValueStore::Install(store);
+    auto clock = std::make_shared<engine::ManualClock>(engine::Clock::UnixEpochTicks + 1'700'000'000LL * engine::Clock::TicksPerSecond);
+    engine::Clock::Install(clock);
+    engine::Random::Current().Seed(7);
+
+    {
+        engine::Scene scene;
+        scene::BuildGameScene(scene, {});
+        scene.Start();
+        Interface::Instance()->StartBonusLogic(BonusType::Rush, clock->NowUnixSeconds() + 1'000'000);
+
+        const float dt = 1.0f / 60;
+        for (int i = 0; i < 120; ++i) scene.Step(dt);   // reach the steady stream of cups
+        std::vector<double> times;
+        times.reserve(frames);
+        for (int i = 0; i < frames; ++i) {
+            auto t0 = std::chrono::steady_clock::now();
+            scene.Step(dt);
+            auto t1 = std::chrono::steady_clock::now();
+            clock->AdvanceSeconds(dt);
+            times.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
+        }
+        std::vector<double> sorted = times;
+        std::sort(sorted.begin(), sorted.end());
+        std::printf("frames: %d\n", frames);
+        std::printf("median: %.2f us\n", sorted[sorted.size() / 2]);
+        std::printf("p99:    %.2f us\n", sorted[sorted.size() * 99 / 100]);
+        std::printf("worst:  %.2f us\n", sorted.back());
+        std::printf("live tasks at the end: %zu\n", scene.tasks().LiveTaskCount());
+    }
+    CoffeeFactoryLoader::Reset();
+    std::filesystem::remove_all(folder);
+    return 0;
+}
