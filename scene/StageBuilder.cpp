@@ -35,7 +35,7 @@ std::shared_ptr<const engine::AnimationClip> RevenueClip() {
     auto clip = std::make_shared<engine::AnimationClip>();
     clip->duration = 0.9f;
     clip->Scale("Open/Revenue", {{0.0f, {0.6f, 0.6f, 1}}, {0.15f, {1.2f, 1.2f, 1}}, {0.3f, {1, 1, 1}}});
-    clip->TextColor("Open/Revenue", {{0.0f, Palette::Mint}, {0.6f, Palette::Mint}, {0.9f, {Palette::Mint.r, Palette::Mint.g, Palette::Mint.b, 0}}});
+    clip->Track("Open/Revenue", engine::AnimatedProperty::TextColorA, {{0.0f, 1}, {0.6f, 1}, {0.9f, 0}});
     clip->AnchoredPosition("Open/Revenue", {{0.0f, {330, -120}}, {0.9f, {330, -70}}});
     return clip;
 }

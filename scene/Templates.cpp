@@ -28,8 +28,11 @@ std::shared_ptr<const engine::AnimationClip> SteamClip() {
     auto clip = std::make_shared<engine::AnimationClip>();
     clip->duration = 1.2f;
     clip->loop = true;
-    clip->Active("Steam", {{0.0f, true}});
-    clip->ImageColor("Steam", {{0.0f, {1, 1, 1, 0.2f}}, {0.6f, {1, 1, 1, 0.9f}}, {1.2f, {1, 1, 1, 0.2f}}});
+    // Shown once by an event rather than an active track re-set every frame: cheaper with many cups.
+    clip->Event(0.0f, "ShowSteam", [](engine::GameObject& cup) {
+        if (engine::GameObject* steam = cup.Find("Steam")) steam->SetActive(true);
+    });
+    clip->Track("Steam", engine::AnimatedProperty::ImageColorA, {{0.0f, 0.2f}, {0.6f, 0.9f}, {1.2f, 0.2f}});
     clip->AnchoredPosition("Steam", {{0.0f, {0, 100}}, {1.2f, {0, 130}}});
     return clip;
 }
