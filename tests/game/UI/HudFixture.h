@@ -82,6 +82,7 @@ protected:
         CoffeeFactoryLoader::Reset();
         CoffeeFactoryLoader::SetPath((folder / "CoffeeFactory").string());
         CoffeeFactoryLoader::ReadFile();
+        log->Clear();
         NewScene();
     }
 
