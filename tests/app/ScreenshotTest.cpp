@@ -1,0 +1,116 @@
+// The real crema program, windowed, writing its last frame to a PNG. CI runs it under Xvfb; without
+// a display it is skipped.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "TempFolder.h"
+
+namespace {
+
+bool DisplayAvailable() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    return std::getenv("DISPLAY") || (driver && std::string(driver) == "offscreen");
+}
+
+// A decoded PNG as RGBA pixels.
+class Png {
+public:
+    explicit Png(const std::string& path) {
+        SDL_Surface* loaded = IMG_Load(path.c_str());
+        if (!loaded) return;
+        SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+        SDL_FreeSurface(loaded);
+        if (!rgba) return;
+        width = rgba->w;
+        height = rgba->h;
+        pixels.resize(static_cast<size_t>(width) * height);
+        for (int y = 0; y < height; ++y) {
+            const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
+            for (int x = 0; x < width; ++x) {
+                const uint8_t* p = row + x * 4;
+                pixels[static_cast<size_t>(y) * width + x] = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+            }
+        }
+        SDL_FreeSurface(rgba);
+    }
+    bool loaded() const { return !pixels.empty(); }
+    uint32_t At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+    // Distinct colours in rows [y0, y1), and the share of the commonest one.
+    void Colours(int y0, int y1, size_t& distinct, double& commonest) const {
+        std::map<uint32_t, size_t> count;
+        for (int y = y0; y < y1; ++y) {
+            for (int x = 0; x < width; ++x) ++count[At(x, y)];
+        }
+        size_t most = 0;
+        for (const auto& [colour, n] : count) most = std::max(most, n);
+        distinct = count.size();
+        commonest = static_cast<double>(most) / (static_cast<double>(y1 - y0) * width);
+    }
+
+    int width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+};
+
+class ScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!DisplayAvailable()) GTEST_SKIP() << "no display (DISPLAY unset, SDL_VIDEODRIVER not offscreen)";
+    }
+    // Runs crema windowed; returns its exit status, its stderr in err.
+    int Crema(const std::string& args) {
+        const std::string errFile = folder / "stderr.txt";
+        const std::string cmd = std::string("'") + CREMA_BINARY + "' --seed 7 --data-dir '" + (folder / "data") + "' " +
+                                args + " 2>'" + errFile + "'";
+        const int status = std::system(cmd.c_str());
+        err = apptest::TempFolder::Read(errFile);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+
+    apptest::TempFolder folder;
+    std::string err;
+};
+
+TEST_F(ScreenshotTest, TheLastFrameIsWrittenAtTheWindowSize) {
+    const std::string shot = folder / "shot.png";
+    ASSERT_EQ(Crema("--frames 30 --screenshot '" + shot + "'"), 0) << err;
+    const Png png(shot);
+    ASSERT_TRUE(png.loaded()) << IMG_GetError();
+    EXPECT_EQ(png.width, 540);
+    EXPECT_EQ(png.height, 960);
+    // The game, not a cleared window: art and text in many colours, no colour covering the frame.
+    size_t distinct = 0;
+    double commonest = 0;
+    png.Colours(0, png.height, distinct, commonest);
+    EXPECT_GT(distinct, 100u);
+    EXPECT_LT(commonest, 0.5);
+}
+
+TEST_F(ScreenshotTest, AWindowOfAnotherShapeIsLetterboxed) {
+    // 360 x 800 is taller than 9:16: the canvas is 360 x 640 in the middle, bars of 80 rows above
+    // and below in one colour.
+    const std::string shot = folder / "tall.png";
+    ASSERT_EQ(Crema("--window 360x800 --frames 5 --screenshot '" + shot + "'"), 0) << err;
+    const Png png(shot);
+    ASSERT_TRUE(png.loaded()) << IMG_GetError();
+    ASSERT_EQ(png.width, 360);
+    ASSERT_EQ(png.height, 800);
+    size_t distinct = 0;
+    double commonest = 0;
+    png.Colours(0, 78, distinct, commonest);
+    EXPECT_EQ(distinct, 1u) << "top bar";
+    png.Colours(722, 800, distinct, commonest);
+    EXPECT_EQ(distinct, 1u) << "bottom bar";
+    EXPECT_EQ(png.At(0, 0), png.At(359, 799));
+    png.Colours(82, 718, distinct, commonest);
+    EXPECT_GT(distinct, 50u) << "the canvas";
+}
+
+}  // namespace
