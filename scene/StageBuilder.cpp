@@ -126,7 +126,7 @@ GameObject& StageBuilder::Build(GameObject& content, int index, const StageSetti
     GameObject& revenueLabel = UiFactory::Object(open, "Revenue", TopLeft, {330, -120}, {320, 70});
     UiFactory::AddText(revenueLabel, "", 48, {Palette::Mint.r, Palette::Mint.g, Palette::Mint.b, 0}, TextAnchor::MiddleLeft);
     revenueLabel.AddComponent<RevenueGain>();
-    GameObject& reloadIcon = UiFactory::Object(open, "ReloadIcon", TopLeft, {312, -300}, {56, 56});
+    GameObject& reloadIcon = UiFactory::Object(open, "ReloadIcon", TopLeft, {300, -150}, {52, 52});
     reloadIcon.AddComponent<ReloadIcon>();
     UiFactory::AddImage(reloadIcon, "reload_icon");
     reloadIcon.SetActive(false);

@@ -260,3 +260,102 @@ TEST_F(FloorTest, ACupStartingToRideStartsOneReload) {
 }
 
 }  // namespace
+
+#include "UI/BonusTimer.h"
+#include "UI/Interface.h"
+
+namespace {
+
+TEST_F(FloorTest, MoneyBonusDoublesWhatACupPays) {
+    auto& one = AddStage(0, 7);
+    auto& hud = scene->CreateObject("HUD", canvas);
+    auto& hudController = hud.AddComponent<Interface>();
+    auto& timerObject = scene->CreateObject("BoostTimer", &hud);
+    auto& timer = timerObject.AddComponent<BonusTimer>();
+    timer.MyType = BonusType::Boost;
+    hudController.BonusBoost.Timer = &timer;
+    Start();
+
+    one.GiveRevenue();
+    EXPECT_FLOAT_EQ(Controller().Money(), 7.0f);
+    timer.BonusActived = true;
+    one.GiveRevenue();
+    EXPECT_FLOAT_EQ(Controller().Money(), 21.0f);
+    EXPECT_FLOAT_EQ(Controller().TotallyEarned(), 21.0f);
+    EXPECT_EQ(one.revenueGain->text->text(), "$14");
+}
+
+}  // namespace
+
+namespace {
+
+class RushFloorTest : public FloorTest {
+protected:
+    BonusTimer* rush = nullptr;
+    void SetUpHud() {
+        auto& hud = scene->CreateObject("HUD", canvas);
+        auto& hudController = hud.AddComponent<Interface>();
+        auto& timerObject = scene->CreateObject("RushTimer", &hud);
+        rush = &timerObject.AddComponent<BonusTimer>();
+        rush->MyType = BonusType::Rush;
+        hudController.BonusRush.Timer = rush;
+        line = engine::Scene::CreateTemplate("RushLine");
+        hudController.RushLinePrefab = line.get();
+        splash = engine::Scene::CreateTemplate("RushSplash");
+        hudController.RushSplashPrefab = splash.get();
+    }
+    static size_t Lines(CoffeeMachine& m) {
+        size_t n = 0;
+        for (const auto& c : m.gameObject().children()) n += c->name == "RushLine" && !c->IsDestroyed();
+        return n;
+    }
+    std::shared_ptr<engine::GameObject> line, splash;
+};
+
+TEST_F(RushFloorTest, UnlockOpensSavesAndShowsTheRushLineOnlyDuringARush) {
+    AddStage(0);
+    auto& two = AddStage(1);
+    auto& three = AddStage(2);
+    SetUpHud();
+    int unlocked = 0;
+    static int* counter;
+    counter = &unlocked;
+    Events::SubscribeStageUnlocked(+[] { ++*counter; });
+    Start();
+
+    two.Unlock();
+    EXPECT_EQ(unlocked, 1);
+    EXPECT_EQ(two.coffeeMachine->state, CoffeeMachineState::Opened);
+    EXPECT_EQ(Cups(two).size(), 1u);
+    EXPECT_EQ(Lines(two), 0u);
+    EXPECT_NE(ReadText(folder / "CoffeeFactory").find(R"({"state":1,"resourceType":1)"), std::string::npos);
+    EXPECT_EQ(Controller().OpenedStagesCount, 2);
+
+    rush->BonusActived = true;
+    three.Unlock();
+    EXPECT_EQ(Lines(three), 1u);
+    // The rush ends: the line goes at the end of that frame.
+    rush->BonusActived = false;
+    Frames(1);
+    EXPECT_EQ(Lines(three), 0u);
+}
+
+TEST_F(RushFloorTest, RidingCupsCarryTheSplashOnlyDuringARush) {
+    auto& one = AddStage(0);
+    SetUpHud();
+    Start();
+    CoffeeMotion* cup = Cups(one)[0];
+    cup->FakeAction();
+    Frames(2);
+    EXPECT_FALSE(cup->TempRushEffect);
+    rush->BonusActived = true;
+    Frames(1);
+    ASSERT_TRUE(cup->TempRushEffect);
+    EXPECT_EQ(cup->gameObject().GetChild(0), cup->TempRushEffect.Get()) << "drawn behind the cup";
+    EXPECT_GE(cup->speed, 53.0f) << "a rush moves cups at least 53 a frame";
+    rush->BonusActived = false;
+    Frames(2);
+    EXPECT_FALSE(cup->TempRushEffect);
+}
+
+}  // namespace
