@@ -194,6 +194,7 @@ SdlBackend::SdlBackend(Options options) : options_(std::move(options)) {
         if (!renderer_) renderer_ = SDL_CreateRenderer(window_, index, vsync);
         if (!renderer_) throw SdlError("renderer could not be created");
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        atlas_ = std::make_unique<TextureAtlas>(renderer_);
     } catch (...) {
         for (auto& [size, entry] : fonts_) TTF_CloseFont(entry.font);
         fonts_.clear();
@@ -206,12 +207,9 @@ SdlBackend::SdlBackend(Options options) : options_(std::move(options)) {
 }
 
 SdlBackend::~SdlBackend() {
-    for (auto& [key, entry] : pictures_) {
-        if (entry.texture) SDL_DestroyTexture(entry.texture);
-    }
-    for (auto& [key, entry] : texts_) {
-        if (entry.texture) SDL_DestroyTexture(entry.texture);
-    }
+    for (auto& [key, entry] : pictures_) atlas_->Remove(entry.region);
+    for (auto& [key, entry] : texts_) atlas_->Remove(entry.region);
+    atlas_.reset();
     for (auto& [size, entry] : fonts_) TTF_CloseFont(entry.font);
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
@@ -223,6 +221,12 @@ std::string SdlBackend::RenderDriverName() const {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) != 0) return "";
     return info.name;
+}
+
+void SdlBackend::WaitForRenderer() {
+    Uint32 pixel = 0;
+    SDL_Rect one{0, 0, 1, 1};
+    SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, sizeof pixel);
 }
 
 int SdlBackend::Width() const {
@@ -238,7 +242,8 @@ int SdlBackend::Height() const {
 }
 
 SdlBackend::Stats SdlBackend::CacheStats() const {
-    return Stats{pictures_.size(), texts_.size(), fonts_.size(), rasterised_, textsRendered_};
+    return Stats{pictures_.size(), texts_.size(), fonts_.size(), rasterised_, textsRendered_,
+                 atlas_->Pages(), atlas_->OwnTextures()};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -355,22 +360,26 @@ void SdlBackend::Present(const DrawList& list) {
 }
 
 void SdlBackend::DrawFrame(const DrawList& list) {
+    const PixelRect window{0, 0, static_cast<float>(Width()), static_cast<float>(Height())};
+    // Letterbox bars stay clearColor: nothing draws outside the canvas.
+    const PixelRect stage = Empty(list.canvas) ? window : Intersect(window, list.canvas);
+    prepared_.clear();
+    for (const DrawCommand& command : list.commands) {
+        PixelRect bounds = command.clipped ? Intersect(stage, command.clip) : stage;
+        if (Empty(bounds)) continue;
+        Prepared item;
+        if (Prepare(command, bounds, item)) prepared_.push_back(item);
+    }
+
     SDL_Color clear = ToSdl(list.clearColor);
     SDL_RenderSetClipRect(renderer_, nullptr);
     clipSet_ = false;
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
     SDL_RenderClear(renderer_);
-
-    const PixelRect window{0, 0, static_cast<float>(Width()), static_cast<float>(Height())};
-    // Letterbox bars stay clearColor: nothing draws outside the canvas.
-    const PixelRect stage = Empty(list.canvas) ? window : Intersect(window, list.canvas);
-    for (const DrawCommand& command : list.commands) {
-        PixelRect bounds = command.clipped ? Intersect(stage, command.clip) : stage;
-        if (Empty(bounds)) continue;
-        DrawOne(command, bounds);
-    }
+    for (const Prepared& item : prepared_) DrawOne(item);
     SDL_RenderSetClipRect(renderer_, nullptr);
     clipSet_ = false;
+    prepared_.clear();
 }
 
 void SdlBackend::ApplyClip(const PixelRect& clip, bool whole) {
@@ -391,46 +400,85 @@ void SdlBackend::ApplyClip(const PixelRect& clip, bool whole) {
     clipH_ = r.h;
 }
 
-void SdlBackend::DrawOne(const engine::DrawCommand& command, const PixelRect& bounds) {
-    if (command.kind == engine::DrawCommand::Kind::Text) {
-        DrawText(command, bounds);
-        return;
+// Looks the command's image up (rasterising or laying it out when new) and culls what cannot
+// show: off-screen and clipped-away pictures cost nothing, not even a rasterisation.
+bool SdlBackend::Prepare(const engine::DrawCommand& command, const PixelRect& bounds, Prepared& out) {
+    out.command = &command;
+    out.bounds = bounds;
+    switch (command.kind) {
+    case engine::DrawCommand::Kind::Solid:
+        return !Empty(Intersect(command.rect, bounds)) && command.color.a > 0.0f;
+    case engine::DrawCommand::Kind::Picture: {
+        if (Empty(Intersect(command.rect, bounds)) || command.color.a <= 0.0f) return false;
+        const int w = std::clamp(static_cast<int>(std::lround(command.rect.w)), 1, kMaxTextureSide);
+        const int h = std::clamp(static_cast<int>(std::lround(command.rect.h)), 1, kMaxTextureSide);
+        out.region = Picture(command.picture, w, h);   // null: drawn as the placeholder
+        return true;
     }
-    // Culled here: off-screen and clipped-away pictures cost nothing, not even a rasterisation.
-    if (Empty(Intersect(command.rect, bounds)) || command.color.a <= 0.0f) return;
+    case engine::DrawCommand::Kind::Text: {
+        if (!command.runs || command.runs->empty()) return false;
+        TextEntry& entry = Text(command);
+        if (!entry.region.texture) return false;
+        const PixelRect& r = command.rect;
+        const float tw = static_cast<float>(entry.region.w), th = static_cast<float>(entry.region.h);
+        float x = r.x, y = r.y;
+        switch (command.hAlign) {
+        case engine::HAlign::Left: break;
+        case engine::HAlign::Center: x += (r.w - tw) * 0.5f; break;
+        case engine::HAlign::Right: x += r.w - tw; break;
+        }
+        switch (command.vAlign) {
+        case engine::VAlign::Top: break;
+        case engine::VAlign::Middle: y += (r.h - th) * 0.5f; break;
+        case engine::VAlign::Bottom: y += r.h - th; break;
+        }
+        // Whole pixels keep glyphs crisp.
+        out.placed = PixelRect{std::floor(x + 0.5f), std::floor(y + 0.5f), tw, th};
+        out.region = &entry.region;
+        return !Empty(Intersect(out.placed, bounds));
+    }
+    }
+    return false;
+}
+
+void SdlBackend::DrawOne(const Prepared& item) {
+    const PixelRect& bounds = item.bounds;
     const bool whole = bounds.x <= 0 && bounds.y <= 0 && bounds.x + bounds.w >= Width() &&
                        bounds.y + bounds.h >= Height();
     ApplyClip(bounds, whole);
-    if (command.kind == engine::DrawCommand::Kind::Solid) {
-        DrawFilled(nullptr, command);
-    } else {
-        DrawPicture(command);
+    const engine::DrawCommand& command = *item.command;
+    switch (command.kind) {
+    case engine::DrawCommand::Kind::Solid: DrawFilled(nullptr, command); break;
+    case engine::DrawCommand::Kind::Picture:
+        if (item.region) {
+            DrawFilled(item.region, command);
+        } else {
+            DrawPlaceholder(command.rect);
+        }
+        break;
+    case engine::DrawCommand::Kind::Text: {
+        const TextureAtlas::Region& region = *item.region;
+        SDL_SetTextureColorMod(region.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(region.texture, 255);
+        SDL_Rect src{region.x, region.y, region.w, region.h};
+        SDL_FRect dst{item.placed.x, item.placed.y, item.placed.w, item.placed.h};
+        SDL_RenderCopyF(renderer_, region.texture, &src, &dst);
+        break;
     }
-}
-
-void SdlBackend::DrawPicture(const engine::DrawCommand& command) {
-    int w = static_cast<int>(std::lround(command.rect.w));
-    int h = static_cast<int>(std::lround(command.rect.h));
-    w = std::clamp(w, 1, kMaxTextureSide);
-    h = std::clamp(h, 1, kMaxTextureSide);
-    SDL_Texture* texture = Picture(command.picture, w, h);
-    if (!texture) {
-        DrawPlaceholder(command.rect);
-        return;
     }
-    DrawFilled(texture, command);
 }
 
 // Draws a texture (or a plain colour when texture is null) into command.rect, tinted, cut to its
 // fill amount.
-void SdlBackend::DrawFilled(SDL_Texture* texture, const engine::DrawCommand& command) {
+void SdlBackend::DrawFilled(const TextureAtlas::Region* region, const engine::DrawCommand& command) {
     const PixelRect& r = command.rect;
     const SDL_Color tint = ToSdl(command.color);
     float amount = command.fill == FillMethod::Simple ? 1.0f : std::clamp(command.fillAmount, 0.0f, 1.0f);
     if (amount <= 0.0f) return;
-    int texW = 0, texH = 0;
+    SDL_Texture* texture = region ? region->texture : nullptr;
+    int pageW = 1, pageH = 1;
     if (texture) {
-        SDL_QueryTexture(texture, nullptr, nullptr, &texW, &texH);
+        SDL_QueryTexture(texture, nullptr, nullptr, &pageW, &pageH);
         SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
         SDL_SetTextureAlphaMod(texture, tint.a);
     } else {
@@ -443,10 +491,12 @@ void SdlBackend::DrawFilled(SDL_Texture* texture, const engine::DrawCommand& com
             SDL_RenderFillRectF(renderer_, &dst);
             return;
         }
-        SDL_Rect src{static_cast<int>(std::lround(u0 * texW)), static_cast<int>(std::lround(v0 * texH)), 0, 0};
-        src.w = static_cast<int>(std::lround(u1 * texW)) - src.x;
-        src.h = static_cast<int>(std::lround(v1 * texH)) - src.y;
+        SDL_Rect src{static_cast<int>(std::lround(u0 * region->w)), static_cast<int>(std::lround(v0 * region->h)), 0, 0};
+        src.w = static_cast<int>(std::lround(u1 * region->w)) - src.x;
+        src.h = static_cast<int>(std::lround(v1 * region->h)) - src.y;
         if (src.w <= 0 || src.h <= 0) return;
+        src.x += region->x;
+        src.y += region->y;
         SDL_RenderCopyF(renderer_, texture, &src, &dst);
     };
 
@@ -483,7 +533,8 @@ void SdlBackend::DrawFilled(SDL_Texture* texture, const engine::DrawCommand& com
         SDL_Vertex vx;
         vx.position = SDL_FPoint{r.x + u * r.w, r.y + v * r.h};
         vx.color = tint;
-        vx.tex_coord = SDL_FPoint{u, v};
+        vx.tex_coord = region ? SDL_FPoint{(region->x + u * region->w) / pageW, (region->y + v * region->h) / pageH}
+                              : SDL_FPoint{u, v};
         vertices.push_back(vx);
     };
     float pu = 0, pv = 0;
@@ -529,7 +580,7 @@ const std::optional<std::string>& SdlBackend::SvgSource(std::string_view name) {
     return svgSources_.emplace(std::string(name), std::move(text)).first->second;
 }
 
-SDL_Texture* SdlBackend::Picture(std::string_view name, int w, int h) {
+const TextureAtlas::Region* SdlBackend::Picture(std::string_view name, int w, int h) {
     std::string& key = keyScratch_;
     key.assign(name);
     key += '\0';
@@ -538,7 +589,7 @@ SDL_Texture* SdlBackend::Picture(std::string_view name, int w, int h) {
     auto it = pictures_.find(key);
     if (it != pictures_.end()) {
         it->second.lastUsed = frame_;
-        return it->second.texture;
+        return it->second.region.texture ? &it->second.region : nullptr;
     }
 
     PictureEntry entry;
@@ -557,19 +608,17 @@ SDL_Texture* SdlBackend::Picture(std::string_view name, int w, int h) {
         if (!surface) {
             problem = "Picture could not be read: " + path + ": " + IMG_GetError();
         } else {
-            entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-            SDL_FreeSurface(surface);
-            if (!entry.texture) {
+            if (!atlas_->Add(surface, entry.region)) {
                 problem = "Picture could not be uploaded: " + path + ": " + SDL_GetError();
-            } else {
-                SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
             }
+            SDL_FreeSurface(surface);
         }
     }
     if (!problem.empty() && reportedMissing_.insert(std::string(name)).second) {
         engine::Log::Warning(problem);
     }
-    return pictures_.emplace(key, entry).first->second.texture;
+    auto& stored = pictures_.emplace(key, entry).first->second;
+    return stored.region.texture ? &stored.region : nullptr;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -585,34 +634,6 @@ TTF_Font* SdlBackend::Font(int pixelSize) {
     if (!font) return nullptr;
     fonts_.emplace(pixelSize, FontEntry{font, frame_});
     return font;
-}
-
-void SdlBackend::DrawText(const engine::DrawCommand& command, const PixelRect& bounds) {
-    if (!command.runs || command.runs->empty()) return;
-    TextEntry& entry = Text(command);
-    if (!entry.texture) return;
-    const PixelRect& r = command.rect;
-    float x = r.x, y = r.y;
-    switch (command.hAlign) {
-    case engine::HAlign::Left: break;
-    case engine::HAlign::Center: x += (r.w - entry.width) * 0.5f; break;
-    case engine::HAlign::Right: x += r.w - entry.width; break;
-    }
-    switch (command.vAlign) {
-    case engine::VAlign::Top: break;
-    case engine::VAlign::Middle: y += (r.h - entry.height) * 0.5f; break;
-    case engine::VAlign::Bottom: y += r.h - entry.height; break;
-    }
-    // Whole pixels keep glyphs crisp.
-    SDL_Rect dst{static_cast<int>(std::floor(x + 0.5f)), static_cast<int>(std::floor(y + 0.5f)), entry.width,
-                 entry.height};
-    PixelRect placed{static_cast<float>(dst.x), static_cast<float>(dst.y), static_cast<float>(dst.w),
-                     static_cast<float>(dst.h)};
-    if (Empty(Intersect(placed, bounds))) return;
-    const bool whole = bounds.x <= 0 && bounds.y <= 0 && bounds.x + bounds.w >= Width() &&
-                       bounds.y + bounds.h >= Height();
-    ApplyClip(bounds, whole);
-    SDL_RenderCopy(renderer_, entry.texture, nullptr, &dst);
 }
 
 SdlBackend::TextEntry& SdlBackend::Text(const engine::DrawCommand& command) {
@@ -640,7 +661,10 @@ SdlBackend::TextEntry& SdlBackend::Text(const engine::DrawCommand& command) {
     std::string stored = key;   // RenderText reuses the scratch buffer
     TextEntry entry;
     entry.lastUsed = frame_;
-    entry.texture = RenderText(command, pixelSize, wrapWidth, entry.width, entry.height);
+    if (SDL_Surface* surface = RenderText(command, pixelSize, wrapWidth)) {
+        atlas_->Add(surface, entry.region);
+        SDL_FreeSurface(surface);
+    }
     ++textsRendered_;
     return texts_.emplace(std::move(stored), entry).first->second;
 }
@@ -719,9 +743,7 @@ std::vector<SdlBackend::Line> SdlBackend::LayOut(TTF_Font* font, const std::vect
     return lines;
 }
 
-SDL_Texture* SdlBackend::RenderText(const engine::DrawCommand& command, int pixelSize, int wrapWidth,
-                                    int& width, int& height) {
-    width = height = 0;
+SDL_Surface* SdlBackend::RenderText(const engine::DrawCommand& command, int pixelSize, int wrapWidth) {
     TTF_Font* font = Font(pixelSize);
     if (!font) return nullptr;
     std::vector<Line> lines = LayOut(font, *command.runs, wrapWidth);
@@ -762,12 +784,12 @@ SDL_Texture* SdlBackend::RenderText(const engine::DrawCommand& command, int pixe
     const int lineSkip = TTF_FontLineSkip(font);
     const int fontHeight = TTF_FontHeight(font);
     int maxWidth = *std::max_element(lineWidths.begin(), lineWidths.end());
-    width = std::min(maxWidth, kMaxTextureSide);
-    height = std::min(static_cast<int>(lines.size() - 1) * lineSkip + fontHeight, kMaxTextureSide);
+    const int width = std::min(maxWidth, kMaxTextureSide);
+    const int height = std::min(static_cast<int>(lines.size() - 1) * lineSkip + fontHeight, kMaxTextureSide);
 
-    SDL_Texture* texture = nullptr;
+    SDL_Surface* target = nullptr;
     if (visible && width > 0 && height > 0) {
-        SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        target = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
         if (target) {
             SDL_FillRect(target, nullptr, 0);
             for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -782,16 +804,12 @@ SDL_Texture* SdlBackend::RenderText(const engine::DrawCommand& command, int pixe
                     SDL_BlitSurface(piece.surface, nullptr, target, &dst);
                 }
             }
-            texture = SDL_CreateTextureFromSurface(renderer_, target);
-            if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-            SDL_FreeSurface(target);
         }
     }
     for (auto& line : rendered) {
         for (Rendered& piece : line) SDL_FreeSurface(piece.surface);
     }
-    if (!texture) width = height = 0;
-    return texture;
+    return target;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -801,7 +819,7 @@ void SdlBackend::Evict() {
     const std::uint64_t limit = frame_ > kEvictAfterFrames ? frame_ - kEvictAfterFrames : 0;
     for (auto it = pictures_.begin(); it != pictures_.end();) {
         if (it->second.lastUsed < limit) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            atlas_->Remove(it->second.region);
             it = pictures_.erase(it);
         } else {
             ++it;
@@ -809,7 +827,7 @@ void SdlBackend::Evict() {
     }
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (it->second.lastUsed < limit) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            atlas_->Remove(it->second.region);
             it = texts_.erase(it);
         } else {
             ++it;

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "engine/render/Backend.h"
+#include "platform/TextureAtlas.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
@@ -47,6 +49,9 @@ public:
     bool HasWindow() const override { return true; }
 
     std::string RenderDriverName() const;
+    // Reads one pixel back, which waits until the renderer has finished every queued draw: GL
+    // rasterisers defer work past the present, so frame timing calls this.
+    void WaitForRenderer();
     const std::string& FontPath() const { return fontPath_; }
 
     // Cache figures, for tests and the frame-time report.
@@ -56,6 +61,8 @@ public:
         std::size_t fonts = 0;            // open font sizes
         std::uint64_t rasterised = 0;     // SVG rasterisations since start
         std::uint64_t textsRendered = 0;  // text textures built since start
+        std::size_t atlasPages = 0;       // shared textures holding the small images
+        std::size_t ownTextures = 0;      // images too big for (or not fitting in) the atlas
     };
     Stats CacheStats() const;
 
@@ -67,17 +74,24 @@ public:
 
 private:
     struct PictureEntry {
-        SDL_Texture* texture = nullptr;   // nullptr: the picture is missing or broken
+        TextureAtlas::Region region;      // no texture: the picture is missing or broken
         std::uint64_t lastUsed = 0;
     };
     struct TextEntry {
-        SDL_Texture* texture = nullptr;   // nullptr: nothing visible (empty text)
-        int width = 0, height = 0;
+        TextureAtlas::Region region;      // no texture: nothing visible (empty text)
         std::uint64_t lastUsed = 0;
     };
     struct FontEntry {
         TTF_Font* font = nullptr;
         std::uint64_t lastUsed = 0;
+    };
+    // A command after its cache look-up: the frame is drawn only once every image is uploaded,
+    // so no upload lands between draws of the same texture.
+    struct Prepared {
+        const engine::DrawCommand* command = nullptr;
+        engine::PixelRect bounds;
+        const TextureAtlas::Region* region = nullptr;   // Picture / Text
+        engine::PixelRect placed;                       // Text: where its texture goes
     };
     struct Piece;
     struct Line;
@@ -90,17 +104,15 @@ private:
     };
 
     void DrawFrame(const engine::DrawList& list);
-    void DrawOne(const engine::DrawCommand& command, const engine::PixelRect& bounds);
-    void DrawPicture(const engine::DrawCommand& command);
-    void DrawText(const engine::DrawCommand& command, const engine::PixelRect& bounds);
-    void DrawFilled(SDL_Texture* texture, const engine::DrawCommand& command);
+    bool Prepare(const engine::DrawCommand& command, const engine::PixelRect& bounds, Prepared& out);
+    void DrawOne(const Prepared& item);
+    void DrawFilled(const TextureAtlas::Region* region, const engine::DrawCommand& command);
     void DrawPlaceholder(const engine::PixelRect& rect);
     void ApplyClip(const engine::PixelRect& clip, bool whole);
-    SDL_Texture* Picture(std::string_view name, int w, int h);
+    const TextureAtlas::Region* Picture(std::string_view name, int w, int h);
     const std::optional<std::string>& SvgSource(std::string_view name);
     TextEntry& Text(const engine::DrawCommand& command);
-    SDL_Texture* RenderText(const engine::DrawCommand& command, int pixelSize, int wrapWidth,
-                            int& width, int& height);
+    SDL_Surface* RenderText(const engine::DrawCommand& command, int pixelSize, int wrapWidth);
     std::vector<Line> LayOut(TTF_Font* font, const std::vector<engine::TextRun>& runs,
                              int wrapWidth);
     TTF_Font* Font(int pixelSize);
@@ -113,6 +125,8 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     bool ttfStarted_ = false;
     bool videoStarted_ = false;
+    std::unique_ptr<TextureAtlas> atlas_;
+    std::vector<Prepared> prepared_;
 
     std::uint64_t frame_ = 0;
     std::uint64_t rasterised_ = 0;

@@ -2,7 +2,9 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <link.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,6 +35,18 @@ constexpr int kHeight = 160;
 
 bool DisplayConfigured() {
     return std::getenv("SDL_VIDEODRIVER") || std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+}
+
+// SDL unloads the GL driver with the last window; its allocations that live until exit would
+// then show up as leaks from an unknown module. Keeping every loaded library mapped lets the
+// leak checker name (and skip) them.
+void PinLoadedLibraries() {
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            if (info->dlpi_name && info->dlpi_name[0]) dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
 }
 
 void WriteFile(const fs::path& path, const std::string& text) {
@@ -137,6 +151,7 @@ protected:
     }
 
     void TearDown() override {
+        PinLoadedLibraries();
         backend_.reset();
         if (videoUp_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
         if (!dir_.empty()) fs::remove_all(dir_);
@@ -406,6 +421,36 @@ TEST_F(SdlBackendTest, TextIsCachedUntilItChanges) {
     backend_->Present(list);
     EXPECT_EQ(backend_->CacheStats().textsRendered, 4u);
     EXPECT_EQ(backend_->CacheStats().fonts, 3u);   // 16 opened at start, 20, 30
+}
+
+// A money counter changes every frame: old labels must give their atlas room back.
+TEST_F(SdlBackendTest, ChangingLabelsReuseAtlasSpace) {
+    std::vector<TextRun> runs{{"", Color{1, 1, 1, 1}}};
+    DrawList list = Black();
+    list.commands.push_back(Label(runs, {0, 0, kWidth, 60}, 20));   // ~1400 fit a page; 3000 would not
+    for (int frame = 0; frame < 3000; ++frame) {
+        runs[0].text = "$" + std::to_string(1000000 + frame * 137);
+        backend_->Present(list);
+    }
+    const auto stats = backend_->CacheStats();
+    EXPECT_EQ(stats.textsRendered, 3000u);
+    EXPECT_LE(stats.texts, SdlBackend::kEvictAfterFrames + 64);
+    EXPECT_EQ(stats.atlasPages, 1u);
+    EXPECT_EQ(stats.ownTextures, 0u);
+}
+
+TEST_F(SdlBackendTest, PicturesTooBigForTheAtlasGetTheirOwnTexture) {
+    DrawList list = Black();
+    list.commands.push_back(Picture("square", {-300, -300, 700, 700}, Color{0, 0, 1, 1}));
+    list.commands.push_back(Picture("square", {10, 10, 20, 20}, Color{1, 0, 0, 1}));
+    auto shot = Shoot(list);
+    ASSERT_TRUE(shot->Loaded());
+    EXPECT_EQ(backend_->CacheStats().ownTextures, 1u);
+    EXPECT_TRUE(Near(shot->At(100, 100), 0, 0, 255)) << Describe(shot->At(100, 100));
+    EXPECT_TRUE(Near(shot->At(20, 20), 255, 0, 0)) << Describe(shot->At(20, 20));
+    for (std::uint64_t i = 0; i < SdlBackend::kEvictAfterFrames + 70; ++i) backend_->Present(Black());
+    EXPECT_EQ(backend_->CacheStats().ownTextures, 0u);
+    EXPECT_EQ(backend_->CacheStats().pictures, 0u);
 }
 
 bool White(SDL_Color c) { return c.r > 150 && c.g > 150 && c.b > 150; }

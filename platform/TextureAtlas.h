@@ -1,0 +1,54 @@
+#pragma once
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "platform/ShelfPacker.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace platform {
+
+// Small cached images (pictures, labels) share a few big textures so the renderer can draw long
+// runs of them in one call; under a software GL that is most of the frame time. Images too big
+// for a page, or arriving when every page is full, get a texture of their own.
+class TextureAtlas {
+public:
+    struct Region {
+        SDL_Texture* texture = nullptr;
+        int x = 0, y = 0, w = 0, h = 0;   // the image inside texture
+        int page = -1;                    // -1: a texture of its own
+        ShelfPacker::Slot slot;
+    };
+
+    TextureAtlas(SDL_Renderer* renderer, int pageSize = 2048, int maxPages = 4, int maxSide = 512);
+    ~TextureAtlas();
+    TextureAtlas(const TextureAtlas&) = delete;
+    TextureAtlas& operator=(const TextureAtlas&) = delete;
+
+    // Copies the surface in. False (and an SDL error) when no texture could be made.
+    bool Add(SDL_Surface* surface, Region& out);
+    void Remove(Region& region);
+
+    std::size_t Pages() const { return pages_.size(); }
+    std::size_t OwnTextures() const { return own_; }
+    int PageSize() const { return pageSize_; }
+
+private:
+    struct Page {
+        SDL_Texture* texture = nullptr;
+        std::unique_ptr<ShelfPacker> packer;
+    };
+    bool Upload(SDL_Texture* texture, int x, int y, SDL_Surface* surface, bool border);
+
+    SDL_Renderer* renderer_;
+    int pageSize_;
+    int maxPages_;
+    int maxSide_;
+    std::vector<Page> pages_;
+    std::size_t own_ = 0;
+};
+
+}  // namespace platform

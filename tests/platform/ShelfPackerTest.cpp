@@ -1,0 +1,90 @@
+#include "platform/ShelfPacker.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace {
+
+using platform::ShelfPacker;
+
+bool Overlap(const ShelfPacker::Slot& a, const ShelfPacker::Slot& b) {
+    return a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+}
+
+TEST(ShelfPackerTest, SlotsStayInsideThePageAndNeverOverlap) {
+    ShelfPacker packer(512, 512);
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> size(4, 120);
+    std::vector<ShelfPacker::Slot> live;
+    int failures = 0;
+    for (int step = 0; step < 4000; ++step) {
+        if (!live.empty() && rng() % 3 == 0) {
+            std::size_t i = rng() % live.size();
+            packer.Release(live[i]);
+            live.erase(live.begin() + static_cast<long>(i));
+            continue;
+        }
+        auto slot = packer.Allocate(size(rng), size(rng));
+        if (!slot) {
+            ++failures;
+            continue;
+        }
+        ASSERT_GE(slot->x, 0);
+        ASSERT_GE(slot->y, 0);
+        ASSERT_LE(slot->x + slot->w, 512);
+        ASSERT_LE(slot->y + slot->h, 512);
+        for (const auto& other : live) ASSERT_FALSE(Overlap(*slot, other)) << "step " << step;
+        live.push_back(*slot);
+    }
+    EXPECT_EQ(packer.Allocated(), static_cast<int>(live.size()));
+    EXPECT_GT(failures, 0);   // the page did fill up at times, so reuse was exercised
+    for (const auto& slot : live) packer.Release(slot);
+    EXPECT_EQ(packer.Allocated(), 0);
+    EXPECT_TRUE(packer.Allocate(512, 512));   // everything came back
+}
+
+TEST(ShelfPackerTest, FreedSpaceIsReused) {
+    ShelfPacker packer(256, 256);
+    std::vector<ShelfPacker::Slot> slots;
+    while (auto slot = packer.Allocate(64, 64)) slots.push_back(*slot);
+    ASSERT_EQ(slots.size(), 16u);
+
+    packer.Release(slots[5]);
+    auto again = packer.Allocate(60, 60);   // same height class, fits the hole
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->x, slots[5].x);
+    EXPECT_EQ(again->y, slots[5].y);
+    EXPECT_FALSE(packer.Allocate(64, 64));
+
+    // Neighbouring holes merge into room for a wider one.
+    packer.Release(slots[8]);
+    packer.Release(slots[9]);
+    auto wide = packer.Allocate(128, 64);
+    ASSERT_TRUE(wide);
+    EXPECT_EQ(wide->x, slots[8].x);
+}
+
+TEST(ShelfPackerTest, AnEmptiedShelfTakesAnotherHeight) {
+    ShelfPacker packer(128, 128);
+    auto top = packer.Allocate(128, 64);
+    auto bottom = packer.Allocate(128, 64);
+    ASSERT_TRUE(top && bottom);
+    EXPECT_FALSE(packer.Allocate(10, 10));
+    packer.Release(*top);
+    auto other = packer.Allocate(100, 40);
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->y, top->y);
+}
+
+TEST(ShelfPackerTest, RejectsWhatCannotFit) {
+    ShelfPacker packer(64, 64);
+    EXPECT_FALSE(packer.Allocate(0, 10));
+    EXPECT_FALSE(packer.Allocate(10, -1));
+    EXPECT_FALSE(packer.Allocate(65, 10));
+    EXPECT_FALSE(packer.Allocate(10, 65));
+    EXPECT_TRUE(packer.Allocate(64, 64));
+}
+
+}  // namespace
