@@ -17,6 +17,8 @@ public:
     Vector2 anchoredPosition{0, 0};
     Vector2 sizeDelta{100, 100};
     Vector3 localScale{1, 1, 1};
+    // Degrees. Game code may turn objects; the canvas draws them unrotated.
+    Vector3 localEulerAngles{0, 0, 0};
     float localZ = 0;
 
     GameObject& gameObject() const { return *owner_; }

@@ -15,6 +15,10 @@ public:
     static constexpr float kReferenceWidth = 1080.0f;
     static constexpr float kReferenceHeight = 1920.0f;
 
+    // Half the view's height in world units, for game code that sizes an orthographic view.
+    // The canvas mapping below does not read it.
+    float orthographicSize = 5;
+
     CameraProjection() : CameraProjection(540, 960) {}
     CameraProjection(int windowWidth, int windowHeight);
 
