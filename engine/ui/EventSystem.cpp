@@ -72,12 +72,23 @@ bool IsRaycastTarget(const GameObject& o) {
 
 }  // namespace
 
-EventSystem::EventSystem(Scene& scene) : scene_(scene) {}
+namespace {
+EventSystem* g_current = nullptr;
+}
+
+EventSystem::EventSystem(Scene& scene) : scene_(scene) { g_current = this; }
+
+EventSystem::~EventSystem() {
+    if (g_current == this) g_current = nullptr;
+}
+
+EventSystem* EventSystem::Current() { return g_current; }
 
 void EventSystem::Submit(const InputEvent& event) { queue_.push_back(event); }
 
 void EventSystem::ProcessFrame() {
     // Handlers may submit more events: those wait for the next frame.
+    frameTouchDelta_ = {0, 0};
     std::vector<InputEvent> events;
     events.swap(queue_);
     for (const InputEvent& e : events) Dispatch(e);
@@ -140,6 +151,7 @@ void EventSystem::PointerMove(Vector2 screen) {
     data_.delta = screen - lastPosition_;
     data_.position = screen;
     lastPosition_ = screen;
+    if (pressed_) frameTouchDelta_ = frameTouchDelta_ + data_.delta;
     if (!pressed_ || !data_.pointerDrag) return;
     if (!data_.dragging) {
         const Vector2 d = screen - data_.pressPosition;

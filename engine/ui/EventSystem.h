@@ -30,6 +30,13 @@ class Scene;
 class EventSystem {
 public:
     explicit EventSystem(Scene& scene);
+    ~EventSystem();
+    EventSystem(const EventSystem&) = delete;
+    EventSystem& operator=(const EventSystem&) = delete;
+
+    // The event system game code reads the pointer from: the one created last, or null once it
+    // is gone.
+    static EventSystem* Current();
 
     float dragThreshold = 10;   // pixels
 
@@ -55,6 +62,9 @@ public:
 
     bool pressed() const { return pressed_; }
     const PointerEventData& pointer() const { return data_; }
+    // How far the pointer moved while pressed (screen pixels) since the last ProcessFrame began;
+    // a press released in that time still counts. Zero when nothing was pressed.
+    Vector2 frameTouchDelta() const { return frameTouchDelta_; }
 
 private:
     struct ScriptedStep {
@@ -77,6 +87,7 @@ private:
     Handle<GameObject> pressedObject_;   // the object hit by the press
     Handle<GameObject> clickTarget_;
     Vector2 lastPosition_;
+    Vector2 frameTouchDelta_;
 };
 
 }  // namespace engine
