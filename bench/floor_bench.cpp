@@ -2,6 +2,7 @@
 // level 20, with the rush bonus running. Built from the real game scene and stepped on one thread.
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -77,6 +78,12 @@ int main(int argc, char** argv) {
         std::printf("p99:    %.2f us\n", sorted[sorted.size() * 99 / 100]);
         std::printf("worst:  %.2f us\n", sorted.back());
         std::printf("live tasks at the end: %zu\n", scene.tasks().LiveTaskCount());
+        if (std::getenv("FLOOR_BENCH_WORST")) {
+            std::vector<int> order(times.size());
+            for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int>(i);
+            std::sort(order.begin(), order.end(), [&](int a, int b) { return times[a] > times[b]; });
+            for (int i = 0; i < 15; ++i) std::printf("  frame %d: %.1f us\n", order[i], times[order[i]]);
+        }
     }
     CoffeeFactoryLoader::Reset();
     std::filesystem::remove_all(folder);
