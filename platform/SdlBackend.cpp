@@ -417,7 +417,11 @@ bool SdlBackend::Prepare(const engine::DrawCommand& command, const PixelRect& bo
     }
     case engine::DrawCommand::Kind::Text: {
         if (!command.runs || command.runs->empty()) return false;
-        TextEntry& entry = Text(command);
+        float alpha = 0.0f;
+        for (const TextRun& run : *command.runs) alpha = std::max(alpha, std::clamp(run.color.a, 0.0f, 1.0f));
+        if (alpha <= 0.0f) return false;
+        out.alpha = ToByte(alpha);
+        TextEntry& entry = Text(command, alpha);
         if (!entry.region.texture) return false;
         const PixelRect& r = command.rect;
         const float tw = static_cast<float>(entry.region.w), th = static_cast<float>(entry.region.h);
@@ -459,7 +463,7 @@ void SdlBackend::DrawOne(const Prepared& item) {
     case engine::DrawCommand::Kind::Text: {
         const TextureAtlas::Region& region = *item.region;
         SDL_SetTextureColorMod(region.texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(region.texture, 255);
+        SDL_SetTextureAlphaMod(region.texture, item.alpha);
         SDL_Rect src{region.x, region.y, region.w, region.h};
         SDL_FRect dst{item.placed.x, item.placed.y, item.placed.w, item.placed.h};
         SDL_RenderCopyF(renderer_, region.texture, &src, &dst);
@@ -636,7 +640,7 @@ TTF_Font* SdlBackend::Font(int pixelSize) {
     return font;
 }
 
-SdlBackend::TextEntry& SdlBackend::Text(const engine::DrawCommand& command) {
+SdlBackend::TextEntry& SdlBackend::Text(const engine::DrawCommand& command, float alpha) {
     const int pixelSize = std::clamp(static_cast<int>(std::lround(command.fontSize)), 1, 512);
     const int wrapWidth = command.rect.w > 0 ? static_cast<int>(std::floor(command.rect.w)) : 0;
     std::string& key = keyScratch_;
@@ -644,8 +648,11 @@ SdlBackend::TextEntry& SdlBackend::Text(const engine::DrawCommand& command) {
     AppendKeyInt(key, pixelSize);
     AppendKeyInt(key, wrapWidth);
     AppendKeyInt(key, static_cast<int>(command.hAlign));
+    // Alpha is keyed relative to the most opaque run and applied when drawing, so a label that
+    // fades in or out keeps its one texture.
     for (const TextRun& run : *command.runs) {
         SDL_Color c = ToSdl(run.color);
+        c.a = ToByte(run.color.a / alpha);
         key += static_cast<char>(c.r);
         key += static_cast<char>(c.g);
         key += static_cast<char>(c.b);
@@ -661,7 +668,7 @@ SdlBackend::TextEntry& SdlBackend::Text(const engine::DrawCommand& command) {
     std::string stored = key;   // RenderText reuses the scratch buffer
     TextEntry entry;
     entry.lastUsed = frame_;
-    if (SDL_Surface* surface = RenderText(command, pixelSize, wrapWidth)) {
+    if (SDL_Surface* surface = RenderText(command, pixelSize, wrapWidth, alpha)) {
         atlas_->Add(surface, entry.region);
         SDL_FreeSurface(surface);
     }
@@ -672,7 +679,7 @@ SdlBackend::TextEntry& SdlBackend::Text(const engine::DrawCommand& command) {
 // Greedy word wrap over coloured runs. A word may span runs ("$12" + "k"); it breaks only at
 // spaces and "\n". A word wider than the line gets a line of its own.
 std::vector<SdlBackend::Line> SdlBackend::LayOut(TTF_Font* font, const std::vector<TextRun>& runs,
-                                                 int wrapWidth) {
+                                                 int wrapWidth, float alpha) {
     auto measure = [font](const std::string& s) {
         int w = 0, h = 0;
         if (!s.empty()) TTF_SizeUTF8(font, s.c_str(), &w, &h);
@@ -707,7 +714,8 @@ std::vector<SdlBackend::Line> SdlBackend::LayOut(TTF_Font* font, const std::vect
     };
 
     for (const TextRun& run : runs) {
-        const SDL_Color color = ToSdl(run.color);
+        SDL_Color color = ToSdl(run.color);
+        color.a = ToByte(run.color.a / alpha);
         for (char c : run.text) {
             if (c == '\n') {
                 flushWord();
@@ -743,10 +751,11 @@ std::vector<SdlBackend::Line> SdlBackend::LayOut(TTF_Font* font, const std::vect
     return lines;
 }
 
-SDL_Surface* SdlBackend::RenderText(const engine::DrawCommand& command, int pixelSize, int wrapWidth) {
+SDL_Surface* SdlBackend::RenderText(const engine::DrawCommand& command, int pixelSize, int wrapWidth,
+                                    float alpha) {
     TTF_Font* font = Font(pixelSize);
     if (!font) return nullptr;
-    std::vector<Line> lines = LayOut(font, *command.runs, wrapWidth);
+    std::vector<Line> lines = LayOut(font, *command.runs, wrapWidth, alpha);
 
     struct Rendered {
         SDL_Surface* surface;

@@ -92,6 +92,7 @@ private:
         engine::PixelRect bounds;
         const TextureAtlas::Region* region = nullptr;   // Picture / Text
         engine::PixelRect placed;                       // Text: where its texture goes
+        std::uint8_t alpha = 255;                       // Text: its most opaque run
     };
     struct Piece;
     struct Line;
@@ -111,10 +112,10 @@ private:
     void ApplyClip(const engine::PixelRect& clip, bool whole);
     const TextureAtlas::Region* Picture(std::string_view name, int w, int h);
     const std::optional<std::string>& SvgSource(std::string_view name);
-    TextEntry& Text(const engine::DrawCommand& command);
-    SDL_Surface* RenderText(const engine::DrawCommand& command, int pixelSize, int wrapWidth);
-    std::vector<Line> LayOut(TTF_Font* font, const std::vector<engine::TextRun>& runs,
-                             int wrapWidth);
+    TextEntry& Text(const engine::DrawCommand& command, float alpha);
+    SDL_Surface* RenderText(const engine::DrawCommand& command, int pixelSize, int wrapWidth, float alpha);
+    std::vector<Line> LayOut(TTF_Font* font, const std::vector<engine::TextRun>& runs, int wrapWidth,
+                             float alpha);
     TTF_Font* Font(int pixelSize);
     void StoreFrame(const engine::DrawList& list);
     void Evict();

@@ -409,6 +409,19 @@ TEST_F(SdlBackendTest, TextIsCachedUntilItChanges) {
     backend_->Present(list);
     EXPECT_EQ(backend_->CacheStats().textsRendered, 1u);
 
+    // Fading keeps the texture and dims the drawing.
+    runs[0].color.a = 0.5f;
+    auto faded = Shoot(list);
+    ASSERT_TRUE(faded->Loaded());
+    EXPECT_EQ(backend_->CacheStats().textsRendered, 1u);
+    int brightest = 0;
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) brightest = std::max<int>(brightest, faded->At(x, y).g);
+    }
+    EXPECT_NEAR(brightest, 128, 8);
+    runs[0].color.a = 0.0f;
+    EXPECT_EQ(Shoot(list)->Bounds([](SDL_Color c) { return c.g > 0; }).w, 0);
+
     runs[0].color = Color{1, 0, 0, 1};
     backend_->Present(list);
     EXPECT_EQ(backend_->CacheStats().textsRendered, 2u);
