@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Quillmark/Libs/Numbers/xRandom.h"
+#include "engine/core/GameObject.h"
 #include "engine/services/Random.h"
 
 using Quillmark::Numbers::xRandom;
@@ -92,6 +93,31 @@ TEST_F(xRandomTest, PointAtCircleHeldToAnAxis) {
         EXPECT_LE(std::fabs(p.x), 0.1f + 1e-5f);
         EXPECT_FLOAT_EQ(std::fabs(p.y), 1.0f);
     }
+}
+
+TEST_F(xRandomTest, Random2DRotationDrawsOnlyTheZAngle) {
+    engine::GameObject object("Spinner");
+    engine::RectTransform& t = object.transform();
+    t.localEulerAngles = {15, 25, 35};
+    float low = 360, high = 0;
+    for (int i = 0; i < 300; ++i) {
+        xRandom::Random2DRotation(t);
+        EXPECT_EQ(t.localEulerAngles.x, 15);
+        EXPECT_EQ(t.localEulerAngles.y, 25);
+        EXPECT_GE(t.localEulerAngles.z, 0);
+        EXPECT_LE(t.localEulerAngles.z, 360);
+        low = std::min(low, t.localEulerAngles.z);
+        high = std::max(high, t.localEulerAngles.z);
+    }
+    EXPECT_LT(low, 10);   // the whole turn is reached
+    EXPECT_GT(high, 350);
+
+    engine::Random::Current().Seed(77);
+    xRandom::Random2DRotation(t);
+    const float first = t.localEulerAngles.z;
+    engine::Random::Current().Seed(77);
+    xRandom::Random2DRotation(t);
+    EXPECT_EQ(t.localEulerAngles.z, first);
 }
 
 }  // namespace

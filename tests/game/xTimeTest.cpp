@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 
 #include "GameServicesFixture.h"
 #include "Quillmark/Libs/Time/xTime.h"
+#include "engine/core/Scene.h"
+#include "engine/physics/Rigidbody2D.h"
 
-using AFK = Quillmark::Time::xTime::AFK;
+using Quillmark::Time::xTime;
+using AFK = xTime::AFK;
 using Param = AFK::AFKSessionParam;
 
 namespace {
@@ -50,6 +54,44 @@ TEST_F(xTimeTest, LoadIsNeverNegativeAndSaturates) {
 TEST_F(xTimeTest, LoadWithoutAStampIsZero) {
     clock->AdvanceSeconds(1000);
     EXPECT_EQ(AFK::Load(Param::Seconds), 0);
+}
+
+TEST(xTimeCustomTimeScaleTest, MassShrinksAndSpinGrowsWithTheBodysClock) {
+    // k = |Time| / the global time scale.
+    const struct {
+        float time, timeScale;
+        float mass, angularVelocity;
+    } cases[] = {
+        {1, 1, 4, 10},
+        {2, 1, 2, 20},
+        {-2, 1, 2, 20},     // only the size of Time counts
+        {1, 0.5f, 2, 20},   // the same k from a slowed world
+        {0.5f, 2, 16, 2.5f},
+    };
+    engine::Scene scene;
+    scene.MakeCurrent();
+    engine::Rigidbody2D& body = scene.CreateObject("Body").AddComponent<engine::Rigidbody2D>();
+    const xTime::BodyCustomTimePreset preset{4, {3, -1}, 10};
+    for (const auto& c : cases) {
+        scene.time().timeScale = c.timeScale;
+        body.velocity = {7, 7};
+        engine::Rigidbody2D& returned = xTime::CustomTimeScale(body, c.time, preset);
+        EXPECT_EQ(&returned, &body);
+        EXPECT_FLOAT_EQ(body.mass, c.mass) << c.time << " at " << c.timeScale;
+        EXPECT_FLOAT_EQ(body.angularVelocity, c.angularVelocity) << c.time << " at " << c.timeScale;
+        EXPECT_EQ(body.velocity, (engine::Vector2{7, 7}));   // the preset's velocity is not applied
+    }
+}
+
+TEST(xTimeCustomTimeScaleTest, AStoppedClockIsAnError) {
+    engine::Scene scene;
+    scene.MakeCurrent();
+    engine::Rigidbody2D& body = scene.CreateObject("Body").AddComponent<engine::Rigidbody2D>();
+    body.mass = 3;
+    EXPECT_THROW(xTime::CustomTimeScale(body, 0, {4, {}, 10}), std::invalid_argument);
+    scene.time().timeScale = 0;
+    EXPECT_THROW(xTime::CustomTimeScale(body, 1, {4, {}, 10}), std::invalid_argument);
+    EXPECT_EQ(body.mass, 3);
 }
 
 }  // namespace

@@ -23,6 +23,10 @@ float Clamp(float value, float min, float max) {
 
 }  // namespace
 
+void xRandom::Random2DRotation(engine::RectTransform& Value) {
+    Value.localEulerAngles.z = engine::Random::Current().Range(0.0f, 360.0f);
+}
+
 bool xRandom::Chance(int Value) { return engine::Random::Current().RangeExclusive(0, 100) < Value; }
 
 engine::Vector2 xRandom::GetPointAtCircle(float MinRadius, float MaxRadius, VectorLimit Limits, float LimitValue,

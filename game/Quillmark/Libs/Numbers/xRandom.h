@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/RectTransform.h"
 #include "engine/core/Vector.h"
 #include "engine/services/Random.h"
 
@@ -34,6 +35,9 @@ public:
             swap(Value[static_cast<std::size_t>(k)], Value[n - 1]);
         }
     }
+
+    // Turns the object to a uniform angle of 0..360 degrees about z; x and y angles stay.
+    static void Random2DRotation(engine::RectTransform& Value);
 
     // True when a uniform integer in 0..99 is below Value (a percentage).
     static bool Chance(int Value);

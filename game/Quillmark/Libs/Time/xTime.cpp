@@ -1,13 +1,26 @@
 #include "Quillmark/Libs/Time/xTime.h"
 
 #include <charconv>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
+#include "engine/core/Scene.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/services/Clock.h"
 #include "engine/services/KeyValueStore.h"
 
 namespace Quillmark::Time {
+
+engine::Rigidbody2D& xTime::CustomTimeScale(engine::Rigidbody2D& Value, float Time,
+                                            const BodyCustomTimePreset& StartParams) {
+    const float k = std::fabs(Time) / engine::Time::timeScale();
+    if (!(k > 0) || std::isinf(k))
+        throw std::invalid_argument("CustomTimeScale needs a time other than 0 and a running clock");
+    Value.mass = StartParams.Mass / k;
+    Value.angularVelocity = StartParams.AngularVelocity * k;
+    return Value;
+}
 
 void xTime::AFK::Start() {
     engine::KeyValueStore& store = engine::KeyValueStore::Current();
