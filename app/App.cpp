@@ -11,6 +11,7 @@
 
 #include "app/FrameDriver.h"
 #include "app/InputPlayer.h"
+#include "Controllers/CoffeeFactoryLoader.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Backend.h"
 #include "engine/services/Clock.h"
@@ -142,6 +143,9 @@ int App::Setup() {
         return 1;
     }
     engine::HostServices::SetDataFolder(folder);
+    // The factory file lives in this run's data folder (a test may run the app more than once).
+    CoffeeFactoryLoader::Reset();
+    CoffeeFactoryLoader::SetPath(folder + "/CoffeeFactory");
     std::shared_ptr<engine::KeyValueStore> store;
     try {
         store = std::make_shared<engine::KeyValueStore>(folder + "/prefs.sqlite");

@@ -6,6 +6,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ScrollRect.h"
+#include "scene/GameDumpFields.h"
 #include "scene/HudBuilder.h"
 #include "scene/Palette.h"
 #include "scene/StageBuilder.h"
@@ -17,6 +18,7 @@ namespace scene {
 
 void BuildGameScene(engine::Scene& scene, const GameSceneOptions& /*options*/) {
     Templates::RegisterAll();
+    GameDumpFields::Install();
     const auto& table = StageTable();
 
     // The game controller sits at the root: the floor is among its descendants.

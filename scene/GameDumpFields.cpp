@@ -1,0 +1,39 @@
+#include "scene/GameDumpFields.h"
+
+#include <nlohmann/json.hpp>
+
+#include "Controllers/Coffee/CoffeeMachine.h"
+#include "Controllers/Coffee/CoffeeMotion.h"
+#include "Controllers/Game/GameController.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/SceneDump.h"
+
+namespace scene {
+
+void GameDumpFields::Install() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    engine::SceneDump::AddHook([](const engine::Component& c, nlohmann::json& o) {
+        if (const auto* m = dynamic_cast<const CoffeeMachine*>(&c)) {
+            nlohmann::json j = {{"productionSpeed", m->ProductionSpeed()}, {"revenue", m->Revenue()},
+                                {"conveyorSpeed", m->ConveyorSpeed()},     {"reloadSpeed", m->ReloadSpeed()},
+                                {"reloading", m->reloading},               {"swipeBoost", m->conveyorBoost.IsRunning()}};
+            if (m->coffeeMachine) {
+                j["state"] = static_cast<int>(m->coffeeMachine->state);
+                j["levels"] = {m->coffeeMachine->productionLevel, m->coffeeMachine->revenueLevel,
+                               m->coffeeMachine->conveyorLevel, m->coffeeMachine->reloadLevel};
+            }
+            o["machine"] = std::move(j);
+        } else if (const auto* cup = dynamic_cast<const CoffeeMotion*>(&c)) {
+            o["cup"] = {{"appeared", cup->cupAppeared}, {"full", cup->cupIsFull}, {"paid", cup->invisible}, {"speed", cup->speed}};
+        } else if (const auto* gc = dynamic_cast<const GameController*>(&c)) {
+            o["game"] = {{"money", gc->Money()}, {"level", gc->Level()}, {"totallyEarned", gc->TotallyEarned()},
+                         {"openedStages", gc->OpenedStagesCount}};
+        } else if (const auto* scroll = dynamic_cast<const engine::ScrollRect*>(&c)) {
+            o["scroll"] = {{"vertical", scroll->vertical}, {"position", scroll->verticalNormalizedPosition()}};
+        }
+    });
+}
+
+}  // namespace scene

@@ -1,0 +1,134 @@
+// Scripted headless sessions of the real game, checked through their scene dumps: what a new
+// player sees and does on the floor.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "DigitFormat.h"
+#include "TempFolder.h"
+#include "app/App.h"
+#include "app/Options.h"
+#include "engine/services/Log.h"
+
+namespace {
+
+const std::string Stage1 = "Canvas/Floor/Viewport/Content/Stage1";
+const std::string Stage2 = "Canvas/Floor/Viewport/Content/Stage2";
+
+class PlaythroughTest : public ::testing::Test {
+protected:
+    void SetUp() override { previousSink = engine::Log::SetSink(std::make_shared<engine::CapturingLogSink>()); }
+    void TearDown() override { engine::Log::SetSink(previousSink); }
+
+    // Plays `frames` frames of a fresh game (or of `data` if given) with the input script; returns the
+    // last frame's objects by path.
+    std::map<std::string, nlohmann::json> Play(int frames, const std::string& script, const std::string& name) {
+        const std::string data = folder / (name + "-data");
+        const std::string input = folder.Write(name + ".txt", script);
+        const std::string dump = folder / (name + ".json");
+        std::vector<std::string> args = {"--headless", "--seed", "7", "--clock", "2026-01-01T12:00:00", "--data-dir", data,
+                                         "--frames", std::to_string(frames), "--input", input, "--dump", dump};
+        if (!factory.empty()) {
+            std::filesystem::create_directories(data);
+            folder.Write(name + "-data/CoffeeFactory", factory);
+        }
+        app::Options options;
+        std::string error;
+        EXPECT_TRUE(app::ParseOptions(args, options, error)) << error;
+        EXPECT_EQ(app::App(options).Run(), 0);
+        std::map<std::string, nlohmann::json> objects;
+        const nlohmann::json parsed = nlohmann::json::parse(apptest::TempFolder::Read(dump));
+        for (const auto& o : parsed["objects"]) objects[o["path"].get<std::string>()] = o;
+        return objects;
+    }
+    static size_t CupsUnder(const std::map<std::string, nlohmann::json>& objects, const std::string& conveyor) {
+        size_t n = 0;
+        for (const auto& [path, o] : objects) {
+            if (path.rfind(conveyor + "/", 0) == 0 && o.contains("cup")) ++n;
+        }
+        return n;
+    }
+
+    apptest::TempFolder folder;
+    std::string factory;   // a prepared factory file, when set
+    std::shared_ptr<engine::LogSink> previousSink;
+};
+
+TEST_F(PlaythroughTest, StageOneMakesACupFromTheFirstFrame) {
+    auto objects = Play(1, "", "first");
+    EXPECT_EQ(CupsUnder(objects, Stage1 + "/Open/Conveyor"), 1u);
+    EXPECT_EQ(CupsUnder(objects, Stage2 + "/Open/Conveyor"), 0u);
+    EXPECT_EQ(objects["Canvas/HUD/Money"]["text"], "$0");
+    EXPECT_EQ(objects["Canvas/HUD/Level"]["text"], "Level 1");
+    EXPECT_TRUE(objects[Stage2 + "/LockPart"]["activeInHierarchy"]);
+    EXPECT_EQ(objects[Stage2 + "/LockPart/Label"]["text"], "STAGE 2: LEVEL 3 TO UNLOCK");
+}
+
+TEST_F(PlaythroughTest, ATapPoursFaster) {
+    const std::string cup = Stage1 + "/Open/Conveyor/Resource1/Fill";
+    auto idle = Play(60, "", "idle");
+    auto tapped = Play(60, "30 tap " + Stage1 + "/Open/Machine\n", "tapped");
+    const double idleFill = idle[cup]["fill"], tappedFill = tapped[cup]["fill"];
+    EXPECT_GT(idleFill, 0.0);
+    // For the 30 frames after the tap the cup pours 0.010 a frame instead of 0.005.
+    EXPECT_NEAR(tappedFill - idleFill, 0.005 * 30, 0.0051) << idleFill << " " << tappedFill;
+}
+
+TEST_F(PlaythroughTest, CupsPayUpgradesLevelsAndStageTwoOpen) {
+    // The player taps the machine all along and tries the buttons now and then; a click on a
+    // control that is not clickable does nothing.
+    std::ostringstream script;
+    const std::string open = Stage1 + "/Open/";
+    for (int f = 30; f < 5400; f += 20) script << f << " tap " << open << "Machine\n";
+    for (int f = 600; f < 5400; f += 300) {
+        script << f + 1 << " tap " << open << "RevenueUp\n";
+        script << f + 2 << " tap " << open << "ProductionUp\n";
+        script << f + 3 << " tap Canvas/HUD/LevelBar/Fill/LevelUpButton\n";
+        script << f + 4 << " tap " << Stage2 << "/LockPart/UnlockButton\n";
+    }
+    auto objects = Play(5400, script.str(), "session");
+    const auto& game = objects["Canvas"]["game"];
+    EXPECT_EQ(game["level"], 3);
+    EXPECT_EQ(objects["Canvas/HUD/Level"]["text"], "Level 3");
+    EXPECT_EQ(objects["Canvas/HUD/Money"]["text"], DigitFormat::Short(game["money"].get<double>()));
+    EXPECT_GT(game["totallyEarned"].get<double>(), 80.0);
+
+    // Upgrades were bought: the buttons show the new level and the price of the next one.
+    const auto& machine = objects[Stage1]["machine"];
+    const int production = machine["levels"][0], revenue = machine["levels"][1];
+    EXPECT_GT(production, 1);
+    EXPECT_GT(revenue, 1);
+    EXPECT_EQ(objects[open + "ProductionUp/Value"]["text"], std::to_string(production));
+    const long long b = 2, P = production;   // stage 1: base revenue 2, cost base 1
+    EXPECT_EQ(objects[open + "ProductionUp/Cost"]["text"], DigitFormat::Short(static_cast<double>(P * (b * P + 1) + 1)));
+    EXPECT_EQ(machine["revenue"], b * revenue);
+
+    // Stage 2 opened by its button: the glass is gone and its machine makes cups.
+    EXPECT_EQ(game["openedStages"], 2);
+    EXPECT_EQ(objects[Stage2]["machine"]["state"], 1);
+    EXPECT_FALSE(objects[Stage2 + "/LockPart"]["active"]);
+    EXPECT_GE(CupsUnder(objects, Stage2 + "/Open/Conveyor"), 1u);
+}
+
+TEST_F(PlaythroughTest, RightSwipeOnABeltBoostsItAndVerticalDragsScroll) {
+    // Stage 1's belt at level 130 runs at 40; the swipe boost caps it at 30 for a second.
+    factory = R"({"coffeeMachines":[{"state":1,"resourceType":0,"revenueLevel":1,"conveyorLevel":130,"productionLevel":1,"reloadLevel":1}]})";
+    // The belt of stage 1 lies at canvas y 1330, right of the machine.
+    auto swiped = Play(20, "10 drag 400 1330 900 1330 5\n", "swipe");
+    EXPECT_TRUE(swiped[Stage1]["machine"]["swipeBoost"]);
+    EXPECT_EQ(swiped[Stage1]["machine"]["conveyorSpeed"], 30);
+    EXPECT_EQ(swiped["Canvas/Floor"]["scroll"]["position"], 1.0) << "a swipe holds the list";
+    EXPECT_TRUE(swiped["Canvas/Floor"]["scroll"]["vertical"]) << "scrolling is back on after the drag";
+
+    auto dragged = Play(30, "10 drag 540 700 540 1300 10\n", "scroll");
+    EXPECT_FALSE(dragged[Stage1]["machine"]["swipeBoost"]);
+    EXPECT_EQ(dragged[Stage1]["machine"]["conveyorSpeed"], 40);
+    EXPECT_LT(dragged["Canvas/Floor"]["scroll"]["position"].get<double>(), 1.0);
+}
+
+}  // namespace
