@@ -1,0 +1,92 @@
+// The full floor drawn by the SDL back end: all 30 stages open at level 20, the floor scrolled
+// from top to bottom, one frame = scene step + draw list + present (+ one pixel read back, so the
+// GL work is inside the timer). Pick the renderer with SDL_RENDER_DRIVER; run under a display:
+//   xvfb-run -a build/bench/floor_render_bench [FRAMES]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Controllers/CoffeeFactoryLoader.h"
+#include "engine/core/Scene.h"
+#include "engine/services/Clock.h"
+#include "engine/services/HostServices.h"
+#include "engine/services/KeyValueStore.h"
+#include "engine/services/Log.h"
+#include "engine/services/Random.h"
+#include "engine/ui/CameraProjection.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/UiRenderer.h"
+#include "platform/SdlBackend.h"
+#include "scene/GameScene.h"
+
+namespace {
+
+class NullSink final : public engine::LogSink {
+public:
+    void Write(engine::LogLevel, std::string_view) override {}
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int frames = argc > 1 ? std::max(2, std::atoi(argv[1])) : 900;
+    auto folder = std::filesystem::temp_directory_path() / ("crema-floor-render-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    std::string factory = R"({"coffeeMachines":[)";
+    for (int i = 0; i < 30; ++i) {
+        factory += std::string(i ? "," : "") + R"({"state":1,"resourceType":)" + std::to_string(i) +
+                   R"(,"revenueLevel":20,"conveyorLevel":20,"productionLevel":20,"reloadLevel":1})";
+    }
+    std::ofstream(folder / "CoffeeFactory") << factory << "]}";
+    engine::HostServices::SetDataFolder(folder.string());
+    engine::Log::SetSink(std::make_shared<NullSink>());
+    auto store = std::make_shared<engine::KeyValueStore>();
+    store->SetFloat("Money", 0);
+    engine::KeyValueStore::Install(store);
+    engine::Clock::Install(std::make_shared<engine::ManualClock>());
+    engine::Random::Current().Seed(3);
+
+    platform::SdlBackend::Options options;
+    options.assetDir = CREMA_ASSET_DIR;
+    options.vsync = false;
+    platform::SdlBackend backend(options);
+    engine::CameraProjection::main().SetWindowSize(backend.Width(), backend.Height());
+    std::vector<double> times;
+    {
+        engine::Scene scene;
+        scene::BuildGameScene(scene, {});
+        engine::UiRenderer renderer;
+        engine::DrawList list;
+        scene.renderPhase = [&] {
+            renderer.Build(scene, list);
+            backend.Present(list);
+            backend.WaitForRenderer();
+        };
+        scene.Start();
+        auto* scroll = scene.FindObjectOfType<engine::ScrollRect>();
+        for (int i = 0; i < 60; ++i) scene.Step(1.0f / 60);   // warm the caches at the top
+        times.reserve(frames);
+        for (int i = 0; i < frames; ++i) {
+            scroll->SetVerticalNormalizedPosition(1.0f - static_cast<float>(i) / static_cast<float>(frames - 1));
+            auto t0 = std::chrono::steady_clock::now();
+            scene.Step(1.0f / 60);
+            auto t1 = std::chrono::steady_clock::now();
+            times.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        }
+    }
+    std::sort(times.begin(), times.end());
+    const double median = times[times.size() / 2];
+    std::printf("driver: %s, %d frames scrolled top to bottom\n", backend.RenderDriverName().c_str(), frames);
+    std::printf("median: %.2f ms (%.0f fps)\n", median, 1000.0 / median);
+    std::printf("p95:    %.2f ms\n", times[times.size() * 95 / 100]);
+    std::printf("worst:  %.2f ms\n", times.back());
+    CoffeeFactoryLoader::Reset();
+    std::filesystem::remove_all(folder);
+    return 0;
+}
