@@ -67,7 +67,10 @@ protected:
     // Runs crema windowed; returns its exit status, its stderr in err.
     int Crema(const std::string& args) {
         const std::string errFile = folder / "stderr.txt";
-        const std::string cmd = std::string("'") + CREMA_BINARY + "' --seed 7 --data-dir '" + (folder / "data") + "' " +
+        // In a sanitized build the system's GL driver and D-Bus keep memory to the end of the
+        // process, in stacks that cannot be named for suppression; the App's own leaks are checked
+        // by the headless tests in this process.
+        const std::string cmd = std::string("ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 '") + CREMA_BINARY + "' --seed 7 --data-dir '" + (folder / "data") + "' " +
                                 args + " 2>'" + errFile + "'";
         const int status = std::system(cmd.c_str());
         err = apptest::TempFolder::Read(errFile);
