@@ -5,15 +5,16 @@
 namespace scene {
 
 const std::array<StageSettings, 30>& StageTable() {
-    // Unlock levels grow by steps that widen (2, 3, 4, ... levels), since past level 24 a level's
-    // goal grows only 12 %: stage 2 opens at level 3, a couple of minutes in, and stage 30 at level
-    // 185, below the level where goals stop growing. Revenue per cup grows 2.2x a stage over the
+    // Unlock levels grow by widening steps up to stage 14 (level 49, about five hours of idle play),
+    // then by 5 levels a stage: five levels raise the goal 1.12^5 = 1.76x, about what the next
+    // stage's revenue adds, so late stages keep a steady pace and stage 30 (level 129) stays within
+    // reach of an idle player in a few days. Revenue per cup grows 2.2x a stage over the
     // first ten stages and 1.7x after, so a new stage is worth several upgrades of the last; base
     // revenues stay within 32 bits and stage 30's prices at level 100 far inside 64 bits. Every
     // fifth stage bakes cakes. tools/balance/balance_sim plays the table to check the pacing.
     static const std::array<StageSettings, 30> table = [] {
-        static constexpr int32_t unlockLevels[30] = {1,  3,  5,  7,  10, 13, 16, 20, 24,  28,  33,  38,  43,  49,  55,
-                                                     61, 68, 75, 82, 90, 98, 106, 115, 124, 133, 143, 153, 163, 174, 185};
+        static constexpr int32_t unlockLevels[30] = {1,  3,  5,  7,  10, 13, 16, 20, 24, 28,  33,  38,  43,  49,  54,
+                                                     59, 64, 69, 74, 79, 84, 89, 94, 99, 104, 109, 114, 119, 124, 129};
         std::array<StageSettings, 30> t{};
         double revenue = 2;
         for (int i = 0; i < 30; ++i) {
