@@ -101,8 +101,8 @@ int App::Run() {
     return rc;
 }
 
-// Everything that can be found wrong before a frame runs, so that a long CI run does not fail at
-// its end for a reason known at its start.
+// What can be found wrong before a frame runs (with CheckOutputs), so that a long CI run does not
+// fail at its end for a reason known at its start.
 int App::CheckStart() {
     if (options_.dumpPrefs) return 0;
     if (!options_.screenshot.empty()) {
@@ -122,6 +122,12 @@ int App::CheckStart() {
             return 2;
         }
     }
+    return 0;
+}
+
+// Called once the data folder exists: a dump may well be meant to go into it.
+int App::CheckOutputs() {
+    if (options_.dumpPrefs) return 0;
     std::string reason;
     if (!options_.dump.empty() && !CanWrite(options_.dump, reason)) {
         Fail("cannot write the scene dump " + options_.dump + ": " + reason);
@@ -142,6 +148,7 @@ int App::Setup() {
         Fail("cannot create the data folder " + folder + ": " + ec.message());
         return 1;
     }
+    if (int rc = CheckOutputs(); rc != 0) return rc;
     engine::HostServices::SetDataFolder(folder);
     // The factory file lives in this run's data folder (a test may run the app more than once).
     CoffeeFactoryLoader::Reset();

@@ -36,6 +36,7 @@ public:
 
 private:
     int CheckStart();
+    int CheckOutputs();
     int Setup();
     int Loop();
     int WriteOutputs();

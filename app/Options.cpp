@@ -157,10 +157,11 @@ std::string UsageText() {
            "  --seed N                seed of the random numbers\n"
            "  --dump-prefs            print the stored preferences and exit\n"
            "  --clock YYYY-MM-DDTHH:MM:SS\n"
-           "                          run on a manual clock that starts at this local time\n"
-           "  --input FILE            replay pointer input from FILE\n"
-           "  --screenshot FILE       write the last frame to FILE as PNG\n"
-           "  --dump FILE             write the state of the game to FILE at exit\n"
+           "                          start the local clock at this time; it then moves\n"
+           "                          with game time\n"
+           "  --input FILE            play timed input from FILE (see the README)\n"
+           "  --screenshot FILE       write the last frame to FILE as PNG (needs the window)\n"
+           "  --dump FILE             write the scene after the last frame to FILE as JSON\n"
            "  --window WxH            window size in pixels (default 540x960)\n"
            "  --help                  show this help\n";
 }

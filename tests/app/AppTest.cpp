@@ -111,7 +111,7 @@ TEST_F(AppTest, ReplayTapsTheSceneMovesTheClockAndDumpsTheLastFrame) {
 TEST_F(AppTest, HeadlessReplayWithoutFramesEndsWhenTheInputHasPlayed) {
     // The drag presses in frame 3 and releases four frames later.
     const std::string input = folder.Write("in.txt", "0 click 540 960\n3 drag 100 800 900 800 4\n");
-    const std::string dump = folder / "dump.json";
+    const std::string dump = data + "/dump.json";   // into the data folder, which the run makes
     ASSERT_EQ(Run(Headless({"--input", input, "--dump", dump})), 0) << err;
     EXPECT_EQ(Dump(dump)["frame"], 8);
 }
@@ -130,7 +130,7 @@ TEST_F(AppTest, TapOnAMissingObjectStopsTheRunWithTheLineAndPath) {
     EXPECT_FALSE(fs::exists(dump)) << "a run that failed dumps nothing";
 }
 
-// Errors known before the first frame: one line, and nothing runs (the data folder is not made).
+// Errors known before the first frame: one line, and nothing runs (no store is opened).
 TEST_F(AppTest, BadStartsFailBeforeAnyFrame) {
     const std::string good = folder.Write("good.txt", "0 click 1 1\n");
     const std::string bad = folder.Write("bad.txt", "0 click 1 1\n# fine so far\n2 drag 1 1 2 2\n");
@@ -158,7 +158,7 @@ TEST_F(AppTest, BadStartsFailBeforeAnyFrame) {
         SCOPED_TRACE(c.error);
         EXPECT_EQ(Run(c.args), c.rc);
         EXPECT_EQ(err, "crema: " + c.error + "\n");
-        EXPECT_FALSE(fs::exists(data));
+        EXPECT_FALSE(fs::exists(data + "/prefs.sqlite"));
     }
 }
 
