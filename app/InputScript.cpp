@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -91,13 +92,20 @@ bool InputScript::Parse(const std::string& text, const std::string& fileName, In
 }
 
 bool InputScript::Load(const std::string& path, InputScript& out, std::string& error) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) {
+    // A folder opens as a stream on Linux and reads as nothing: it must not pass for an empty script.
+    std::error_code ec;
+    std::ifstream f;
+    if (!std::filesystem::is_directory(path, ec)) f.open(path, std::ios::binary);
+    if (!f.is_open()) {
         error = "cannot read the input file " + path;
         return false;
     }
     std::stringstream ss;
     ss << f.rdbuf();
+    if (f.bad()) {
+        error = "cannot read the input file " + path;
+        return false;
+    }
     return Parse(ss.str(), path, out, error);
 }
 

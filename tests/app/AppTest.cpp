@@ -143,6 +143,7 @@ TEST_F(AppTest, BadStartsFailBeforeAnyFrame) {
     const std::vector<Case> cases = {
         {Headless({"--input", bad}), 2, bad + ":3: usage: FRAME drag X1 Y1 X2 Y2 FRAMES (FRAMES >= 1)"},
         {Headless({"--input", folder / "missing.txt"}), 2, "cannot read the input file " + folder / "missing.txt"},
+        {Headless({"--input", folder / "a-folder"}), 2, "cannot read the input file " + folder / "a-folder"},
         {Headless({"--screenshot", folder / "shot.png"}), 2, "--screenshot needs a window"},
         {{"--frames", "0", "--screenshot", folder / "shot.png", "--data-dir", data}, 2,
          "--screenshot needs at least one frame"},
