@@ -72,7 +72,7 @@ GameObject& HudBuilder::Build(GameObject& canvas) {
     GameObject& up = UiFactory::Object(fill, "LevelUpButton", {1, 0.5f}, {84, 0}, {120, 120});
     UiFactory::AddImage(up, "level_star", Palette::White, true);
     auto& upButton = up.AddComponent<engine::Button>();
-    up.AddComponent<PulsingButton>();
+    UiFactory::AddPulse(up);
     UiFactory::Bind(upButton, levelBar, &LevelProgressBar::LevelUp);
 
     // Bonus timers stand in a column below the HUD, the newest first.

@@ -51,7 +51,6 @@ std::shared_ptr<const engine::AnimationClip> GlassIdleClip() {
     clip->duration = 1.6f;
     clip->loop = true;
     clip->ImageColor("Glass", {{0.0f, {1, 1, 1, 1}}, {0.8f, {0.85f, 1, 0.93f, 1}}, {1.6f, {1, 1, 1, 1}}});
-    clip->Scale("UnlockButton", {{0.0f, {1, 1, 1}}, {0.8f, {1.06f, 1.06f, 1}}, {1.6f, {1, 1, 1}}});
     return clip;
 }
 
@@ -61,7 +60,7 @@ void UpgradeButton(GameObject& parent, const char* name, float x, const char* ic
     UiFactory::AddImage(o, "button", Palette::White, true);
     auto& button = o.AddComponent<engine::Button>();
     button.tintWhenDisabled = false;   // the icon and colours show affordability
-    o.AddComponent<PulsingButton>();
+    UiFactory::AddPulse(o);
     GameObject& iconObject = UiFactory::Object(o, "Icon", {0, 0.5f}, {58, 0}, {92, 92});
     iconObject.AddComponent<Icon>();
     UiFactory::AddImage(iconObject, std::string(icon) + "_off");
@@ -169,7 +168,7 @@ GameObject& StageBuilder::Build(GameObject& content, int index, const StageSetti
     GameObject& unlock = UiFactory::Object(lockPart, "UnlockButton", {0.5f, 1}, {0, -400}, {380, 120});
     UiFactory::AddImage(unlock, "button", Palette::Mint, true);
     auto& unlockButton = unlock.AddComponent<engine::Button>();
-    unlock.AddComponent<PulsingButton>();
+    UiFactory::AddPulse(unlock);
     auto& unlockStage = unlock.AddComponent<UnlockStageButton>();
     UiFactory::Bind(unlockButton, unlockStage, &UnlockStageButton::Unlock);
     GameObject& unlockLabel = UiFactory::Fill(unlock, "Text");

@@ -25,6 +25,14 @@ engine::GameObject& UiFactory::Fill(engine::GameObject& parent, std::string name
     return o;
 }
 
+PulsingButton& UiFactory::AddPulse(engine::GameObject& o) {
+    auto& pulse = o.AddComponent<PulsingButton>();
+    pulse.delta = 0.004f;
+    pulse.upperScaleBound = 1.06f;
+    pulse.downScaleBound = 0.95f;
+    return pulse;
+}
+
 engine::Image& UiFactory::AddImage(engine::GameObject& o, std::string sprite, engine::Color color, bool raycast) {
     auto& image = o.AddComponent<engine::Image>();
     image.sprite = std::move(sprite);

@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 
+#include "UI/Buttons/PulsingButton.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Scene.h"
 #include "engine/render/DrawList.h"
@@ -24,6 +25,10 @@ public:
                                    bool raycast = false);
     static engine::Text& AddText(engine::GameObject& o, std::string text, float size, engine::Color color,
                                  engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
+
+    // A gentle breathing pulse for affordable buttons (the component's own bounds shrink a button
+    // to a tenth of its size, unreadable at phone size).
+    static PulsingButton& AddPulse(engine::GameObject& o);
 
     // Calls operation on the target when clicked; a destroyed target is logged by the button.
     template <class T>
