@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -80,22 +79,34 @@ TEST(AssetArtTest, EveryPictureTheSceneUsesRasterisesVisibly) {
     }
 }
 
+// Every <linearGradient ...> and <radialGradient ...> start tag of an SVG text.
+std::vector<std::string> GradientTags(const std::string& text) {
+    std::vector<std::string> tags;
+    for (const char* open : {"<linearGradient", "<radialGradient"}) {
+        for (size_t p = text.find(open); p != std::string::npos; p = text.find(open, p + 1)) {
+            const size_t end = text.find('>', p);
+            tags.push_back(text.substr(p, end == std::string::npos ? std::string::npos : end - p + 1));
+        }
+    }
+    return tags;
+}
+
 // SDL_image draws a gradient with bare-number coordinates (x2="1") as one flat colour.
 TEST(AssetArtTest, GradientCoordinatesArePercentagesOrUserSpace) {
-    const std::regex gradient(R"(<(linear|radial)Gradient\b[^>]*>)");
-    const std::regex coordinate(R"(\b(x1|y1|x2|y2|cx|cy|r|fx|fy)\s*=\s*"([^"]*)\")");
     int gradients = 0;
     for (const auto& entry : fs::directory_iterator(AssetDir())) {
         if (entry.path().extension() != ".svg") continue;
-        const std::string text = ReadText(entry.path());
-        for (auto g = std::sregex_iterator(text.begin(), text.end(), gradient); g != std::sregex_iterator(); ++g) {
+        for (const std::string& tag : GradientTags(ReadText(entry.path()))) {
             ++gradients;
-            const std::string tag = g->str();
             if (tag.find("gradientUnits=\"userSpaceOnUse\"") != std::string::npos) continue;
-            for (auto c = std::sregex_iterator(tag.begin(), tag.end(), coordinate); c != std::sregex_iterator(); ++c) {
-                const std::string value = (*c)[2];
+            for (const char* name : {"x1", "y1", "x2", "y2", "cx", "cy", "r", "fx", "fy"}) {
+                const std::string key = std::string(" ") + name + "=\"";
+                const size_t at = tag.find(key);
+                if (at == std::string::npos) continue;
+                const size_t from = at + key.size();
+                const std::string value = tag.substr(from, tag.find('"', from) - from);
                 EXPECT_TRUE(!value.empty() && value.back() == '%')
-                    << entry.path().filename() << ": " << (*c)[1] << "=\"" << value << "\" in " << tag;
+                    << entry.path().filename() << ": " << name << "=\"" << value << "\" in " << tag;
             }
         }
     }
