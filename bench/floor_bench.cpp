@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "Controllers/CoffeeFactoryLoader.h"
 #include "UI/Interface.h"
 #include "engine/core/Scene.h"
@@ -20,33 +21,13 @@
 #include "engine/services/Random.h"
 #include "scene/GameScene.h"
 
-namespace {
-
-class NullSink final : public engine::LogSink {
-public:
-    void Write(engine::LogLevel, std::string_view) override {}
-};
-
-std::string PreparedFactory() {
-    std::string text = R"({"coffeeMachines":[)";
-    for (int i = 0; i < 30; ++i) {
-        if (i) text += ",";
-        text += R"({"state":1,"resourceType":)" + std::to_string(i) +
-                R"(,"revenueLevel":20,"conveyorLevel":20,"productionLevel":20,"reloadLevel":1})";
-    }
-    return text + "]}";
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     int frames = 10000;
     if (argc > 1) frames = std::max(1, std::atoi(argv[1]));
-    auto folder = std::filesystem::temp_directory_path() / ("crema-floor-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder / "CoffeeFactory") << PreparedFactory();
-    engine::HostServices::SetDataFolder(folder.string());
-    engine::Log::SetSink(std::make_shared<NullSink>());
+    bench::TempFolder folder("crema-floor-bench");
+    std::ofstream(folder.Path() / "CoffeeFactory") << bench::OpenFactoryText(20);
+    engine::HostServices::SetDataFolder(folder.Path().string());
+    engine::Log::SetSink(std::make_shared<bench::NullLogSink>());
     auto store = std::make_shared<engine::KeyValueStore>();
     store->SetFloat("Money", 0);   // not a first launch: the floor gets its pre-placed cups too
     engine::KeyValueStore::Install(store);
@@ -86,6 +67,5 @@ int main(int argc, char** argv) {
         }
     }
     CoffeeFactoryLoader::Reset();
-    std::filesystem::remove_all(folder);
     return 0;
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchSupport.h"
 #include "Controllers/CoffeeFactoryLoader.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Clock.h"
@@ -25,27 +26,12 @@
 #include "platform/SdlBackend.h"
 #include "scene/GameScene.h"
 
-namespace {
-
-class NullSink final : public engine::LogSink {
-public:
-    void Write(engine::LogLevel, std::string_view) override {}
-};
-
-}  // namespace
-
 int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::max(2, std::atoi(argv[1])) : 900;
-    auto folder = std::filesystem::temp_directory_path() / ("crema-floor-render-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    std::string factory = R"({"coffeeMachines":[)";
-    for (int i = 0; i < 30; ++i) {
-        factory += std::string(i ? "," : "") + R"({"state":1,"resourceType":)" + std::to_string(i) +
-                   R"(,"revenueLevel":20,"conveyorLevel":20,"productionLevel":20,"reloadLevel":1})";
-    }
-    std::ofstream(folder / "CoffeeFactory") << factory << "]}";
-    engine::HostServices::SetDataFolder(folder.string());
-    engine::Log::SetSink(std::make_shared<NullSink>());
+    bench::TempFolder folder("crema-floor-render");
+    std::ofstream(folder.Path() / "CoffeeFactory") << bench::OpenFactoryText(20);
+    engine::HostServices::SetDataFolder(folder.Path().string());
+    engine::Log::SetSink(std::make_shared<bench::NullLogSink>());
     auto store = std::make_shared<engine::KeyValueStore>();
     store->SetFloat("Money", 0);
     engine::KeyValueStore::Install(store);
@@ -87,6 +73,5 @@ int main(int argc, char** argv) {
     std::printf("p95:    %.2f ms\n", times[times.size() * 95 / 100]);
     std::printf("worst:  %.2f ms\n", times.back());
     CoffeeFactoryLoader::Reset();
-    std::filesystem::remove_all(folder);
     return 0;
 }

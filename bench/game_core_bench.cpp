@@ -7,6 +7,8 @@
 // Each repetition's counters p50_* and worst_* are the median and the slowest single call of it;
 // the "max" aggregate row gives the worst over all repetitions.
 #include <benchmark/benchmark.h>
+
+#include "BenchSupport.h"
 #include <stdlib.h>
 
 #include <algorithm>
@@ -44,28 +46,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string tmpl = (fs::temp_directory_path() / "crema-core-bench-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = tmpl;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
-class NullSink final : public engine::LogSink {
-public:
-    void Write(engine::LogLevel, std::string_view) override {}
-};
-
 void BM_DigitFormatShort(benchmark::State& state) {
     // What the counter, the buttons and the offers show: whole dollars, k, m, b, huge.
     const double amounts[] = {0,         999.99,       12345.6,     99999,         100000.5,        123456,
@@ -89,8 +69,8 @@ BENCHMARK(BM_DigitFormatShort)->Repetitions(10)->ComputeStatistics("max", [](con
 });
 
 void BM_SaveProgress30Records(benchmark::State& state) {
-    TempFolder folder;
-    const auto previousSink = engine::Log::SetSink(std::make_shared<NullSink>());
+    bench::TempFolder folder("crema-core-bench");
+    const auto previousSink = engine::Log::SetSink(std::make_shared<bench::NullLogSink>());
     CoffeeFactoryLoader::Reset();
     CoffeeFactoryLoader::SetPath((folder.Path() / "CoffeeFactory").string());
     const auto factory = CoffeeFactoryLoader::ReadFile();

@@ -3,6 +3,8 @@
 // Time is the mean Save of a repetition; the counters p50_ms and worst_ms are the median and the
 // slowest single Save of it, and the "max" aggregate row gives the worst over all repetitions.
 #include <benchmark/benchmark.h>
+
+#include "BenchSupport.h"
 #include <stdlib.h>
 
 #include <algorithm>
@@ -17,28 +19,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A temp folder on the same disk as the system temp directory, removed afterwards.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string tmpl = (fs::temp_directory_path() / "crema-store-bench-XXXXXX").string();
-        if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = tmpl;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const fs::path& Path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
 void BM_Save50ChangedKeys(benchmark::State& state) {
     const int storeSize = static_cast<int>(state.range(0));
     constexpr int Changed = 50;
-    TempFolder folder;
+    bench::TempFolder folder("crema-store-bench");
     engine::KeyValueStore store((folder.Path() / "prefs.sqlite").string());
     std::vector<std::string> keys;
     for (int i = 0; i < storeSize; ++i) {

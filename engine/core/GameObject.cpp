@@ -22,8 +22,12 @@ void GameObject::SetActive(bool active) {
     if (activeSelf_ == active || destroyed_) return;
     bool was = activeInHierarchy();
     activeSelf_ = active;
+    NotifyActivation(was);
+}
+
+void GameObject::NotifyActivation(bool wasActive) {
     bool now = activeInHierarchy();
-    if (!scene_ || !scene_->started() || was == now) return;
+    if (!scene_ || !scene_->started() || wasActive == now) return;
     if (now) {
         scene_->OnBecameActive(*this);
     } else {
@@ -98,13 +102,7 @@ void GameObject::SetParent(GameObject* newParent) {
     list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == this; }), list.end());
     parent_ = newParent;
     SiblingList().push_back(self);
-    bool now = activeInHierarchy();
-    if (!scene_ || !scene_->started() || was == now) return;
-    if (now) {
-        scene_->OnBecameActive(*this);
-    } else {
-        scene_->OnBecameInactive(*this);
-    }
+    NotifyActivation(was);
 }
 
 }  // namespace engine

@@ -72,6 +72,8 @@ public:
 private:
     friend class Scene;
     void AttachComponent(std::shared_ptr<Component> c);
+    // Runs the scene's activation or deactivation when activeInHierarchy changed from wasActive.
+    void NotifyActivation(bool wasActive);
     template <class T, class Fn>
     bool VisitDepthFirst(bool includeInactive, Fn&& fn) const;
     std::vector<std::shared_ptr<GameObject>>& SiblingList() const;
