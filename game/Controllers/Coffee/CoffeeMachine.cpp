@@ -25,10 +25,16 @@ using Assets::Scripts::Model::CoffeeMachineState;
 
 namespace {
 engine::Scene& CurrentScene() { return *engine::Scene::Current(); }
+
+// Prices wrap around on overflow as the game's 64-bit integers do; levels far past 100 (a hand-made
+// factory file) must not be undefined behaviour.
+int64_t Mul(int64_t a, int64_t b) { return static_cast<int64_t>(static_cast<uint64_t>(a) * static_cast<uint64_t>(b)); }
+int64_t Add(int64_t a, int64_t b) { return static_cast<int64_t>(static_cast<uint64_t>(a) + static_cast<uint64_t>(b)); }
+int32_t NextLevel(int32_t level) { return static_cast<int32_t>(static_cast<uint32_t>(level) + 1u); }
 }  // namespace
 
 int64_t CoffeeMachine::SpeedRule(int32_t level, float factor) {
-    float v = static_cast<float>(level - 1);
+    float v = static_cast<float>(static_cast<int32_t>(static_cast<uint32_t>(level) - 1u));
     v = v / 100.0f;
     v = v * factor;
     v = v + 1.5f;
@@ -78,21 +84,21 @@ void CoffeeMachine::SetProduction() {
     const int64_t s = static_cast<int64_t>(resourceType), b = _baseRevenue, c = baseCost;
     const int64_t P = coffeeMachine->productionLevel;
     productionSpeed_ = SpeedRule(coffeeMachine->productionLevel, 129.0f);
-    productionUpCost_ = (s + 1) * (P * (b * P + c) + 1);
+    productionUpCost_ = Mul(s + 1, Add(Mul(P, Add(Mul(b, P), c)), 1));
 }
 
 void CoffeeMachine::SetRevenue() {
     const int64_t s = static_cast<int64_t>(resourceType), b = _baseRevenue, c = baseCost;
     const int64_t R = coffeeMachine->revenueLevel;
-    revenue_ = b * R;
-    revenueUpCost_ = (s + 1) * ((5 * R * (b * R + c) + 5) / 2);
+    revenue_ = Mul(b, R);
+    revenueUpCost_ = Mul(s + 1, Add(Mul(Mul(5, R), Add(Mul(b, R), c)), 5) / 2);
 }
 
 void CoffeeMachine::SetConveyor() {
     const int64_t s = static_cast<int64_t>(resourceType), b = _baseRevenue, c = baseCost;
     const int64_t C = coffeeMachine->conveyorLevel;
     conveyorSpeed_ = SpeedRule(coffeeMachine->conveyorLevel, 30.0f);
-    conveyorUpCost_ = (s + 1) * ((3 * C * (b * C + c) + 3) / 2);
+    conveyorUpCost_ = Mul(s + 1, Add(Mul(Mul(3, C), Add(Mul(b, C), c)), 3) / 2);
 }
 
 void CoffeeMachine::SetReload() {
@@ -113,7 +119,7 @@ void CoffeeMachine::Pay(int64_t price) {
 void CoffeeMachine::UpProductionSpeed() {
     try {
         Pay(productionUpCost_);
-        coffeeMachine->productionLevel += 1;
+        coffeeMachine->productionLevel = NextLevel(coffeeMachine->productionLevel);
         SetProduction();
         UpgradeImageSignal();
         CoffeeFactoryLoader::SaveProgress(coffeeMachine);
@@ -125,7 +131,7 @@ void CoffeeMachine::UpProductionSpeed() {
 void CoffeeMachine::UpRevenue() {
     try {
         Pay(revenueUpCost_);
-        coffeeMachine->revenueLevel += 1;
+        coffeeMachine->revenueLevel = NextLevel(coffeeMachine->revenueLevel);
         SetRevenue();
         CoffeeFactoryLoader::SaveProgress(coffeeMachine);
     } catch (const std::exception& e) {
@@ -136,7 +142,7 @@ void CoffeeMachine::UpRevenue() {
 void CoffeeMachine::UpConveyorSpeed() {
     try {
         Pay(conveyorUpCost_);
-        coffeeMachine->conveyorLevel += 1;
+        coffeeMachine->conveyorLevel = NextLevel(coffeeMachine->conveyorLevel);
         BeltPictureSignal();
         if (!conveyorBoost.IsRunning()) SetConveyor();
         CoffeeFactoryLoader::SaveProgress(coffeeMachine);
@@ -148,7 +154,7 @@ void CoffeeMachine::UpConveyorSpeed() {
 void CoffeeMachine::UpReloadSpeed() {
     try {
         Pay(reloadUpCost_);
-        coffeeMachine->reloadLevel += 1;
+        coffeeMachine->reloadLevel = NextLevel(coffeeMachine->reloadLevel);
         SetReload();
         CoffeeFactoryLoader::SaveProgress(coffeeMachine);
     } catch (const std::exception&) {
@@ -258,7 +264,7 @@ void CoffeeMachine::GiveRevenue() {
     const int64_t factor = Interface::IsBonusActive(BonusType::Boost) || GameController::Instance()->RevenueBoosted()
                                ? moneyBoostMuliplier
                                : 1;
-    const int64_t n = revenue_ * factor;
+    const int64_t n = Mul(revenue_, factor);
     if (revenueGain) {
         if (!revenueGain->text) revenueGain->text = revenueGain->GetComponent<engine::Text>();
         if (revenueGain->text) revenueGain->text->SetText(DigitFormat::Short(static_cast<double>(n)));
@@ -281,7 +287,7 @@ void CoffeeMachine::ConveyorBoost() {
 
 engine::Task CoffeeMachine::ConveyorBoostTask() {
     const float cap = Interface::IsBonusActive(BonusType::Rush) || Interface::IsBonusActive(BonusType::Speed) ? 30.0f : 60.0f;
-    const int64_t p = conveyorSpeed_ * static_cast<int64_t>(tempSpeedMultiplier);
+    const int64_t p = Mul(conveyorSpeed_, static_cast<int64_t>(tempSpeedMultiplier));
     conveyorSpeed_ = p < 0 ? 0 : static_cast<int64_t>(std::min(cap, static_cast<float>(p))) / 2;
     co_await engine::WaitForSeconds(boostDuration);
     SetConveyor();

@@ -359,3 +359,27 @@ TEST_F(RushFloorTest, RidingCupsCarryTheSplashOnlyDuringARush) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FloorTest, LevelsFarAbove100UseTheSameFormulasAndWrapLikeTheGame) {
+    auto& one = AddStage(0, 1000);
+    Start();
+    one.coffeeMachine->revenueLevel = 101;
+    one.SetRevenue();
+    EXPECT_EQ(one.RevenueUpCost(), (5LL * 101 * (1000LL * 101 + 1) + 5) / 2);
+    // A hand-made file with absurd levels: 64-bit prices wrap around instead of being undefined.
+    one.coffeeMachine->productionLevel = 2'000'000'000;
+    one.coffeeMachine->conveyorLevel = 2'000'000'000;
+    one.SetParameters();
+    const uint64_t P = 2'000'000'000ULL;
+    EXPECT_EQ(one.ProductionUpCost(), static_cast<int64_t>(P * (1000ULL * P + 1) + 1));
+    EXPECT_EQ(one.ProductionSpeed(), CoffeeMachine::SpeedRule(2'000'000'000, 129.0f));
+    Controller().SetMoney(3e38f);
+    one.coffeeMachine->reloadLevel = 2'147'483'647;
+    one.SetReload();
+    one.UpReloadSpeed();
+    EXPECT_EQ(one.coffeeMachine->reloadLevel, -2'147'483'647 - 1) << "the 32-bit level wraps";
+}
+
+}  // namespace
