@@ -85,7 +85,9 @@ void Animator::Start(int state) {
     atStart_ = true;
     finished_ = false;
     Bind();
-    Pose(0);
+    // Posed at the frame's animation step, as the phone engine does: an animator switched off
+    // before then (a cup placed already full) leaves its objects as they are.
+    needsPose_ = true;
 }
 
 void Animator::Bind() {
@@ -175,11 +177,18 @@ bool Animator::Fire(float from, float to, bool fromInclusive) {
     return true;
 }
 
-void Animator::Update() {
+void Animator::LateUpdate() {
     if (current_ < 0 || finished_) return;
     Scene* s = scene();
     const float dt = (s ? s->time().deltaTime : 0) * std::max(speed, 0.0f);
-    if (!(dt > 0)) return;
+    if (!(dt > 0)) {
+        if (needsPose_) {
+            needsPose_ = false;
+            Pose(time_);
+        }
+        return;
+    }
+    needsPose_ = false;
     const AnimationClip& clip = *states_[static_cast<size_t>(current_)].clip;
     const float duration = std::max(clip.duration, 0.0f);
     float from = time_;

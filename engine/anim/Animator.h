@@ -45,7 +45,8 @@ public:
     bool finished() const { return finished_; }
 
     void OnEnable() override;
-    void Update() override;
+    // Animation runs after the frame's tasks, so a cup made by a task is posed before it is drawn.
+    void LateUpdate() override;
 
 private:
     struct State {
@@ -72,6 +73,7 @@ private:
     float time_ = 0;
     bool atStart_ = false;    // nothing advanced since the state began
     bool finished_ = false;
+    bool needsPose_ = false;   // played but not yet posed: the next animation step poses it
     unsigned generation_ = 0;   // counts Play calls, so events can tell that one happened
     std::vector<Binding> bindings_;
     int boundState_ = -1;   // the state bindings_ were made for

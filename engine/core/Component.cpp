@@ -14,7 +14,8 @@ Component::Component(const Component& other)
     : std::enable_shared_from_this<Component>(),
       enabled_(other.enabled_),
       wantsUpdate_(other.wantsUpdate_),
-      wantsFixedUpdate_(other.wantsFixedUpdate_) {}
+      wantsFixedUpdate_(other.wantsFixedUpdate_),
+      wantsLateUpdate_(other.wantsLateUpdate_) {}
 
 RectTransform& Component::rectTransform() const { return owner_->transform(); }
 

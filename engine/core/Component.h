@@ -38,6 +38,8 @@ public:
     virtual void Start() {}
     virtual void Update() {}
     virtual void FixedUpdate() {}
+    // After the frame's tasks, before drawing: animation poses what Update and the tasks left.
+    virtual void LateUpdate() {}
     virtual void OnApplicationFocus(bool /*focus*/) {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnDisable() {}
@@ -73,6 +75,7 @@ private:
     bool enabled_ = true;
     bool wantsUpdate_ = false;
     bool wantsFixedUpdate_ = false;
+    bool wantsLateUpdate_ = false;
     // Host bookkeeping, never copied.
     bool awoken_ = false;
     bool started_ = false;

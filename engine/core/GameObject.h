@@ -96,6 +96,7 @@ T& GameObject::AddComponent(Args&&... args) {
     static_cast<Component&>(*c).wantsUpdate_ = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
     static_cast<Component&>(*c).wantsFixedUpdate_ =
         !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+    static_cast<Component&>(*c).wantsLateUpdate_ = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
     T& ref = *c;
     AttachComponent(std::move(c));
     return ref;

@@ -137,10 +137,11 @@ void Scene::EnableComponent(Component& c) {
     c.enableCalled_ = true;
     Invoke(c, &Component::OnEnable, "OnEnable");
     if (!c.enableCalled_ || c.destroyed_) return;   // disabled or destroyed inside OnEnable
-    if (!c.inUpdateList_ && (c.wantsUpdate_ || c.wantsFixedUpdate_)) {
+    if (!c.inUpdateList_ && (c.wantsUpdate_ || c.wantsFixedUpdate_ || c.wantsLateUpdate_)) {
         c.inUpdateList_ = true;
         if (c.wantsUpdate_) updateList_.push_back(&c);
         if (c.wantsFixedUpdate_) fixedList_.push_back(&c);
+        if (c.wantsLateUpdate_) lateList_.push_back(&c);
     }
     if (!c.started_ && !c.startQueued_) {
         c.startQueued_ = true;
@@ -157,7 +158,7 @@ void Scene::DisableComponent(Component& c) {
 void Scene::Unregister(Component& c) {
     if (!c.inUpdateList_) return;
     c.inUpdateList_ = false;
-    for (auto* list : {&updateList_, &fixedList_}) {
+    for (auto* list : {&updateList_, &fixedList_, &lateList_}) {
         auto it = std::find(list->begin(), list->end(), &c);
         if (it != list->end()) *it = nullptr;   // compacted after the running pass
     }
@@ -276,6 +277,7 @@ void Scene::Step(float frameSeconds) {
     RunUpdates(updateList_, &Component::Update, "Update");
     tasks_.RunNextFramePhase();
     tasks_.RunWaitsPhase();
+    RunUpdates(lateList_, &Component::LateUpdate, "LateUpdate");
 
     if (renderPhase) renderPhase();
     RunDestruction();

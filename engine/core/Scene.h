@@ -27,7 +27,7 @@ struct FrameTime {
 
 // The running scene: the object tree, the frame loop and the tasks. One frame:
 // input phase; fixed steps; pending Starts; Update; tasks waiting a frame, then tasks whose waits
-// have ended; render phase; end-of-frame destruction.
+// have ended; LateUpdate (animation); render phase; end-of-frame destruction.
 class Scene {
 public:
     Scene();
@@ -95,6 +95,7 @@ private:
     std::vector<std::shared_ptr<GameObject>> roots_;
     std::vector<Component*> updateList_;
     std::vector<Component*> fixedList_;
+    std::vector<Component*> lateList_;
     std::vector<Handle<Component>> startQueue_;
     std::vector<Handle<GameObject>> destroyQueue_;
     struct Delayed {

@@ -127,12 +127,16 @@ TEST_F(AnimatorTest, TracksPoseTheirTargetsFromTheFirstMoment) {
     Text& label = scene.CreateObject("Label", &cup).AddComponent<Text>();
     label.SetText("x");
     cup.AddComponent<Animator>().AddState("Appear", clip);
+    Vector3 drawn{-1, -1, -1};
+    scene.renderPhase = [&] { drawn = cup.transform().localScale; };
     scene.Start();
-    // Posed at once, before any frame: a new cup does not flash at full size.
-    EXPECT_EQ(cup.transform().localScale, (Vector3{0, 0, 0}));
+    // Posed at the frame's animation step, before anything is drawn: a new cup does not flash.
+    EXPECT_EQ(cup.transform().localScale, (Vector3{1, 1, 1}));
+    Frames(1);
+    EXPECT_FLOAT_EQ(drawn.x, 0.125f);
     EXPECT_FALSE(steam.activeSelf());
 
-    Frames(2);   // 0.25
+    Frames(1);   // 0.25
     EXPECT_FLOAT_EQ(cup.transform().localScale.x, 0.25f);
     EXPECT_FLOAT_EQ(image.color.a, 0.25f);
     EXPECT_FLOAT_EQ(image.fillAmount(), 0.125f);
@@ -147,6 +151,42 @@ TEST_F(AnimatorTest, TracksPoseTheirTargetsFromTheFirstMoment) {
     cup.transform().localScale = {2, 2, 2};
     Frames(2);
     EXPECT_EQ(cup.transform().localScale, (Vector3{2, 2, 2}));
+}
+
+// A cup placed already full switches its animator off right after it was made: it keeps its own
+// pose, and a cup made by a task during a frame is posed before that frame is drawn.
+TEST_F(AnimatorTest, PoseWaitsForTheAnimationStepOfTheFrame) {
+    auto clip = std::make_shared<AnimationClip>();
+    clip->duration = 1;
+    clip->Scale("", {{0, {0.2f, 0.2f, 1}}, {1, {1, 1, 1}}});
+    auto cupTemplate = Scene::CreateTemplate("Cup");
+    cupTemplate->AddComponent<Animator>().AddState("Appear", clip);
+    GameObject& conveyor = scene.CreateObject("Conveyor");
+    scene.Start();
+
+    GameObject& placed = scene.Instantiate(*cupTemplate, &conveyor);
+    placed.GetComponent<Animator>()->SetEnabled(false);
+    Frames(3);
+    EXPECT_EQ(placed.transform().localScale, (Vector3{1, 1, 1}));
+
+    struct Maker : ComponentOf<Maker> {
+        GameObject* tmpl = nullptr;
+        Handle<GameObject> made;
+        Task Make() {
+            co_await NextFrame{};
+            made = &scene()->Instantiate(*tmpl, &gameObject());
+        }
+    };
+    auto& maker = conveyor.AddComponent<Maker>();
+    maker.tmpl = cupTemplate.get();
+    maker.StartCoroutine(maker.Make());
+    float drawnScale = -1;
+    scene.renderPhase = [&] {
+        if (maker.made) drawnScale = maker.made->transform().localScale.x;
+    };
+    Frames(1);
+    ASSERT_TRUE(maker.made);
+    EXPECT_LT(drawnScale, 0.5f) << "drawn in its first pose, not at full size";
 }
 
 TEST_F(AnimatorTest, TriggersDefaultStateAndFollowUpStates) {
