@@ -116,50 +116,46 @@ void CoffeeMachine::Pay(int64_t price) {
     Events::MoneyChanged_Call();
 }
 
-void CoffeeMachine::UpProductionSpeed() {
+void CoffeeMachine::Upgrade(int64_t price, int32_t Assets::Scripts::Model::CoffeeMachine::*level,
+                            void (CoffeeMachine::*apply)(), const char* failureLine) {
     try {
-        Pay(productionUpCost_);
-        coffeeMachine->productionLevel = NextLevel(coffeeMachine->productionLevel);
-        SetProduction();
-        UpgradeImageSignal();
+        Pay(price);
+        coffeeMachine.get()->*level = NextLevel(coffeeMachine.get()->*level);
+        (this->*apply)();
         CoffeeFactoryLoader::SaveProgress(coffeeMachine);
     } catch (const std::exception& e) {
-        engine::Log::Info(std::string("<color=red>Error when up production speed.</color>") + e.what());
+        // Production and revenue upgrades log their failure; the other two fail silently.
+        if (failureLine) engine::Log::Info(failureLine + std::string(e.what()));
     }
+}
+
+void CoffeeMachine::UpProductionSpeed() {
+    Upgrade(productionUpCost_, &Assets::Scripts::Model::CoffeeMachine::productionLevel, &CoffeeMachine::ApplyProduction,
+            "<color=red>Error when up production speed.</color>");
 }
 
 void CoffeeMachine::UpRevenue() {
-    try {
-        Pay(revenueUpCost_);
-        coffeeMachine->revenueLevel = NextLevel(coffeeMachine->revenueLevel);
-        SetRevenue();
-        CoffeeFactoryLoader::SaveProgress(coffeeMachine);
-    } catch (const std::exception& e) {
-        engine::Log::Info(std::string("<color=red>Error when up revenue. </color>") + e.what());
-    }
+    Upgrade(revenueUpCost_, &Assets::Scripts::Model::CoffeeMachine::revenueLevel, &CoffeeMachine::SetRevenue,
+            "<color=red>Error when up revenue. </color>");
 }
 
 void CoffeeMachine::UpConveyorSpeed() {
-    try {
-        Pay(conveyorUpCost_);
-        coffeeMachine->conveyorLevel = NextLevel(coffeeMachine->conveyorLevel);
-        BeltPictureSignal();
-        if (!conveyorBoost.IsRunning()) SetConveyor();
-        CoffeeFactoryLoader::SaveProgress(coffeeMachine);
-    } catch (const std::exception&) {
-        // Conveyor upgrades fail silently.
-    }
+    Upgrade(conveyorUpCost_, &Assets::Scripts::Model::CoffeeMachine::conveyorLevel, &CoffeeMachine::ApplyConveyor, nullptr);
 }
 
 void CoffeeMachine::UpReloadSpeed() {
-    try {
-        Pay(reloadUpCost_);
-        coffeeMachine->reloadLevel = NextLevel(coffeeMachine->reloadLevel);
-        SetReload();
-        CoffeeFactoryLoader::SaveProgress(coffeeMachine);
-    } catch (const std::exception&) {
-        // Reload upgrades fail silently.
-    }
+    Upgrade(reloadUpCost_, &Assets::Scripts::Model::CoffeeMachine::reloadLevel, &CoffeeMachine::SetReload, nullptr);
+}
+
+void CoffeeMachine::ApplyProduction() {
+    SetProduction();
+    UpgradeImageSignal();
+}
+
+void CoffeeMachine::ApplyConveyor() {
+    BeltPictureSignal();
+    // During a swipe boost the new level takes effect when the boost ends.
+    if (!conveyorBoost.IsRunning()) SetConveyor();
 }
 
 void CoffeeMachine::UpgradeImageSignal() {

@@ -106,8 +106,13 @@ public:
 
 private:
     void LookUpReferences();
-    // Pays for one upgrade; false (and money unchanged) when the player cannot afford it.
+    // Takes the price from the money; throws (money unchanged) when the player cannot afford it.
     void Pay(int64_t price);
+    // The steps every upgrade shares: pay, raise the level, apply it, save the factory.
+    void Upgrade(int64_t price, int32_t Assets::Scripts::Model::CoffeeMachine::*level, void (CoffeeMachine::*apply)(),
+                 const char* failureLine);
+    void ApplyProduction();
+    void ApplyConveyor();
     void UpgradeImageSignal();
     void BeltPictureSignal();
     engine::Task UpgradeImageTask();
