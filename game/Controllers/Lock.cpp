@@ -10,23 +10,11 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
-// The advert unlock button comes with the adverts; until its class is part of the build the lock
-// works with the level button alone.
-#if __has_include("UI/Buttons/UnlockStageForAdsButton.h")
-#include "UI/Buttons/UnlockStageForAdsButton.h"
-#define CREMA_HAS_UNLOCK_FOR_ADS 1
-#else
-#define CREMA_HAS_UNLOCK_FOR_ADS 0
-#endif
-
 void Lock::Start() {
     myAnimator = GetComponent<engine::Animator>();
     Glass* glass = GetComponentInChildren<Glass>(false);
     _glassImage = glass ? glass->GetComponent<engine::Image>() : nullptr;
     unlockButton = GetComponentInChildren<UnlockStageButton>(true);
-#if CREMA_HAS_UNLOCK_FOR_ADS
-    unlockAdsButton = GetComponentInChildren<UnlockStageForAdsButton>(true);
-#endif
     CheckState();
     Events::SubscribeLevelUp(this, &Lock::CheckState);
     Events::SubscribeStageUnlocked(this, &Lock::CheckState);
@@ -43,19 +31,14 @@ void Lock::CheckState() {
     const int32_t need = unlockButton->Machine().NeedLevelToUnlock;
 
     unlockButton->gameObject().SetActive(false);
-#if CREMA_HAS_UNLOCK_FOR_ADS
-    if (unlockAdsButton) unlockAdsButton->gameObject().SetActive(false);
-#endif
     ShowInactiveGlass();
 
+    // Below the level the advert unlock button would be offered; it comes with the adverts, and
+    // until then the lock works with the level button alone.
     if (level >= need) {
         unlockButton->ShowButton();
         ShowActiveGlass();
-        return;
     }
-#if CREMA_HAS_UNLOCK_FOR_ADS
-    if (_showUnlockForAds && unlockAdsButton) unlockAdsButton->ShowButton();
-#endif
 }
 
 void Lock::SetStageLabel() {
