@@ -21,7 +21,7 @@ public:
     std::string _inactiveGlass;   // picture before that
     engine::Handle<UnlockStageButton> unlockButton;
     // Stays empty while the advert unlock button is not part of the build.
-    engine::Handle<UnlockStageForAdsButton> unlockAdsButton;   // the advert unlock button: comes with the adverts
+    engine::Handle<UnlockStageForAdsButton> unlockAdsButton;
     engine::Handle<engine::Image> _glassImage;
     bool _showUnlockForAds = true;
     engine::Handle<engine::Animator> myAnimator;
