@@ -266,6 +266,12 @@ void SdlBackend::PollEvents(std::vector<InputEvent>& out) {
         e.type = type;
         out.push_back(e);
     };
+    // Minimising and going to the background pause once; restoring resumes once.
+    auto pause = [&](bool on) {
+        if (paused_ == on) return;
+        paused_ = on;
+        simple(on ? InputEvent::Type::PauseOn : InputEvent::Type::PauseOff);
+    };
 
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
@@ -305,19 +311,9 @@ void SdlBackend::PollEvents(std::vector<InputEvent>& out) {
             switch (ev.window.event) {
             case SDL_WINDOWEVENT_FOCUS_LOST: simple(InputEvent::Type::FocusLost); break;
             case SDL_WINDOWEVENT_FOCUS_GAINED: simple(InputEvent::Type::FocusGained); break;
-            case SDL_WINDOWEVENT_MINIMIZED:
-                if (!paused_) {
-                    paused_ = true;
-                    simple(InputEvent::Type::PauseOn);
-                }
-                break;
-            case SDL_WINDOWEVENT_RESTORED:
-                // Restoring from maximised is no pause change.
-                if (paused_) {
-                    paused_ = false;
-                    simple(InputEvent::Type::PauseOff);
-                }
-                break;
+            case SDL_WINDOWEVENT_MINIMIZED: pause(true); break;
+            // Restoring from maximised is no pause change.
+            case SDL_WINDOWEVENT_RESTORED: pause(false); break;
             case SDL_WINDOWEVENT_SIZE_CHANGED: {
                 InputEvent e;
                 e.type = InputEvent::Type::Resized;
@@ -329,18 +325,8 @@ void SdlBackend::PollEvents(std::vector<InputEvent>& out) {
             default: break;
             }
             break;
-        case SDL_APP_DIDENTERBACKGROUND:
-            if (!paused_) {
-                paused_ = true;
-                simple(InputEvent::Type::PauseOn);
-            }
-            break;
-        case SDL_APP_DIDENTERFOREGROUND:
-            if (paused_) {
-                paused_ = false;
-                simple(InputEvent::Type::PauseOff);
-            }
-            break;
+        case SDL_APP_DIDENTERBACKGROUND: pause(true); break;
+        case SDL_APP_DIDENTERFOREGROUND: pause(false); break;
         case SDL_QUIT: simple(InputEvent::Type::Quit); break;
         default: break;
         }

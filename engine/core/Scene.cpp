@@ -160,7 +160,10 @@ void Scene::Unregister(Component& c) {
     c.inUpdateList_ = false;
     for (auto* list : {&updateList_, &fixedList_, &lateList_}) {
         auto it = std::find(list->begin(), list->end(), &c);
-        if (it != list->end()) *it = nullptr;   // compacted after the running pass
+        if (it != list->end()) {
+            *it = nullptr;   // compacted after the running pass
+            listHoles_ = true;
+        }
     }
 }
 
@@ -236,17 +239,16 @@ void Scene::RunPendingStarts() {
 
 void Scene::RunUpdates(std::vector<Component*>& list, void (Component::*hook)(), const char* name) {
     const size_t n = list.size();
-    bool holes = false;
     for (size_t i = 0; i < n; ++i) {
         Component* c = list[i];
-        if (!c) {
-            holes = true;
-            continue;
-        }
-        if (!c->enabled_ || !c->enableCalled_) continue;
+        if (!c || !c->enabled_ || !c->enableCalled_) continue;
         Invoke(*c, hook, name);
     }
-    if (holes || std::find(list.begin(), list.end(), nullptr) != list.end()) std::erase(list, nullptr);
+    if (listHoles_) {
+        // Compact every list at once: a hook may have emptied places in the others too.
+        for (auto* l : {&updateList_, &fixedList_, &lateList_}) std::erase(*l, nullptr);
+        listHoles_ = false;
+    }
 }
 
 void Scene::Step(float frameSeconds) {

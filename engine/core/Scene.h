@@ -96,6 +96,7 @@ private:
     std::vector<Component*> updateList_;
     std::vector<Component*> fixedList_;
     std::vector<Component*> lateList_;
+    bool listHoles_ = false;   // some list has an emptied place
     std::vector<Handle<Component>> startQueue_;
     std::vector<Handle<GameObject>> destroyQueue_;
     struct Delayed {
