@@ -23,15 +23,15 @@ using engine::TextAnchor;
 constexpr engine::Vector2 TopLeft{0, 1};
 
 BonusTimer& Timer(GameObject& parent, BonusType type, const char* name, float y) {
-    GameObject& o = UiFactory::Object(parent, name, {1, 1}, {-96, y}, {150, 150});
+    GameObject& o = UiFactory::Object(parent, name, {1, 1}, {-80, y}, {124, 124});
     UiFactory::AddImage(o, "button_round", Palette::Espresso);
     GameObject& ring = UiFactory::Fill(o, "Ring", 8);
     auto& ringImage = UiFactory::AddImage(ring, "button_round", Palette::Mint);
     ringImage.fillMethod = engine::FillMethod::Radial360;
     GameObject& label = UiFactory::Fill(o, "Label", 20);
-    auto& text = UiFactory::AddText(label, "", 34, Palette::White);
-    GameObject& caption = UiFactory::Object(o, "Caption", {0.5f, 0}, {0, -22}, {200, 40});
-    UiFactory::AddText(caption, name, 26, Palette::Espresso);
+    auto& text = UiFactory::AddText(label, "", 30, Palette::White);
+    GameObject& caption = UiFactory::Object(o, "Caption", {0.5f, 0}, {0, -18}, {180, 34});
+    UiFactory::AddText(caption, name, 24, Palette::Espresso);
     auto& timer = o.AddComponent<BonusTimer>();
     timer.MyType = type;
     timer.TimerLabel = &text;
@@ -78,10 +78,10 @@ GameObject& HudBuilder::Build(GameObject& canvas) {
     // Bonus timers stand in a column below the HUD, the newest first.
     GameObject& timers = UiFactory::Object(hud, "BonusTimers", {1, 0}, {-96, -360}, {190, 700});
     auto& hudController = hud.AddComponent<Interface>();
-    hudController.BonusCups.Timer = &Timer(timers, BonusType::Cups, "Cups", -90);
-    hudController.BonusBoost.Timer = &Timer(timers, BonusType::Boost, "Money x2", -260);
-    hudController.BonusRush.Timer = &Timer(timers, BonusType::Rush, "Rush", -430);
-    hudController.BonusSpeed.Timer = &Timer(timers, BonusType::Speed, "Speed x2", -600);
+    hudController.BonusCups.Timer = &Timer(timers, BonusType::Cups, "Cups", -80);
+    hudController.BonusBoost.Timer = &Timer(timers, BonusType::Boost, "Money x2", -230);
+    hudController.BonusRush.Timer = &Timer(timers, BonusType::Rush, "Rush", -380);
+    hudController.BonusSpeed.Timer = &Timer(timers, BonusType::Speed, "Speed x2", -530);
     hudController.RushLinePrefab = engine::Resources::Load(Templates::RushLine);
     hudController.RushSplashPrefab = engine::Resources::Load(Templates::RushSplash);
     return hud;

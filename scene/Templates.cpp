@@ -73,9 +73,13 @@ void Templates::RegisterAll() {
     const auto& table = StageTable();
     for (int i = 0; i < ResourceTypesCount; ++i) RegisterCup(static_cast<ResourceTypes>(i), table[i].bake);
 
+    // The line is made at the machine's own place, the top of its stage row: its root spans the
+    // row and the streak itself runs along the belt.
     auto line = engine::Scene::CreateTemplate("RushLine");
-    line->transform().sizeDelta = {1080, 60};
-    UiFactory::AddImage(*line, "rush_line", {1, 1, 1, 0.85f});
+    line->transform().pivot = {0.5f, 1};
+    line->transform().sizeDelta = {1080, 560};
+    auto& streak = UiFactory::Object(*line, "Streak", {0.5f, 1}, {0, -398}, {1080, 44});
+    UiFactory::AddImage(streak, "rush_line", {1, 1, 1, 0.85f});
     engine::Resources::Register(RushLine, line);
 
     auto splash = engine::Scene::CreateTemplate("RushSplash");
