@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
-#include <mutex>
 
 namespace engine {
 
@@ -41,11 +40,6 @@ bool ReadDigits(const char* p, int count, int& out) {
     return true;
 }
 
-std::mutex& ClockMutex() {
-    static std::mutex m;
-    return m;
-}
-
 std::shared_ptr<Clock>& ClockSlot() {
     static std::shared_ptr<Clock> clock = std::make_shared<SystemClock>();
     return clock;
@@ -63,13 +57,12 @@ int64_t Clock::UnixSecondsToLocalTicks(int64_t unixSeconds) const {
     return (unixSeconds + UtcOffsetSeconds()) * TicksPerSecond + UnixEpochTicks;
 }
 
+// Engine services belong to the main thread, like everything the game calls.
 Clock& Clock::Current() {
-    std::lock_guard lock(ClockMutex());
     return *ClockSlot();
 }
 
 std::shared_ptr<Clock> Clock::Install(std::shared_ptr<Clock> clock) {
-    std::lock_guard lock(ClockMutex());
     if (!clock) clock = std::make_shared<SystemClock>();
     std::shared_ptr<Clock> previous = std::move(ClockSlot());
     ClockSlot() = std::move(clock);

@@ -6,7 +6,6 @@
 #include <charconv>
 #include <filesystem>
 #include <map>
-#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <system_error>
@@ -368,11 +367,6 @@ std::vector<KeyValueStore::Entry> KeyValueStore::Entries() const {
 
 namespace {
 
-std::mutex& StoreMutex() {
-    static std::mutex m;
-    return m;
-}
-
 std::shared_ptr<KeyValueStore>& StoreSlot() {
     static std::shared_ptr<KeyValueStore> store = std::make_shared<KeyValueStore>();
     return store;
@@ -380,13 +374,12 @@ std::shared_ptr<KeyValueStore>& StoreSlot() {
 
 }  // namespace
 
+// Engine services belong to the main thread, like everything the game calls.
 KeyValueStore& KeyValueStore::Current() {
-    std::lock_guard lock(StoreMutex());
     return *StoreSlot();
 }
 
 std::shared_ptr<KeyValueStore> KeyValueStore::Install(std::shared_ptr<KeyValueStore> store) {
-    std::lock_guard lock(StoreMutex());
     if (!store) store = std::make_shared<KeyValueStore>();
     std::shared_ptr<KeyValueStore> previous = std::move(StoreSlot());
     StoreSlot() = std::move(store);
