@@ -10,7 +10,7 @@
 #include "Controllers/Game/Events.h"
 #include "Controllers/Game/GameController.h"
 #include "Controllers/Lock.h"
-#include "game/GameServicesFixture.h"
+#include "../../GameServicesFixture.h"
 #include "UI/RevenueGain.h"
 #include "UI/ReloadIcon.h"
 #include "engine/core/Scene.h"

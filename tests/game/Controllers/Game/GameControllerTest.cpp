@@ -12,7 +12,7 @@
 #include "Controllers/Game/Events.h"
 #include "Controllers/Game/GameController.h"
 #include "Controllers/Game/NegativeMoneyError.h"
-#include "game/Controllers/Game/GameCoreFixture.h"
+#include "GameCoreFixture.h"
 #include "engine/services/HostServices.h"
 #include "engine/services/Random.h"
 
