@@ -263,6 +263,7 @@ void Scene::Step(float frameSeconds) {
     tasks_.SetGameTime(t.time);
 
     if (inputPhase) inputPhase();
+    RunIoPhase();
 
     if (t.timeScale > 0) {
         t.fixedAccumulator += t.deltaTime;
@@ -283,6 +284,34 @@ void Scene::Step(float frameSeconds) {
 
     if (renderPhase) renderPhase();
     RunDestruction();
+}
+
+Scene::IoPollId Scene::AddIoPoll(std::function<void()> poll) {
+    const IoPollId id = nextIoPollId_++;
+    ioPolls_.push_back({id, std::move(poll)});
+    return id;
+}
+
+void Scene::RemoveIoPoll(IoPollId id) {
+    for (IoPoll& p : ioPolls_) {
+        if (p.id == id) p.poll = nullptr;
+    }
+}
+
+void Scene::RunIoPhase() {
+    if (ioPolls_.empty()) return;
+    // By index: a poller may add another (it runs from the next frame on) or remove any.
+    const size_t count = ioPolls_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (!ioPolls_[i].poll) continue;
+        const std::function<void()> poll = ioPolls_[i].poll;
+        try {
+            poll();
+        } catch (const std::exception& e) {
+            Log::Error(std::string("I/O phase: ") + e.what());
+        }
+    }
+    std::erase_if(ioPolls_, [](const IoPoll& p) { return !p.poll; });
 }
 
 void Scene::RunDestruction() {

@@ -26,7 +26,7 @@ struct FrameTime {
 };
 
 // The running scene: the object tree, the frame loop and the tasks. One frame:
-// input phase; fixed steps; pending Starts; Update; tasks waiting a frame, then tasks whose waits
+// input phase; I/O phase; fixed steps; pending Starts; Update; tasks waiting a frame, then tasks whose waits
 // have ended; LateUpdate (animation); render phase; end-of-frame destruction.
 class Scene {
 public:
@@ -73,6 +73,14 @@ public:
     std::function<void()> inputPhase;
     std::function<void()> renderPhase;
 
+    // The I/O phase, right after input and before the fixed steps and Update: pollers of work that
+    // finishes outside the frame (web requests, video frames, sound) hand it over on the main thread,
+    // in the order they were added. A poller that throws is logged; the others still run.
+    using IoPollId = uint64_t;
+    IoPollId AddIoPoll(std::function<void()> poll);
+    // Safe from inside a poller; an unknown id is ignored.
+    void RemoveIoPoll(IoPollId id);
+
     // Used by objects and components.
     void OnBecameActive(GameObject& object);
     void OnBecameInactive(GameObject& object);
@@ -87,6 +95,7 @@ private:
     void RunPendingStarts();
     void RunUpdates(std::vector<Component*>& list, void (Component::*hook)(), const char* name);
     void RunDestruction();
+    void RunIoPhase();
     void Unregister(Component& c);
     std::shared_ptr<GameObject> CloneTree(const GameObject& src, GameObject* parent);
     template <class Fn>
@@ -105,6 +114,12 @@ private:
     };
     std::vector<Delayed> delayedDestroy_;
     std::vector<std::shared_ptr<GameObject>> graveyard_;   // kept alive to the frame's end
+    struct IoPoll {
+        IoPollId id;
+        std::function<void()> poll;   // empty once removed, until the phase compacts the list
+    };
+    std::vector<IoPoll> ioPolls_;
+    IoPollId nextIoPollId_ = 1;
     FrameTime time_;
     TaskScheduler tasks_;
     bool started_ = false;

@@ -296,4 +296,31 @@ TEST_F(SceneTest, FixedStepsFollowScaledGameTime) {
     EXPECT_EQ(scene.time().frameCount, 20);
 }
 
+// Pollers hand finished I/O over after input and before Update, so this frame sees it; one that
+// throws or removes itself (or another) mid-phase leaves the rest running.
+TEST_F(SceneTest, IoPhaseRunsPollersAfterInputAndBeforeUpdate) {
+    Scene scene;
+    AddProbe(scene.CreateObject("P"), "probe");
+    scene.Start();
+    scene.inputPhase = [&] { journal.push_back("input"); };
+    Scene::IoPollId second = 0;
+    const Scene::IoPollId first = scene.AddIoPoll([&] {
+        journal.push_back("first");
+        scene.RemoveIoPoll(second);
+        throw std::runtime_error("socket closed");
+    });
+    second = scene.AddIoPoll([&] { journal.push_back("second"); });
+    scene.AddIoPoll([&] { journal.push_back("third"); });
+    journal.clear();
+    scene.Step(0.016f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"input", "first", "third", "probe:Update"}));
+    EXPECT_TRUE(log->Contains("I/O phase: socket closed"));
+
+    scene.RemoveIoPoll(first);
+    scene.RemoveIoPoll(12345);
+    journal.clear();
+    scene.Step(0.016f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"input", "third", "probe:Update"}));
+}
+
 }  // namespace
