@@ -36,7 +36,8 @@ void LevelProgressBar::OnDestroy() {
 
 void LevelProgressBar::SetMoneyGoal() {
     const int32_t level = GameController::Instance()->Level();
-    lastLevelGoal = level == 1 ? 0 : GameController::GetLevelGoal(level - 1);
+    // Levels below 1 have no goal either, and the lowest one has no level below it to ask.
+    lastLevelGoal = level <= 1 ? 0 : GameController::GetLevelGoal(level - 1);
     nextLevelGoal = GameController::GetLevelGoal(level);
 }
 

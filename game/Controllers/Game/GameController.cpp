@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <string>
 #include <system_error>
 
 #include "Controllers/CoffeeFactoryLoader.h"
@@ -100,6 +101,9 @@ void GameController::MinusMoney(float value) {
 }
 
 void GameController::LevelUp() {
+    // There is no level above the top of the 32-bit range; wrapping would drop the player to the lowest.
+    if (_level == std::numeric_limits<int32_t>::max())
+        throw std::overflow_error("Level can not be higher than " + std::to_string(_level) + ".");
     SetLevel(_level + 1);
     Events::LevelUp_Call();
 }

@@ -45,7 +45,8 @@ void CoffeeMachineButton::UpdateValue() { throw std::logic_error("not implemente
 void CoffeeMachineButton::CheckState() { throw std::logic_error("not implemented"); }
 
 bool CoffeeMachineButton::CanAfford(int64_t price) {
-    return GameController::Instance()->Money() >= static_cast<float>(price);
+    // A price that is not positive cannot be paid (the machine refuses it), so it never looks affordable.
+    return price > 0 && GameController::Instance()->Money() >= static_cast<float>(price);
 }
 
 const Assets::Scripts::Model::CoffeeMachine& CoffeeMachineButton::Record() const {

@@ -198,6 +198,38 @@ TEST_F(UpgradeButtonsTest, PricesAboveSinglePrecisionAreComparedRounded) {
     ExpectLook(*production, true);
 }
 
+TEST_F(UpgradeButtonsTest, APriceWrappedToZeroOrBelowNeverLooksAffordable) {
+    struct Case {
+        const char* name;
+        CoffeeMachineButton* button;
+        int32_t Model::CoffeeMachine::*level;
+        int64_t (CoffeeMachine::*price)() const;
+        int32_t baseRevenue;   // one with which the price at the top level wraps
+    };
+    const Case cases[] = {
+        {"production", production, &Model::CoffeeMachine::productionLevel, &CoffeeMachine::ProductionUpCost, 3},
+        {"revenue", revenue, &Model::CoffeeMachine::revenueLevel, &CoffeeMachine::RevenueUpCost, 3},
+        {"conveyor", conveyor, &Model::CoffeeMachine::conveyorLevel, &CoffeeMachine::ConveyorUpCost, 1},
+        {"reload", reload, &Model::CoffeeMachine::reloadLevel, &CoffeeMachine::ReloadUpCost, 1},
+    };
+    SetMoney(1e30f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Model::CoffeeMachine& record = *machine->coffeeMachine;
+        const int32_t old = record.*c.level;
+        machine->_baseRevenue = c.baseRevenue;
+        record.*c.level = 2'147'483'647;
+        machine->SetParameters();
+        ASSERT_LE((machine->*c.price)(), 0);
+        c.button->SetParameters();
+        EXPECT_FALSE(c.button->button->interactable());
+        EXPECT_FALSE(c.button->_pulsingButton->_pulsing);
+        SetMoney(2e30f);   // a money change keeps it so
+        EXPECT_FALSE(c.button->button->interactable());
+        record.*c.level = old;
+    }
+}
+
 TEST_F(UpgradeButtonsTest, UpgradeClickPaysAndSettlesOnTheNewLevelAndPrice) {
     const int64_t price = machine->ProductionUpCost();
     SetMoney(static_cast<float>(price) + 5);
