@@ -16,13 +16,13 @@ void CoffeeMachineButton::Start() { Bind(); }
 
 void CoffeeMachineButton::OnEnable() { Bind(); }
 
-void CoffeeMachineButton::OnDestroy() { Events::UnsubscribeMoneyChanged(this, &CoffeeMachineButton::CheckState); }
+void CoffeeMachineButton::OnDestroy() { Events::MoneyChanged.Unsubscribe(this, &CoffeeMachineButton::CheckState); }
 
 // One subscription however often the button is enabled.
 void CoffeeMachineButton::Bind() {
     LoadReferences();
-    Events::UnsubscribeMoneyChanged(this, &CoffeeMachineButton::CheckState);
-    Events::SubscribeMoneyChanged(this, &CoffeeMachineButton::CheckState);
+    Events::MoneyChanged.Unsubscribe(this, &CoffeeMachineButton::CheckState);
+    Events::MoneyChanged.Subscribe(this, &CoffeeMachineButton::CheckState);
 }
 
 void CoffeeMachineButton::LoadReferences() {
