@@ -49,6 +49,7 @@ GameObject& Scene::CreateChild(GameObject& parent, std::string name) {
     auto o = std::make_shared<GameObject>(std::move(name));
     o->scene_ = parent.scene_;
     o->parent_ = &parent;
+    o->hierarchyActive_ = parent.hierarchyActive_;
     parent.children_.push_back(o);
     // A new object has no components yet, so activation has nothing to call.
     return *o;
@@ -63,6 +64,7 @@ std::shared_ptr<GameObject> Scene::CloneTree(const GameObject& src, GameObject* 
     o->transform_.owner_ = o.get();
     o->scene_ = this;
     o->parent_ = parent;
+    o->hierarchyActive_ = o->activeSelf_ && (!parent || parent->hierarchyActive_);
     o->components_.reserve(src.components_.size());
     for (const auto& c : src.components_) {
         if (c->IsDestroyed()) continue;

@@ -65,6 +65,15 @@ public:
     template <class T>
     T* FindObjectOfType() const;
 
+    // State that code above the engine keeps per scene behind static entry points (the game's event
+    // lists), so two scenes in one process never share it. One value per key, made on first use by
+    // make(); it outlives the scene's objects, whose OnDestroy may still reach it.
+    template <class T, class Make>
+    T& Local(const void* key, Make&& make);
+    // The value made for key, or null.
+    template <class T>
+    T* FindLocal(const void* key) const;
+
     FrameTime& time() { return time_; }
     const FrameTime& time() const { return time_; }
     TaskScheduler& tasks() { return tasks_; }
@@ -101,6 +110,12 @@ private:
     template <class Fn>
     void ForEachActiveComponent(Fn&& fn);
 
+    struct LocalSlot {
+        const void* key;
+        std::shared_ptr<void> value;
+    };
+    // First member, so destroyed last.
+    std::vector<LocalSlot> locals_;
     std::vector<std::shared_ptr<GameObject>> roots_;
     std::vector<Component*> updateList_;
     std::vector<Component*> fixedList_;
@@ -124,6 +139,23 @@ private:
     TaskScheduler tasks_;
     bool started_ = false;
 };
+
+template <class T>
+T* Scene::FindLocal(const void* key) const {
+    for (const LocalSlot& slot : locals_) {
+        if (slot.key == key) return static_cast<T*>(slot.value.get());
+    }
+    return nullptr;
+}
+
+template <class T, class Make>
+T& Scene::Local(const void* key, Make&& make) {
+    if (T* found = FindLocal<T>(key)) return *found;
+    std::shared_ptr<T> value = make();
+    T& ref = *value;
+    locals_.push_back({key, std::move(value)});
+    return ref;
+}
 
 template <class T>
 T* Scene::FindObjectOfType() const {

@@ -22,15 +22,15 @@ void LevelProgressBar::Start() {
     SetMoneyGoal();
     SetProgress();
     CheckState();
-    Events::SubscribeMoneyChanged(this, &LevelProgressBar::SetProgress);
-    Events::SubscribeLevelUp(this, &LevelProgressBar::SetMoneyGoal);
-    Events::SubscribeLevelUp(this, &LevelProgressBar::SetProgress);
+    Events::MoneyChanged.Subscribe(this, &LevelProgressBar::SetProgress);
+    Events::LevelUp.Subscribe(this, &LevelProgressBar::SetMoneyGoal);
+    Events::LevelUp.Subscribe(this, &LevelProgressBar::SetProgress);
 }
 
 void LevelProgressBar::OnDestroy() {
-    Events::UnsubscribeMoneyChanged(this, &LevelProgressBar::SetProgress);
-    Events::UnsubscribeLevelUp(this, &LevelProgressBar::SetMoneyGoal);
-    Events::UnsubscribeLevelUp(this, &LevelProgressBar::SetProgress);
+    Events::MoneyChanged.Unsubscribe(this, &LevelProgressBar::SetProgress);
+    Events::LevelUp.Unsubscribe(this, &LevelProgressBar::SetMoneyGoal);
+    Events::LevelUp.Unsubscribe(this, &LevelProgressBar::SetProgress);
     if (instance_.Get() == this) instance_.Reset();
 }
 

@@ -106,6 +106,46 @@ TEST_F(SceneTest, ObjectUnderInactiveParentIsNotActiveInHierarchy) {
     EXPECT_EQ(Count("child:Awake"), 1u);
 }
 
+// The hierarchy flag is kept per object: every way an ancestor changes must reach the descendants.
+TEST_F(SceneTest, ActiveInHierarchyFollowsEveryChangeAboveIt) {
+    Scene scene;
+    auto& root = scene.CreateObject("Root");
+    auto& mid = scene.CreateObject("Mid", &root);
+    auto& leaf = scene.CreateObject("Leaf", &mid);
+    auto& off = scene.CreateObject("Off");
+    off.SetActive(false);
+    scene.Start();
+
+    root.SetActive(false);
+    EXPECT_FALSE(leaf.activeInHierarchy());
+    mid.SetActive(false);
+    root.SetActive(true);
+    EXPECT_FALSE(leaf.activeInHierarchy());   // mid is still off
+    mid.SetActive(true);
+    EXPECT_TRUE(leaf.activeInHierarchy());
+
+    mid.SetParent(&off);
+    EXPECT_FALSE(leaf.activeInHierarchy());
+    off.SetActive(true);
+    EXPECT_TRUE(leaf.activeInHierarchy());
+    off.SetActive(false);
+    mid.SetParent(nullptr);   // a root again
+    EXPECT_TRUE(leaf.activeInHierarchy());
+
+    // Copies and new children take the flag of where they are put.
+    auto original = Scene::CreateTemplate("Template");
+    Scene::CreateChild(*original, "Part");
+    GameObject& hidden = scene.Instantiate(*original, &off);
+    EXPECT_FALSE(hidden.GetChild(0)->activeInHierarchy());
+    EXPECT_FALSE(scene.CreateObject("New", &off).activeInHierarchy());
+    off.SetActive(true);
+    EXPECT_TRUE(hidden.GetChild(0)->activeInHierarchy());
+    EXPECT_TRUE(scene.Instantiate(*original, &leaf).GetChild(0)->activeInHierarchy());
+
+    scene.DestroyImmediate(mid);
+    EXPECT_FALSE(leaf.activeInHierarchy());
+}
+
 TEST_F(SceneTest, InstantiatedDuringFrameStartsBeforeItsFirstUpdateNextFrame) {
     Scene scene;
     auto tmpl = Scene::CreateTemplate("Cup");

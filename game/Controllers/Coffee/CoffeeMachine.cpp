@@ -50,13 +50,13 @@ void CoffeeMachine::Awake() {
 }
 
 void CoffeeMachine::Start() {
-    Events::SubscribeCupMovingStarted(this, &CoffeeMachine::CreateCoffeeCup);
-    Events::SubscribeCreateBonusCup(this, &CoffeeMachine::CreateBonusCup);
+    Events::CupMovingStarted.Subscribe(this, &CoffeeMachine::CreateCoffeeCup);
+    Events::CreateBonusCup.Subscribe(this, &CoffeeMachine::CreateBonusCup);
 }
 
 void CoffeeMachine::OnDestroy() {
-    Events::UnsubscribeCupMovingStarted(this, &CoffeeMachine::CreateCoffeeCup);
-    Events::UnsubscribeCreateBonusCup(this, &CoffeeMachine::CreateBonusCup);
+    Events::CupMovingStarted.Unsubscribe(this, &CoffeeMachine::CreateCoffeeCup);
+    Events::CreateBonusCup.Unsubscribe(this, &CoffeeMachine::CreateBonusCup);
 }
 
 void CoffeeMachine::LookUpReferences() {

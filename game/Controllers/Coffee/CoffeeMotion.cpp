@@ -23,10 +23,10 @@ void CoffeeMotion::Start() {
         animator->speed = p / 100.0f * 4.0f + 1.0f;
     }
     motion = StartCoroutine(Motion());
-    Events::SubscribeBoostProduction(this, &CoffeeMotion::SetSpeed);
+    Events::BoostProduction.Subscribe(this, &CoffeeMotion::SetSpeed);
 }
 
-void CoffeeMotion::OnDestroy() { Events::UnsubscribeBoostProduction(this, &CoffeeMotion::SetSpeed); }
+void CoffeeMotion::OnDestroy() { Events::BoostProduction.Unsubscribe(this, &CoffeeMotion::SetSpeed); }
 
 void CoffeeMotion::CupAppeared() {
     cupAppeared = true;

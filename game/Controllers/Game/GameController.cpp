@@ -251,8 +251,8 @@ void GameController::SetNextRandomCup() { nextRandomCup = engine::Random::Curren
 
 void GameController::Awake() {
     LoadPlayerPrefs();
-    Events::SubscribeCupMovingStarted(this, &GameController::AddCup);
-    Events::SubscribeStageUnlocked(this, &GameController::SetOpenedStagesCount);
+    Events::CupMovingStarted.Subscribe(this, &GameController::AddCup);
+    Events::StageUnlocked.Subscribe(this, &GameController::SetOpenedStagesCount);
 }
 
 void GameController::Start() {
@@ -262,6 +262,6 @@ void GameController::Start() {
 }
 
 void GameController::OnDestroy() {
-    Events::UnsubscribeCupMovingStarted(this, &GameController::AddCup);
-    Events::UnsubscribeStageUnlocked(this, &GameController::SetOpenedStagesCount);
+    Events::CupMovingStarted.Unsubscribe(this, &GameController::AddCup);
+    Events::StageUnlocked.Unsubscribe(this, &GameController::SetOpenedStagesCount);
 }

@@ -30,12 +30,12 @@ public:
     std::vector<std::string> seen;
 
     void Listen() {
-        Events::SubscribeLevelUp(this, &EventRecorder::OnLevelUp);
-        Events::SubscribeLevelReached(this, &EventRecorder::OnLevelReached);
-        Events::SubscribeShowWidget(this, &EventRecorder::OnShowWidget);
-        Events::SubscribeSwipe(this, &EventRecorder::OnSwipe);
-        Events::SubscribeTap(this, &EventRecorder::OnTap);
-        Events::SubscribeStageUnlocked(this, &EventRecorder::OnStageUnlocked);
+        Events::LevelUp.Subscribe(this, &EventRecorder::OnLevelUp);
+        Events::LevelReached.Subscribe(this, &EventRecorder::OnLevelReached);
+        Events::ShowWidget.Subscribe(this, &EventRecorder::OnShowWidget);
+        Events::Swipe.Subscribe(this, &EventRecorder::OnSwipe);
+        Events::Tap.Subscribe(this, &EventRecorder::OnTap);
+        Events::StageUnlocked.Subscribe(this, &EventRecorder::OnStageUnlocked);
         Events::StartRush.Subscribe(this, &EventRecorder::OnStartRush);
     }
     int Count(const std::string& name) const {
@@ -77,7 +77,6 @@ protected:
         previousSink = engine::Log::SetSink(log);
         engine::Random::Current().Seed(4242);
         engine::CameraProjection::SetMain(&camera);
-        Events::ResetForTests();
         engine::Resources::Clear();
         CoffeeFactoryLoader::Reset();
         CoffeeFactoryLoader::SetPath((folder / "CoffeeFactory").string());
@@ -89,7 +88,6 @@ protected:
     // A fresh, unstarted scene: the canvas root with the game controller and the recorder.
     void NewScene() {
         scene.reset();
-        Events::ResetForTests();
         scene = std::make_unique<engine::Scene>();
         canvas = &engine::Canvas::Create(*scene).gameObject();
         canvas->AddComponent<GameController>().neededAdsForStageUnlock = std::vector<int32_t>(30, 3);
@@ -98,7 +96,6 @@ protected:
 
     void TearDown() override {
         scene.reset();
-        Events::ResetForTests();
         engine::Resources::Clear();
         CoffeeFactoryLoader::Reset();
         engine::HostServices::SetSoundPaused(false);

@@ -143,6 +143,26 @@ TEST_F(UpgradeButtonsTest, FullRuleFollowsMoneyWithEqualityAffordable) {
     }
 }
 
+// Money re-checks leave a look already shown alone, so a look changed behind the button's back (the
+// pulse ends when the button is switched off) must still come back on the next check.
+TEST_F(UpgradeButtonsTest, LookComesBackAfterTheButtonWasSwitchedOff) {
+    const float price = static_cast<float>(machine->ProductionUpCost());
+    SetMoney(price);
+    ExpectLook(*production, true);
+
+    production->gameObject().SetActive(false);   // ends the pulse
+    EXPECT_FALSE(production->_pulsingButton->_pulsing);
+    production->gameObject().SetActive(true);
+    SetMoney(price + 1);
+    ExpectLook(*production, true);
+
+    SetMoney(price - 1);
+    ExpectLook(*production, false);
+    production->_pulsingButton->StartPulsing();   // started by someone else
+    SetMoney(price - 2);
+    ExpectLook(*production, false);
+}
+
 TEST_F(UpgradeButtonsTest, LevelHundredShowsMaxAndStaysDisabledWithAmpleMoney) {
     SetMoney(1e12f);
     for (const FullRuleCase& c : FullRuleCases()) {

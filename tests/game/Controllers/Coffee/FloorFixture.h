@@ -26,7 +26,6 @@ class FloorFixture : public GameServicesFixture {
 protected:
     void SetUp() override {
         GameServicesFixture::SetUp();
-        Events::ResetForTests();
         engine::Resources::Clear();
         CoffeeFactoryLoader::SetPath((folder / "CoffeeFactory").string());
         engine::CameraProjection::main().SetWindowSize(540, 960);
@@ -40,7 +39,6 @@ protected:
 
     void TearDown() override {
         scene.reset();
-        Events::ResetForTests();
         engine::Resources::Clear();
         GameServicesFixture::TearDown();
     }

@@ -165,7 +165,7 @@ TEST_F(FloorTest, UpgradeWithTooLittleMoneyChangesNothing) {
     Start();
     Controller().SetMoney(2);
     g_moneyEvents = 0;
-    Events::SubscribeMoneyChanged(&CountMoneyEvent);
+    Events::MoneyChanged.Subscribe(&CountMoneyEvent);
     one.UpProductionSpeed();
     one.UpRevenue();
     one.UpConveyorSpeed();
@@ -220,7 +220,7 @@ TEST_F(FloorTest, BeltJumpsBackWhenItsOffsetReachesNinety) {
 TEST_F(FloorTest, TapPoursFasterAndIsRaisedWithoutACup) {
     auto& one = AddStage(0);
     g_taps = 0;
-    Events::SubscribeTap(&CountTap);
+    Events::Tap.Subscribe(&CountTap);
     Start();
     CoffeeMotion* cup = Cups(one)[0];
     cup->CupAppeared();
@@ -320,7 +320,7 @@ TEST_F(RushFloorTest, UnlockOpensSavesAndShowsTheRushLineOnlyDuringARush) {
     int unlocked = 0;
     static int* counter;
     counter = &unlocked;
-    Events::SubscribeStageUnlocked(+[] { ++*counter; });
+    Events::StageUnlocked.Subscribe(+[] { ++*counter; });
     Start();
 
     two.Unlock();

@@ -29,9 +29,9 @@ public:
     std::vector<ResourceTypes> bonusCups;
 
     void Awake() override {
-        Events::SubscribeMoneyChanged(this, &EventProbe::OnMoneyChanged);
-        Events::SubscribeLevelUp(this, &EventProbe::OnLevelUp);
-        Events::SubscribeCreateBonusCup(this, &EventProbe::OnCreateBonusCup);
+        Events::MoneyChanged.Subscribe(this, &EventProbe::OnMoneyChanged);
+        Events::LevelUp.Subscribe(this, &EventProbe::OnLevelUp);
+        Events::CreateBonusCup.Subscribe(this, &EventProbe::OnCreateBonusCup);
     }
     void OnMoneyChanged() { ++moneyChanged; }
     void OnLevelUp() { levelsSeen.push_back(GameController::Instance()->Level()); }

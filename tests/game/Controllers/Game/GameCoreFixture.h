@@ -36,7 +36,6 @@ protected:
         OpenStore();
         engine::Random::Current().Seed(77);
         engine::HostServices::SetSoundPaused(false);
-        Events::ResetForTests();
 
         CoffeeFactoryLoader::Reset();
         CoffeeFactoryLoader::SetPath((folder / "CoffeeFactory").string());
@@ -46,7 +45,6 @@ protected:
 
     void TearDown() override {
         scene.reset();
-        Events::ResetForTests();
         CoffeeFactoryLoader::Reset();
         engine::HostServices::SetSoundPaused(false);
         engine::KeyValueStore::Install(previousStore);
@@ -73,7 +71,6 @@ protected:
         scene.reset();
         store->Save();
         OpenStore();
-        Events::ResetForTests();
         return Run(std::move(needed));
     }
 
