@@ -411,7 +411,7 @@ TEST_F(FloorTest, AnUpgradeWhosePriceWrappedToZeroOrBelowIsRefused) {
          "Upgrade of stage 3 refused: its price -4611686034533515264 is not positive."},
     };
     Controller().SetMoney(1e30f);
-    Events::SubscribeMoneyChanged(&CountMoneyEvent);
+    Events::MoneyChanged.Subscribe(&CountMoneyEvent);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         g_moneyEvents = 0;
