@@ -83,7 +83,7 @@ bool InputScript::Parse(const std::string& text, const std::string& fileName, In
                 return fail("usage: FRAME clock +SECONDS");
         } else if (cmd == "wheel") {
             c.kind = InputCommand::Kind::Wheel;
-            if (args != 1 || !ToFloat(w[2], c.y1)) return fail("usage: FRAME wheel DY");
+            if (args != 1 || !ToFloat(w[2], c.y1) || !std::isfinite(c.y1)) return fail("usage: FRAME wheel DY");
         } else if (cmd == "key") {
             c.kind = InputCommand::Kind::Key;
             if (args == 1) c.key = engine::KeyNames::FromName(w[2]);
