@@ -303,6 +303,11 @@ void SdlBackend::ToggleFullscreen() {
         return;
     }
     fullscreen_ = !fullscreen_;
+    // Without a window manager to put it back, the window would keep the screen's size.
+    if (!fullscreen_) {
+        SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    }
 }
 
 void SdlBackend::PollEvents(std::vector<InputEvent>& out) {

@@ -142,6 +142,11 @@ TEST_F(ScreenshotTest, TheWindowOpensAsItWasLeftAndF11FillsTheScreen) {
     EXPECT_GT(full.height, 480);
     ASSERT_EQ(Crema("--frames 2 --screenshot '" + shot + "'"), 0) << err;
     EXPECT_EQ(Png(shot).width, 270);
+    // And out of full screen again, the window has its own size back.
+    folder.Write("f11.txt", "0 key F11\n5 key F11\n");
+    ASSERT_EQ(Crema("--input '" + input + "' --frames 10 --screenshot '" + shot + "'"), 0) << err;
+    EXPECT_EQ(Png(shot).width, 270);
+    EXPECT_EQ(Png(shot).height, 480);
 
     // A damaged file is named in a warning and the window opens at the default size.
     for (const char* damaged : {"{\"x\":1,", R"({"x":1,"y":2,"width":5,"height":640})", "[]"}) {
