@@ -11,6 +11,7 @@
 
 #include "app/FrameDriver.h"
 #include "app/InputPlayer.h"
+#include "app/WindowFile.h"
 #include "Controllers/CoffeeFactoryLoader.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Backend.h"
@@ -150,6 +151,7 @@ int App::Setup() {
     }
     if (int rc = CheckOutputs(); rc != 0) return rc;
     engine::HostServices::SetDataFolder(folder);
+    windowFile_ = folder + "/window.json";
     // The factory file lives in this run's data folder (a test may run the app more than once).
     CoffeeFactoryLoader::Reset();
     CoffeeFactoryLoader::SetPath(folder + "/CoffeeFactory");
@@ -216,7 +218,17 @@ std::unique_ptr<engine::Backend> App::MakeBackend() {
     o.assetDir = AssetDir();
     o.width = options_.windowWidth;
     o.height = options_.windowHeight;
-    return std::make_unique<platform::SdlBackend>(o);
+    if (const auto remembered = WindowFile::Load(windowFile_)) {
+        o.x = remembered->x;
+        o.y = remembered->y;
+        if (!options_.windowGiven) {
+            o.width = remembered->width;
+            o.height = remembered->height;
+        }
+    }
+    auto window = std::make_unique<platform::SdlBackend>(o);
+    window_ = window.get();
+    return window;
 }
 
 int App::Loop() {
@@ -272,6 +284,13 @@ void App::Quit() {
     // As a player leaving: pause, focus lost, then the store is made durable.
     scene_->SendApplicationPause(true);
     scene_->SendApplicationFocus(false);
+    if (window_) {
+        // Only the window's look is lost when this fails: a warning, not a failed run.
+        std::string error;
+        if (!WindowFile::Save(windowFile_, window_->WindowPlacement(), error)) {
+            engine::Log::Warning("cannot remember the window: " + error);
+        }
+    }
     engine::KeyValueStore::Current().Save();
 }
 

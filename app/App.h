@@ -13,6 +13,10 @@ class ManualClock;
 class Scene;
 }  // namespace engine
 
+namespace platform {
+class SdlBackend;
+}
+
 namespace app {
 
 class FrameDriver;
@@ -51,6 +55,8 @@ private:
     bool clockInstalled_ = false;
     engine::ManualClock* manualClock_ = nullptr;   // the clock installed for --clock or the script
     std::unique_ptr<engine::Backend> backend_;
+    platform::SdlBackend* window_ = nullptr;   // backend_, when it is the window
+    std::string windowFile_;
     std::unique_ptr<engine::Scene> scene_;
     std::unique_ptr<FrameDriver> driver_;
     std::unique_ptr<InputPlayer> player_;

@@ -94,6 +94,14 @@ bool InputScript::Parse(const std::string& text, const std::string& fileName, In
             c.kind = InputCommand::Kind::Clock;
             if (args != 1 || w[2].empty() || w[2][0] != '+' || !ToClockAdvance(w[2], c.seconds))
                 return fail("usage: FRAME clock +SECONDS");
+        } else if (cmd == "wheel") {
+            c.kind = InputCommand::Kind::Wheel;
+            if (args != 1 || !ToFloat(w[2], c.y1)) return fail("usage: FRAME wheel DY");
+        } else if (cmd == "key") {
+            c.kind = InputCommand::Kind::Key;
+            if (args == 1) c.key = engine::KeyNames::FromName(w[2]);
+            if (c.key == engine::KeyCode::None)
+                return fail("usage: FRAME key NAME (" + std::string(engine::KeyNames::Known()) + ")");
         } else {
             return fail("unknown command '" + cmd + "'");
         }

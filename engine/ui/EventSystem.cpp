@@ -110,6 +110,15 @@ void EventSystem::Dispatch(const InputEvent& event) {
         case InputEvent::Type::PointerMove: PointerMove(screen); break;
         case InputEvent::Type::PointerUp: PointerUp(screen); break;
         case InputEvent::Type::Resized: CameraProjection::main().SetWindowSize(event.width, event.height); break;
+        // Away from the user shows what lies above: the content moves down.
+        case InputEvent::Type::Scroll: Scroll(-event.scrollY * wheelStep); break;
+        case InputEvent::Type::Key:
+            if (event.key == KeyCode::Escape) {
+                Cancel();
+            } else {
+                PageKey(event.key);
+            }
+            break;
         default: break;
     }
 }
@@ -211,6 +220,63 @@ InputEvent EventSystem::FromCanvas(InputEvent::Type type, Vector2 canvas) const 
     e.x = w.x;
     e.y = w.y;
     return e;
+}
+
+bool EventSystem::Scroll(float canvasDelta) {
+    GameObject* target = NearestWith<IScrollHandler>(Raycast(lastPosition_));
+    if (!target) return false;
+    PointerEventData data;
+    data.position = lastPosition_;
+    data.pointerEnter = Raycast(lastPosition_);
+    data.scrollDelta = {0, canvasDelta};
+    ExecuteAll<IScrollHandler>(target, "OnScroll", [&](IScrollHandler& h) { h.OnScroll(data); });
+    return true;
+}
+
+namespace {
+
+// The receiving components of kind I on active objects, in hierarchy order.
+template <class I>
+void CollectHandlers(GameObject& o, std::vector<Handle<Component>>& out) {
+    if (o.IsDestroyed() || !o.activeSelf()) return;
+    for (const auto& c : o.components()) {
+        if (Receives(*c) && dynamic_cast<I*>(c.get())) out.emplace_back(c.get());
+    }
+    for (const auto& child : o.children()) CollectHandlers<I>(*child, out);
+}
+
+template <class I, class Call>
+bool CallOne(Component* c, const char* hook, Call&& call) {
+    if (!c) return false;
+    auto keep = c->SharedFromThisBase();
+    try {
+        call(*dynamic_cast<I*>(c));
+    } catch (const std::exception& e) {
+        Log::Error(c->TypeName() + "." + hook + ": " + e.what());
+    }
+    return true;
+}
+
+}  // namespace
+
+bool EventSystem::Cancel() {
+    std::vector<Handle<Component>> found;
+    for (const auto& root : scene_.Roots()) CollectHandlers<ICancelHandler>(*root, found);
+    if (found.empty()) return false;
+    return CallOne<ICancelHandler>(found.back().Get(), "OnCancel", [](ICancelHandler& h) { h.OnCancel(); });
+}
+
+bool EventSystem::PageKey(KeyCode key) {
+    if (key != KeyCode::PageUp && key != KeyCode::PageDown && key != KeyCode::Home && key != KeyCode::End) return false;
+    GameObject* target = NearestWith<IPageKeyHandler>(Raycast(lastPosition_));
+    if (!target) {
+        std::vector<Handle<Component>> found;
+        for (const auto& root : scene_.Roots()) CollectHandlers<IPageKeyHandler>(*root, found);
+        if (found.empty()) return false;
+        return CallOne<IPageKeyHandler>(found.front().Get(), "OnPageKey", [&](IPageKeyHandler& h) { h.OnPageKey(key); });
+    }
+    ExecuteAll<IPageKeyHandler>(target, "OnPageKey", [&](IPageKeyHandler& h) { h.OnPageKey(key); });
+    return true;
 }
 
 GameObject* EventSystem::Click(Vector2 canvasPoint) {

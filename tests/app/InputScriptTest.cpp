@@ -77,3 +77,35 @@ TEST(InputScript, NumbersUpToTheirLimitsAreAccepted) {
     EXPECT_FLOAT_EQ(s.Commands()[2].x1, 5.0f);
     EXPECT_FLOAT_EQ(s.Commands()[2].y1, -3e38f);
 }
+
+TEST(InputScript, WheelAndKeyCommands) {
+    InputScript s;
+    std::string error;
+    ASSERT_TRUE(InputScript::Parse("3 wheel -240.5\n4 key PageDown\n4 key home\n5 key F11\n6 key Escape\n", "in.txt", s,
+                                   error))
+        << error;
+    const auto& c = s.Commands();
+    ASSERT_EQ(c.size(), 5u);
+    EXPECT_EQ(c[0].kind, InputCommand::Kind::Wheel);
+    EXPECT_FLOAT_EQ(c[0].y1, -240.5f);
+    EXPECT_EQ(c[1].kind, InputCommand::Kind::Key);
+    EXPECT_EQ(c[1].key, engine::KeyCode::PageDown);
+    EXPECT_EQ(c[2].key, engine::KeyCode::Home);
+    EXPECT_EQ(c[3].key, engine::KeyCode::F11);
+    EXPECT_EQ(c[4].key, engine::KeyCode::Escape);
+
+    const std::string keyUsage = "usage: FRAME key NAME (Escape, PageUp, PageDown, Home, End, F11)";
+    const std::pair<const char*, std::string> bad[] = {
+        {"1 wheel\n", "in.txt:1: usage: FRAME wheel DY"},
+        {"1 wheel up\n", "in.txt:1: usage: FRAME wheel DY"},
+        {"1 wheel 1e39\n", "in.txt:1: usage: FRAME wheel DY"},
+        {"1 wheel 5 5\n", "in.txt:1: usage: FRAME wheel DY"},
+        {"\n2 key Space\n", "in.txt:2: " + keyUsage},
+        {"1 key\n", "in.txt:1: " + keyUsage},
+        {"1 key Page Down\n", "in.txt:1: " + keyUsage},
+    };
+    for (const auto& [text, expected] : bad) {
+        EXPECT_FALSE(InputScript::Parse(text, "in.txt", s, error)) << text;
+        EXPECT_EQ(error, expected) << text;
+    }
+}
