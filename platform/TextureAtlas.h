@@ -16,6 +16,9 @@ namespace platform {
 // for a page, or arriving when every page is full, get a texture of their own.
 class TextureAtlas {
 public:
+    // Nothing we draw needs more; a runaway layout must not allocate gigabytes.
+    static constexpr int kMaxTextureSide = 4096;
+
     struct Region {
         SDL_Texture* texture = nullptr;
         int x = 0, y = 0, w = 0, h = 0;   // the image inside texture
