@@ -6,7 +6,8 @@ namespace app {
 
 void AutoSave::Tick(double seconds) {
     sinceSave_ += seconds;
-    if (sinceSave_ < interval_) return;
+    // Frame times summed in floating point fall a hair short: 300 frames of 1/60 s are 5 s.
+    if (sinceSave_ < interval_ - 1e-9) return;
     engine::KeyValueStore& store = engine::KeyValueStore::Current();
     if (!store.HasPendingChanges()) return;
     store.Save();
