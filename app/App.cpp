@@ -16,7 +16,6 @@
 #include "app/FrameDriver.h"
 #include "app/InputPlayer.h"
 #include "app/WindowFile.h"
-#include "Controllers/CoffeeFactoryLoader.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Backend.h"
 #include "engine/services/Clock.h"
@@ -100,8 +99,8 @@ App::~App() {
     driver_.reset();
     scene_.reset();
     backend_.reset();
-    // The listener points at this App.
-    if (storeInstalled_) CoffeeFactoryLoader::SetSavedListener(nullptr);
+    // The save listener points at this App.
+    scene::DetachGameScene();
     if (clockInstalled_) engine::Clock::Install(previousClock_);
     if (storeInstalled_) engine::KeyValueStore::Install(previousStore_);
 }
@@ -194,9 +193,7 @@ int App::Setup() {
     }
     engine::HostServices::SetDataFolder(folder);
     windowFile_ = folder + "/window.json";
-    // The factory file lives in this run's data folder (a test may run the app more than once).
-    CoffeeFactoryLoader::Reset();
-    CoffeeFactoryLoader::SetPath(factoryFile);
+    factoryFile_ = factoryFile;
     std::shared_ptr<engine::KeyValueStore> store;
     try {
         store = std::make_shared<engine::KeyValueStore>(folder + "/prefs.sqlite");
@@ -206,12 +203,6 @@ int App::Setup() {
     }
     previousStore_ = engine::KeyValueStore::Install(store);
     storeInstalled_ = true;
-    // The two files agree after every upgrade and unlock, whenever the game is killed.
-    CoffeeFactoryLoader::SetSavedListener([this] {
-        engine::KeyValueStore::Current().Save();
-        autoSave_.Saved();
-    });
-
     if (options_.dumpPrefs) {
         for (const auto& e : store->Entries()) {
             std::printf("%s\t%s\t%s\n", e.key.c_str(), TypeText(e.type).c_str(), e.text.c_str());
@@ -243,8 +234,13 @@ int App::Setup() {
     // Nobody sees a headless frame, so it is not drawn.
     driver_ = std::make_unique<FrameDriver>(*scene_, *backend_, backend_->HasWindow());
     scene::GameSceneOptions sceneOptions;
-    sceneOptions.backend = backend_.get();
     sceneOptions.assetDir = AssetDir();
+    sceneOptions.factoryFile = factoryFile_;
+    // The two files agree after every upgrade and unlock, whenever the game is killed.
+    sceneOptions.onFactorySaved = [this] {
+        engine::KeyValueStore::Current().Save();
+        autoSave_.Saved();
+    };
     try {
         scene::BuildGameScene(*scene_, sceneOptions);
     } catch (const std::exception& e) {

@@ -67,6 +67,7 @@ private:
     std::unique_ptr<engine::Backend> backend_;
     platform::SdlBackend* window_ = nullptr;   // backend_, when it is the window
     std::string windowFile_;
+    std::string factoryFile_;
     std::unique_ptr<engine::Scene> scene_;
     std::unique_ptr<FrameDriver> driver_;
     std::unique_ptr<InputPlayer> player_;
