@@ -5,12 +5,9 @@
 #include <string>
 
 #include "engine/services/Log.h"
+#include "engine/services/ServiceSlot.h"
 
 namespace engine {
-
-namespace {
-Scene* g_currentScene = nullptr;
-}
 
 Scene::Scene() { MakeCurrent(); }
 
@@ -20,17 +17,17 @@ Scene::~Scene() {
     for (auto& r : roots) DestroyImmediate(*r);
     graveyard_.clear();
     tasks_.StopAll();
-    if (g_currentScene == this) {
-        g_currentScene = nullptr;
-        TaskScheduler::SetCurrent(nullptr);
-    }
+    ServiceSlot<Scene>::Release(this);
+    ServiceSlot<TaskScheduler>::Release(&tasks_);
 }
 
-Scene* Scene::Current() { return g_currentScene; }
+Scene* Scene::Current() { return ServiceSlot<Scene>::Get(); }
 
 void Scene::MakeCurrent() {
-    g_currentScene = this;
-    TaskScheduler::SetCurrent(&tasks_);
+    // Called on every Step: skip the slot writes when nothing changes.
+    if (ServiceSlot<Scene>::Get() != this) ServiceSlot<Scene>::Install(ServiceSlot<Scene>::Unowned(this));
+    if (ServiceSlot<TaskScheduler>::Get() != &tasks_)
+        ServiceSlot<TaskScheduler>::Install(ServiceSlot<TaskScheduler>::Unowned(&tasks_));
 }
 
 GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
