@@ -367,23 +367,20 @@ int64_t Time::frameCount() { return CurrentTime().frameCount; }
 
 // ---- Resources ----------------------------------------------------------------------------
 
-namespace {
-std::map<std::string, std::shared_ptr<GameObject>, std::less<>>& Registry() {
-    static std::map<std::string, std::shared_ptr<GameObject>, std::less<>> registry;
-    return registry;
+Resources& Resources::Current() { return ServiceSlot<Resources>::GetOrInstall<Resources>(); }
+
+std::shared_ptr<Resources> Resources::Install(std::shared_ptr<Resources> registry) {
+    return ServiceSlot<Resources>::Install(std::move(registry));
 }
-}  // namespace
 
 void Resources::Register(std::string path, std::shared_ptr<GameObject> original) {
-    Registry()[std::move(path)] = std::move(original);
+    Current().templates_[std::move(path)] = std::move(original);
 }
 
 GameObject* Resources::Load(std::string_view path) {
-    auto& r = Registry();
-    auto it = r.find(path);
-    return it == r.end() ? nullptr : it->second.get();
+    const auto& t = Current().templates_;
+    auto it = t.find(path);
+    return it == t.end() ? nullptr : it->second.get();
 }
-
-void Resources::Clear() { Registry().clear(); }
 
 }  // namespace engine
