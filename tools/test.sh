@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
 # Sets up and builds, then runs every test. With --sanitize it also builds build-asan
-# (AddressSanitizer + UndefinedBehaviorSanitizer, no benchmarks) and runs its tests.
+# (AddressSanitizer + UndefinedBehaviorSanitizer, no benchmarks) and runs its tests; with --release
+# it also builds build-release (Release: -O3 finds warnings the other builds do not) and runs its tests.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 sanitize=0
+release=0
 for arg in "$@"; do
     case "$arg" in
     --sanitize) sanitize=1 ;;
-    *) echo "usage: tools/test.sh [--sanitize]" >&2; exit 2 ;;
+    --release) release=1 ;;
+    *) echo "usage: tools/test.sh [--sanitize] [--release]" >&2; exit 2 ;;
     esac
 done
 
@@ -31,9 +34,15 @@ run_ctest "$root/build"
 if ((sanitize)); then
     # -O1 keeps the sanitized tests quick while assertions stay on.
     cmake -S "$root" -B "$root/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-        -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DCREMA_SANITIZE=ON -DCREMA_BENCH=OFF >/dev/null
+        -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" -DCREMA_SANITIZE=ON -DCREMA_BENCH=OFF -DCREMA_WERROR=ON >/dev/null
     cmake --build "$root/build-asan" -j"$jobs"
     export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
     export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
     run_ctest "$root/build-asan"
+fi
+
+if ((release)); then
+    cmake -S "$root" -B "$root/build-release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCREMA_WERROR=ON >/dev/null
+    cmake --build "$root/build-release" -j"$jobs"
+    run_ctest "$root/build-release"
 fi

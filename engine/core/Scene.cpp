@@ -46,6 +46,7 @@ GameObject& Scene::CreateChild(GameObject& parent, std::string name) {
     auto o = std::make_shared<GameObject>(std::move(name));
     o->scene_ = parent.scene_;
     o->parent_ = &parent;
+    o->hierarchyActive_ = parent.hierarchyActive_;
     parent.children_.push_back(o);
     // A new object has no components yet, so activation has nothing to call.
     return *o;
@@ -60,6 +61,7 @@ std::shared_ptr<GameObject> Scene::CloneTree(const GameObject& src, GameObject* 
     o->transform_.owner_ = o.get();
     o->scene_ = this;
     o->parent_ = parent;
+    o->hierarchyActive_ = o->activeSelf_ && (!parent || parent->hierarchyActive_);
     o->components_.reserve(src.components_.size());
     for (const auto& c : src.components_) {
         if (c->IsDestroyed()) continue;
@@ -260,6 +262,7 @@ void Scene::Step(float frameSeconds) {
     tasks_.SetGameTime(t.time);
 
     if (inputPhase) inputPhase();
+    RunIoPhase();
 
     if (t.timeScale > 0) {
         t.fixedAccumulator += t.deltaTime;
@@ -280,6 +283,34 @@ void Scene::Step(float frameSeconds) {
 
     if (renderPhase) renderPhase();
     RunDestruction();
+}
+
+Scene::IoPollId Scene::AddIoPoll(std::function<void()> poll) {
+    const IoPollId id = nextIoPollId_++;
+    ioPolls_.push_back({id, std::move(poll)});
+    return id;
+}
+
+void Scene::RemoveIoPoll(IoPollId id) {
+    for (IoPoll& p : ioPolls_) {
+        if (p.id == id) p.poll = nullptr;
+    }
+}
+
+void Scene::RunIoPhase() {
+    if (ioPolls_.empty()) return;
+    // By index: a poller may add another (it runs from the next frame on) or remove any.
+    const size_t count = ioPolls_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (!ioPolls_[i].poll) continue;
+        const std::function<void()> poll = ioPolls_[i].poll;
+        try {
+            poll();
+        } catch (const std::exception& e) {
+            Log::Error(std::string("I/O phase: ") + e.what());
+        }
+    }
+    std::erase_if(ioPolls_, [](const IoPoll& p) { return !p.poll; });
 }
 
 void Scene::RunDestruction() {

@@ -1,5 +1,6 @@
 #include "engine/services/Clock.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <ctime>
@@ -81,7 +82,13 @@ int64_t SystemClock::NowLocalTicks() const {
 int64_t SystemClock::UtcOffsetSeconds() const { return OffsetAt(std::time(nullptr)); }
 
 void ManualClock::AdvanceSeconds(double seconds) {
-    ticks_ += static_cast<int64_t>(std::llround(seconds * static_cast<double>(TicksPerSecond)));
+    // A clock told to move past either end of the calendar stops there: the ticks are saved as
+    // timestamps, and an overflow would turn them into nonsense dates (or negative ones).
+    if (std::isnan(seconds)) return;
+    const double limit = static_cast<double>(MaxTicks);
+    const int64_t step = std::llround(std::clamp(seconds * static_cast<double>(TicksPerSecond), -limit, limit));
+    const int64_t now = std::clamp(ticks_, int64_t{0}, MaxTicks);
+    ticks_ = std::clamp(now + step, int64_t{0}, MaxTicks);
 }
 
 bool ParseLocalDateTime(const char* text, int64_t& ticksOut) {

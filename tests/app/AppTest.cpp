@@ -131,6 +131,7 @@ TEST_F(AppTest, TapOnAMissingObjectStopsTheRunWithTheLineAndPath) {
 TEST_F(AppTest, BadStartsFailBeforeAnyFrame) {
     const std::string good = folder.Write("good.txt", "0 click 1 1\n");
     const std::string bad = folder.Write("bad.txt", "0 click 1 1\n# fine so far\n2 drag 1 1 2 2\n");
+    const std::string farClock = folder.Write("far.txt", "0 clock +900000000000\n");
     fs::create_directories(folder / "a-folder");
     struct Case {
         std::vector<std::string> args;
@@ -139,6 +140,7 @@ TEST_F(AppTest, BadStartsFailBeforeAnyFrame) {
     };
     const std::vector<Case> cases = {
         {Headless({"--input", bad}), 2, bad + ":3: usage: FRAME drag X1 Y1 X2 Y2 FRAMES (FRAMES >= 1)"},
+        {Headless({"--input", farClock}), 2, farClock + ":1: usage: FRAME clock +SECONDS"},
         {Headless({"--input", folder / "missing.txt"}), 2, "cannot read the input file " + folder / "missing.txt"},
         {Headless({"--input", folder / "a-folder"}), 2, "cannot read the input file " + folder / "a-folder"},
         {Headless({"--screenshot", folder / "shot.png"}), 2, "--screenshot needs a window"},

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/SceneServices.h"
+#include "../engine/SceneServices.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Backend.h"
 #include "engine/services/KeyValueStore.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/SceneServices.h"
+#include "SceneServices.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Scene.h"

@@ -10,7 +10,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "engine/SceneServices.h"
+#include "SceneServices.h"
 #include "engine/services/Clock.h"
 #include "engine/services/Log.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/SceneServices.h"
+#include "SceneServices.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Log.h"
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/SceneServices.h"
+#include "SceneServices.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/SceneServices.h"
-#include "game/FactoryLoaderState.h"
+#include "../engine/SceneServices.h"
+#include "FactoryLoaderState.h"
 
 // A temp folder per test with a real store file in it, a manual clock, a capturing log and a
 // seeded random generator, on the engine's per-test services; the factory loader starts with no

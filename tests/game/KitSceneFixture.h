@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/SceneServices.h"
+#include "../engine/SceneServices.h"
 #include "engine/ui/Canvas.h"
 
 // A scene with a canvas seen through a main camera of a chosen window size, and a capturing log.

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/SceneServices.h"
+#include "../engine/SceneServices.h"
 #include "Quillmark/Libs/Numbers/xRandom.h"
 #include "engine/core/GameObject.h"
 #include "engine/services/Random.h"

@@ -1,6 +1,7 @@
 #include "Controllers/Coffee/CoffeeMachine.h"
 
 #include <algorithm>
+#include <string>
 
 #include "Controllers/Coffee/CoffeeMotion.h"
 #include "Controllers/Coffee/CoffeePouring.h"
@@ -49,13 +50,13 @@ void CoffeeMachine::Awake() {
 }
 
 void CoffeeMachine::Start() {
-    Events::SubscribeCupMovingStarted(this, &CoffeeMachine::CreateCoffeeCup);
-    Events::SubscribeCreateBonusCup(this, &CoffeeMachine::CreateBonusCup);
+    Events::CupMovingStarted.Subscribe(this, &CoffeeMachine::CreateCoffeeCup);
+    Events::CreateBonusCup.Subscribe(this, &CoffeeMachine::CreateBonusCup);
 }
 
 void CoffeeMachine::OnDestroy() {
-    Events::UnsubscribeCupMovingStarted(this, &CoffeeMachine::CreateCoffeeCup);
-    Events::UnsubscribeCreateBonusCup(this, &CoffeeMachine::CreateBonusCup);
+    Events::CupMovingStarted.Unsubscribe(this, &CoffeeMachine::CreateCoffeeCup);
+    Events::CreateBonusCup.Unsubscribe(this, &CoffeeMachine::CreateBonusCup);
 }
 
 void CoffeeMachine::LookUpReferences() {
@@ -118,6 +119,12 @@ void CoffeeMachine::Pay(int64_t price) {
 
 void CoffeeMachine::Upgrade(int64_t price, int32_t Assets::Scripts::Model::CoffeeMachine::*level,
                             void (CoffeeMachine::*apply)(), const char* failureLine) {
+    // A price wrapped to 0 or below (levels far out of range) would make the upgrade free or pay for it.
+    if (price <= 0) {
+        engine::Log::Error("Upgrade of stage " + std::to_string(static_cast<int>(resourceType) + 1) +
+                           " refused: its price " + std::to_string(price) + " is not positive.");
+        return;
+    }
     try {
         Pay(price);
         coffeeMachine.get()->*level = NextLevel(coffeeMachine.get()->*level);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <string>
 #include <system_error>
 
 #include "Controllers/CoffeeFactoryLoader.h"
@@ -100,6 +101,9 @@ void GameController::MinusMoney(float value) {
 }
 
 void GameController::LevelUp() {
+    // There is no level above the top of the 32-bit range; wrapping would drop the player to the lowest.
+    if (_level == std::numeric_limits<int32_t>::max())
+        throw std::overflow_error("Level can not be higher than " + std::to_string(_level) + ".");
     SetLevel(_level + 1);
     Events::LevelUp_Call();
 }
@@ -247,8 +251,8 @@ void GameController::SetNextRandomCup() { nextRandomCup = engine::Random::Curren
 
 void GameController::Awake() {
     LoadPlayerPrefs();
-    Events::SubscribeCupMovingStarted(this, &GameController::AddCup);
-    Events::SubscribeStageUnlocked(this, &GameController::SetOpenedStagesCount);
+    Events::CupMovingStarted.Subscribe(this, &GameController::AddCup);
+    Events::StageUnlocked.Subscribe(this, &GameController::SetOpenedStagesCount);
 }
 
 void GameController::Start() {
@@ -258,6 +262,6 @@ void GameController::Start() {
 }
 
 void GameController::OnDestroy() {
-    Events::UnsubscribeCupMovingStarted(this, &GameController::AddCup);
-    Events::UnsubscribeStageUnlocked(this, &GameController::SetOpenedStagesCount);
+    Events::CupMovingStarted.Unsubscribe(this, &GameController::AddCup);
+    Events::StageUnlocked.Unsubscribe(this, &GameController::SetOpenedStagesCount);
 }

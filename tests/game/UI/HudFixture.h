@@ -12,9 +12,9 @@
 #include "Controllers/Game/Events.h"
 #include "Controllers/Game/GameController.h"
 #include "Controllers/Game/PlayerPrefsNames.h"
-#include "engine/SceneServices.h"
+#include "../../engine/SceneServices.h"
 #include "engine/ui/Canvas.h"
-#include "game/FactoryLoaderState.h"
+#include "../FactoryLoaderState.h"
 
 namespace hudtest {
 
@@ -24,12 +24,12 @@ public:
     std::vector<std::string> seen;
 
     void Listen() {
-        Events::SubscribeLevelUp(this, &EventRecorder::OnLevelUp);
-        Events::SubscribeLevelReached(this, &EventRecorder::OnLevelReached);
-        Events::SubscribeShowWidget(this, &EventRecorder::OnShowWidget);
-        Events::SubscribeSwipe(this, &EventRecorder::OnSwipe);
-        Events::SubscribeTap(this, &EventRecorder::OnTap);
-        Events::SubscribeStageUnlocked(this, &EventRecorder::OnStageUnlocked);
+        Events::LevelUp.Subscribe(this, &EventRecorder::OnLevelUp);
+        Events::LevelReached.Subscribe(this, &EventRecorder::OnLevelReached);
+        Events::ShowWidget.Subscribe(this, &EventRecorder::OnShowWidget);
+        Events::Swipe.Subscribe(this, &EventRecorder::OnSwipe);
+        Events::Tap.Subscribe(this, &EventRecorder::OnTap);
+        Events::StageUnlocked.Subscribe(this, &EventRecorder::OnStageUnlocked);
         Events::StartRush.Subscribe(this, &EventRecorder::OnStartRush);
     }
     int Count(const std::string& name) const {
@@ -66,7 +66,6 @@ protected:
         folder = pattern;
 
         clock->SetLocalTicks(engine::Clock::UnixEpochTicks + StartUnixSeconds * engine::Clock::TicksPerSecond);
-        Events::ResetForTests();
         CoffeeFactoryLoader::SetPath((folder / "CoffeeFactory").string());
         CoffeeFactoryLoader::ReadFile();
         log->Clear();
@@ -76,7 +75,6 @@ protected:
     // A fresh, unstarted scene: the canvas root with the game controller and the recorder.
     void NewScene() {
         scene.reset();
-        Events::ResetForTests();
         SceneServices::NewScene();
         canvas = &engine::Canvas::Create(*scene).gameObject();
         canvas->AddComponent<GameController>().neededAdsForStageUnlock = std::vector<int32_t>(30, 3);
@@ -85,7 +83,6 @@ protected:
 
     void TearDown() override {
         scene.reset();
-        Events::ResetForTests();
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
     }

@@ -10,7 +10,7 @@
 #include "Controllers/Game/Events.h"
 #include "Controllers/Game/GameController.h"
 #include "Controllers/Lock.h"
-#include "game/GameServicesFixture.h"
+#include "../../GameServicesFixture.h"
 #include "UI/RevenueGain.h"
 #include "UI/ReloadIcon.h"
 #include "engine/core/Scene.h"
@@ -26,7 +26,6 @@ class FloorFixture : public GameServicesFixture {
 protected:
     void SetUp() override {
         GameServicesFixture::SetUp();
-        Events::ResetForTests();
         CoffeeFactoryLoader::SetPath((folder / "CoffeeFactory").string());
         NewScene();
         canvas = &engine::Canvas::Create(*scene, "Canvas").gameObject();
@@ -38,7 +37,6 @@ protected:
 
     void TearDown() override {
         scene.reset();
-        Events::ResetForTests();
         GameServicesFixture::TearDown();
     }
 

@@ -12,7 +12,7 @@
 #include "Controllers/Game/Events.h"
 #include "Controllers/Game/GameController.h"
 #include "Controllers/Game/NegativeMoneyError.h"
-#include "game/Controllers/Game/GameCoreFixture.h"
+#include "GameCoreFixture.h"
 #include "engine/services/HostServices.h"
 #include "engine/services/Random.h"
 
@@ -29,9 +29,9 @@ public:
     std::vector<ResourceTypes> bonusCups;
 
     void Awake() override {
-        Events::SubscribeMoneyChanged(this, &EventProbe::OnMoneyChanged);
-        Events::SubscribeLevelUp(this, &EventProbe::OnLevelUp);
-        Events::SubscribeCreateBonusCup(this, &EventProbe::OnCreateBonusCup);
+        Events::MoneyChanged.Subscribe(this, &EventProbe::OnMoneyChanged);
+        Events::LevelUp.Subscribe(this, &EventProbe::OnLevelUp);
+        Events::CreateBonusCup.Subscribe(this, &EventProbe::OnCreateBonusCup);
     }
     void OnMoneyChanged() { ++moneyChanged; }
     void OnLevelUp() { levelsSeen.push_back(GameController::Instance()->Level()); }

@@ -10,8 +10,8 @@
 
 #include "Controllers/Game/Events.h"
 #include "Controllers/Game/GameController.h"
-#include "engine/SceneServices.h"
-#include "game/FactoryLoaderState.h"
+#include "../../../engine/SceneServices.h"
+#include "../../FactoryLoaderState.h"
 
 // The game core's services for one test: a real store file and factory file in a temp folder, a
 // manual clock at 2024-06-01 09:30 local time, a capturing log, seeded random numbers, sound
@@ -30,7 +30,6 @@ protected:
         clock->SetLocalTicks(start);
         clock->SetUtcOffsetSeconds(2 * 3600);
         OpenStore();
-        Events::ResetForTests();
 
         CoffeeFactoryLoader::SetPath((folder / "CoffeeFactory").string());
         CoffeeFactoryLoader::ReadFile();   // the default factory: stage 1 open
@@ -39,7 +38,6 @@ protected:
 
     void TearDown() override {
         scene.reset();
-        Events::ResetForTests();
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
     }
@@ -58,7 +56,6 @@ protected:
         scene.reset();
         store->Save();
         OpenStore();
-        Events::ResetForTests();
         return Run(std::move(needed));
     }
 
