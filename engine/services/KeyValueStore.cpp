@@ -15,6 +15,7 @@
 
 #include "engine/services/Clock.h"
 #include "engine/services/Log.h"
+#include "engine/services/ServiceSlot.h"
 
 namespace engine {
 
@@ -467,25 +468,11 @@ std::vector<KeyValueStore::Entry> KeyValueStore::Entries() const {
     return out;
 }
 
-namespace {
-
-std::shared_ptr<KeyValueStore>& StoreSlot() {
-    static std::shared_ptr<KeyValueStore> store = std::make_shared<KeyValueStore>();
-    return store;
-}
-
-}  // namespace
-
-// Engine services belong to the main thread, like everything the game calls.
-KeyValueStore& KeyValueStore::Current() {
-    return *StoreSlot();
-}
+KeyValueStore& KeyValueStore::Current() { return ServiceSlot<KeyValueStore>::GetOrInstall<KeyValueStore>(); }
 
 std::shared_ptr<KeyValueStore> KeyValueStore::Install(std::shared_ptr<KeyValueStore> store) {
-    if (!store) store = std::make_shared<KeyValueStore>();
-    std::shared_ptr<KeyValueStore> previous = std::move(StoreSlot());
-    StoreSlot() = std::move(store);
-    return previous;
+    // An empty slot gets a fresh in-memory store at the next read.
+    return ServiceSlot<KeyValueStore>::Install(std::move(store));
 }
 
 }  // namespace engine

@@ -28,9 +28,6 @@ namespace {
 // The real App on the real game scene, headless, in a temp data folder.
 class AppTest : public ::testing::Test {
 protected:
-    void SetUp() override { previousSink = engine::Log::SetSink(log); }
-    void TearDown() override { engine::Log::SetSink(previousSink); }
-
     // Runs crema with these arguments (after the program name); keeps its stderr.
     int Run(std::vector<std::string> args) {
         app::Options options;
@@ -61,7 +58,7 @@ protected:
     const std::string data = folder / "data";
     std::string err;
     std::shared_ptr<engine::CapturingLogSink> log = std::make_shared<engine::CapturingLogSink>();
-    std::shared_ptr<engine::LogSink> previousSink;
+    engine::Log::ScopedSink logScope{log};
 };
 
 const nlohmann::json* FindObject(const nlohmann::json& dump, const std::string& path) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "SceneServices.h"
 #include "engine/services/Clock.h"
 #include "engine/services/Log.h"
 
@@ -60,15 +61,10 @@ protected:
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir_ = tmpl;
         path_ = (dir_ / "prefs.sqlite").string();
-        log_ = std::make_shared<engine::CapturingLogSink>();
-        oldSink_ = engine::Log::SetSink(log_);
         // 2026-01-01T12:00:00 UTC.
-        oldClock_ = engine::Clock::Install(
-            std::make_shared<engine::ManualClock>(engine::Clock::UnixEpochTicks + 1767268800LL * engine::Clock::TicksPerSecond));
+        services_.clock->SetLocalTicks(engine::Clock::UnixEpochTicks + 1767268800LL * engine::Clock::TicksPerSecond);
     }
     void TearDown() override {
-        engine::Log::SetSink(oldSink_);
-        engine::Clock::Install(oldClock_);
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }
@@ -86,9 +82,8 @@ protected:
 
     fs::path dir_;
     std::string path_;
-    std::shared_ptr<engine::CapturingLogSink> log_;
-    std::shared_ptr<engine::LogSink> oldSink_;
-    std::shared_ptr<engine::Clock> oldClock_;
+    enginetest::SceneServices services_;
+    std::shared_ptr<engine::CapturingLogSink>& log_ = services_.log;
 };
 
 TEST_F(KeyValueStoreTest, ValuesOfEveryTypeSurviveReopen) {

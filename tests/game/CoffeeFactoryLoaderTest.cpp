@@ -98,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(MissingOrEmpty, CoffeeFactoryLoaderNoContentTest, ::tes
                          [](const auto& info) { return info.param ? "EmptyFile" : "MissingFile"; });
 
 TEST_F(CoffeeFactoryLoaderTest, DefaultPathIsTheDataFolderFile) {
-    CoffeeFactoryLoader::Reset();
+    const FactoryLoaderState freshLaunch;
     EXPECT_EQ(CoffeeFactoryLoader::Path(), engine::HostServices::DataFolder() + "/CoffeeFactory");
 }
 
@@ -127,7 +127,7 @@ TEST_F(CoffeeFactoryLoaderTest, SavedFactoryReadsBackAsTheSameRecords) {
     std::vector<CoffeeMachine> saved;
     for (const auto& m : factory->coffeeMachines) saved.push_back(*m);
 
-    CoffeeFactoryLoader::Reset();
+    const FactoryLoaderState nextLaunch;
     CoffeeFactoryLoader::SetPath(file.string());
     log->Clear();
     const auto loaded = CoffeeFactoryLoader::ReadFile();
@@ -171,7 +171,7 @@ TEST_F(CoffeeFactoryLoaderTest, MissingKeysTakeTheirValuesOnCreation) {
          {CoffeeMachine{CoffeeMachineState::Locked, ResourceTypes::Resource1, 1, 1, 1, 3}}},
     };
     for (const Case& c : cases) {
-        CoffeeFactoryLoader::Reset();
+        const FactoryLoaderState freshLaunch;
         CoffeeFactoryLoader::SetPath(file.string());
         WriteText(file, c.text);
         const auto factory = CoffeeFactoryLoader::ReadFile();
@@ -366,7 +366,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CoffeeFactoryLoaderTest, TwoUnreadableFilesInOneSecondKeepBothCopies) {
     WriteText(file, "{");
     CoffeeFactoryLoader::ReadFile();
-    CoffeeFactoryLoader::Reset();
+    const FactoryLoaderState nextLaunch;
     CoffeeFactoryLoader::SetPath(file.string());
     WriteText(file, "[");
     CoffeeFactoryLoader::ReadFile();
