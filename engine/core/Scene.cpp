@@ -5,12 +5,9 @@
 #include <string>
 
 #include "engine/services/Log.h"
+#include "engine/services/ServiceSlot.h"
 
 namespace engine {
-
-namespace {
-Scene* g_currentScene = nullptr;
-}
 
 Scene::Scene() { MakeCurrent(); }
 
@@ -20,17 +17,17 @@ Scene::~Scene() {
     for (auto& r : roots) DestroyImmediate(*r);
     graveyard_.clear();
     tasks_.StopAll();
-    if (g_currentScene == this) {
-        g_currentScene = nullptr;
-        TaskScheduler::SetCurrent(nullptr);
-    }
+    ServiceSlot<Scene>::Release(this);
+    ServiceSlot<TaskScheduler>::Release(&tasks_);
 }
 
-Scene* Scene::Current() { return g_currentScene; }
+Scene* Scene::Current() { return ServiceSlot<Scene>::Get(); }
 
 void Scene::MakeCurrent() {
-    g_currentScene = this;
-    TaskScheduler::SetCurrent(&tasks_);
+    // Called on every Step: skip the slot writes when nothing changes.
+    if (ServiceSlot<Scene>::Get() != this) ServiceSlot<Scene>::Install(ServiceSlot<Scene>::Unowned(this));
+    if (ServiceSlot<TaskScheduler>::Get() != &tasks_)
+        ServiceSlot<TaskScheduler>::Install(ServiceSlot<TaskScheduler>::Unowned(&tasks_));
 }
 
 GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
@@ -401,23 +398,20 @@ int64_t Time::frameCount() { return CurrentTime().frameCount; }
 
 // ---- Resources ----------------------------------------------------------------------------
 
-namespace {
-std::map<std::string, std::shared_ptr<GameObject>, std::less<>>& Registry() {
-    static std::map<std::string, std::shared_ptr<GameObject>, std::less<>> registry;
-    return registry;
+Resources& Resources::Current() { return ServiceSlot<Resources>::GetOrInstall<Resources>(); }
+
+std::shared_ptr<Resources> Resources::Install(std::shared_ptr<Resources> registry) {
+    return ServiceSlot<Resources>::Install(std::move(registry));
 }
-}  // namespace
 
 void Resources::Register(std::string path, std::shared_ptr<GameObject> original) {
-    Registry()[std::move(path)] = std::move(original);
+    Current().templates_[std::move(path)] = std::move(original);
 }
 
 GameObject* Resources::Load(std::string_view path) {
-    auto& r = Registry();
-    auto it = r.find(path);
-    return it == r.end() ? nullptr : it->second.get();
+    const auto& t = Current().templates_;
+    auto it = t.find(path);
+    return it == t.end() ? nullptr : it->second.get();
 }
-
-void Resources::Clear() { Registry().clear(); }
 
 }  // namespace engine

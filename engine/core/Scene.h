@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -177,13 +178,19 @@ public:
     static int64_t frameCount();
 };
 
-// Packaged templates by path ("CoffeeCups/Resource1").
+// Packaged templates by path ("CoffeeCups/Resource1"), in the installed registry.
 class Resources {
 public:
     static void Register(std::string path, std::shared_ptr<GameObject> original);
     // Null when nothing is registered under the path.
     static GameObject* Load(std::string_view path);
-    static void Clear();
+
+    // The installed registry (an empty one unless replaced); tests install their own.
+    static Resources& Current();
+    static std::shared_ptr<Resources> Install(std::shared_ptr<Resources> registry);
+
+private:
+    std::map<std::string, std::shared_ptr<GameObject>, std::less<>> templates_;
 };
 
 }  // namespace engine

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <ctime>
 
+#include "engine/services/ServiceSlot.h"
+
 namespace engine {
 
 namespace {
@@ -41,11 +43,6 @@ bool ReadDigits(const char* p, int count, int& out) {
     return true;
 }
 
-std::shared_ptr<Clock>& ClockSlot() {
-    static std::shared_ptr<Clock> clock = std::make_shared<SystemClock>();
-    return clock;
-}
-
 }  // namespace
 
 int64_t Clock::NowUnixSeconds() const { return LocalTicksToUnixSeconds(NowLocalTicks()); }
@@ -58,16 +55,11 @@ int64_t Clock::UnixSecondsToLocalTicks(int64_t unixSeconds) const {
     return (unixSeconds + UtcOffsetSeconds()) * TicksPerSecond + UnixEpochTicks;
 }
 
-// Engine services belong to the main thread, like everything the game calls.
-Clock& Clock::Current() {
-    return *ClockSlot();
-}
+Clock& Clock::Current() { return ServiceSlot<Clock>::GetOrInstall<SystemClock>(); }
 
 std::shared_ptr<Clock> Clock::Install(std::shared_ptr<Clock> clock) {
-    if (!clock) clock = std::make_shared<SystemClock>();
-    std::shared_ptr<Clock> previous = std::move(ClockSlot());
-    ClockSlot() = std::move(clock);
-    return previous;
+    // An empty slot falls back to the system clock at the next read.
+    return ServiceSlot<Clock>::Install(std::move(clock));
 }
 
 namespace {

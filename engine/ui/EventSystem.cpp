@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Log.h"
+#include "engine/services/ServiceSlot.h"
 #include "engine/ui/CameraProjection.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/PointerHandlers.h"
@@ -72,17 +73,13 @@ bool IsRaycastTarget(const GameObject& o) {
 
 }  // namespace
 
-namespace {
-EventSystem* g_current = nullptr;
+EventSystem::EventSystem(Scene& scene) : scene_(scene) {
+    ServiceSlot<EventSystem>::Install(ServiceSlot<EventSystem>::Unowned(this));
 }
 
-EventSystem::EventSystem(Scene& scene) : scene_(scene) { g_current = this; }
+EventSystem::~EventSystem() { ServiceSlot<EventSystem>::Release(this); }
 
-EventSystem::~EventSystem() {
-    if (g_current == this) g_current = nullptr;
-}
-
-EventSystem* EventSystem::Current() { return g_current; }
+EventSystem* EventSystem::Current() { return ServiceSlot<EventSystem>::Get(); }
 
 void EventSystem::Submit(const InputEvent& event) { queue_.push_back(event); }
 

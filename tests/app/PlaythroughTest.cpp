@@ -22,9 +22,6 @@ const std::string Stage2 = "Canvas/Floor/Viewport/Content/Stage2";
 
 class PlaythroughTest : public ::testing::Test {
 protected:
-    void SetUp() override { previousSink = engine::Log::SetSink(std::make_shared<engine::CapturingLogSink>()); }
-    void TearDown() override { engine::Log::SetSink(previousSink); }
-
     // Plays `frames` frames of a fresh game (or of `data` if given) with the input script; returns the
     // last frame's objects by path.
     std::map<std::string, nlohmann::json> Play(int frames, const std::string& script, const std::string& name) {
@@ -56,7 +53,7 @@ protected:
 
     apptest::TempFolder folder;
     std::string factory;   // a prepared factory file, when set
-    std::shared_ptr<engine::LogSink> previousSink;
+    engine::Log::ScopedSink logScope{std::make_shared<engine::CapturingLogSink>()};
 };
 
 TEST_F(PlaythroughTest, StageOneMakesACupFromTheFirstFrame) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "SceneServices.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Log.h"
 
@@ -43,10 +44,8 @@ public:
 class SceneTest : public ::testing::Test {
 protected:
     std::vector<std::string> journal;
-    std::shared_ptr<CapturingLogSink> log = std::make_shared<CapturingLogSink>();
-    std::shared_ptr<LogSink> previous;
-    void SetUp() override { previous = Log::SetSink(log); }
-    void TearDown() override { Log::SetSink(previous); }
+    enginetest::SceneServices services;
+    std::shared_ptr<CapturingLogSink>& log = services.log;
     Probe& AddProbe(GameObject& o, std::string label) {
         auto& p = o.AddComponent<Probe>();
         p.journal = &journal;

@@ -15,6 +15,8 @@
 #include "engine/services/Log.h"
 #include "engine/ui/RectGeometry.h"
 #include "scene/GameScene.h"
+#include "../engine/SceneServices.h"
+#include "../game/FactoryLoaderState.h"
 
 namespace {
 
@@ -25,42 +27,25 @@ protected:
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         engine::HostServices::SetDataFolder(folder.string());
-        CoffeeFactoryLoader::Reset();
-        CoffeeFactoryLoader::SetPath((folder / "CoffeeFactory").string());
-        previousSink = engine::Log::SetSink(std::make_shared<engine::CapturingLogSink>());
-        previousStore = engine::KeyValueStore::Install(std::make_shared<engine::KeyValueStore>());
-        clock = std::make_shared<engine::ManualClock>(engine::Clock::UnixEpochTicks +
-                                                      1'700'000'000LL * engine::Clock::TicksPerSecond);
-        previousClock = engine::Clock::Install(clock);
-        scene = std::make_unique<engine::Scene>();
-        scene::BuildGameScene(*scene, {});
-        scene->Start();
-        scene->Step(1.0f / 60);
+        services.clock->SetLocalTicks(engine::Clock::UnixEpochTicks + 1'700'000'000LL * engine::Clock::TicksPerSecond);
+        scene::BuildGameScene(*services.scene, {});
+        services.scene->Start();
+        services.scene->Step(1.0f / 60);
     }
-    void TearDown() override {
-        scene.reset();
-        CoffeeFactoryLoader::Reset();
-        engine::Clock::Install(previousClock);
-        engine::KeyValueStore::Install(previousStore);
-        engine::Log::SetSink(previousSink);
-        std::filesystem::remove_all(folder);
-    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
     void Start(BonusType type) {
-        Interface::Instance()->StartBonusLogic(type, clock->NowUnixSeconds() + 30);
-        scene->Step(1.0f / 60);
+        Interface::Instance()->StartBonusLogic(type, services.clock->NowUnixSeconds() + 30);
+        services.scene->Step(1.0f / 60);
     }
     float Top(const std::string& name) const {
-        const engine::GameObject* o = scene->FindByPath("Canvas/HUD/BonusTimers/" + name);
+        const engine::GameObject* o = services.scene->FindByPath("Canvas/HUD/BonusTimers/" + name);
         EXPECT_NE(o, nullptr) << name;
         return o ? engine::RectGeometry::Of(o->transform()).world.yMax() : 0;
     }
 
     std::filesystem::path folder;
-    std::unique_ptr<engine::Scene> scene;
-    std::shared_ptr<engine::ManualClock> clock;
-    std::shared_ptr<engine::Clock> previousClock;
-    std::shared_ptr<engine::KeyValueStore> previousStore;
-    std::shared_ptr<engine::LogSink> previousSink;
+    FactoryLoaderState loader;   // the data folder's factory file, and nothing loaded
+    enginetest::SceneServices services;
 };
 
 TEST_F(HudBonusTimersTest, TheNewestTimerStandsAtTheTopAndTheOthersMoveDown) {

@@ -166,45 +166,41 @@ void CoffeeMachine::ApplyConveyor() {
 }
 
 void CoffeeMachine::UpgradeImageSignal() {
-    if (_upgradeImageActive.IsRunning()) {
-        _upgradeTimer = _convSpriteDuration;
-        return;
-    }
-    _upgradeImageActive = StartCoroutine(UpgradeImageTask());
-}
-
-engine::Task CoffeeMachine::UpgradeImageTask() {
-    _upgradeTimer = _convSpriteDuration;
-    if (_machineUpgradeImage) _machineUpgradeImage->SetActive(true);
-    while (_upgradeTimer > 0) {
-        _upgradeTimer -= engine::Time::deltaTime();
-        co_await engine::NextFrame{};
-    }
-    if (_machineUpgradeImage) _machineUpgradeImage->SetActive(false);
-    _upgradeImageActive = {};
+    ShowForAWhile(_upgradeImageActive, _upgradeTimer, &CoffeeMachine::ShowUpgradeImage);
 }
 
 void CoffeeMachine::BeltPictureSignal() {
-    if (_convSpriteChanged.IsRunning()) {
-        _convSpriteTimer = _convSpriteDuration;
-        return;
-    }
-    _convSpriteChanged = StartCoroutine(BeltPictureTask());
+    ShowForAWhile(_convSpriteChanged, _convSpriteTimer, &CoffeeMachine::ShowBeltUpgradePicture);
 }
 
-engine::Task CoffeeMachine::BeltPictureTask() {
-    _convSpriteTimer = _convSpriteDuration;
-    if (conveyorImage) {
-        if (auto* img = conveyorImage->GetComponent<engine::Image>()) img->sprite = convUpgradeSprite;
+void CoffeeMachine::ShowUpgradeImage(bool on) {
+    if (_machineUpgradeImage) _machineUpgradeImage->SetActive(on);
+}
+
+void CoffeeMachine::ShowBeltUpgradePicture(bool on) {
+    if (!conveyorImage) return;
+    if (auto* img = conveyorImage->GetComponent<engine::Image>()) img->sprite = on ? convUpgradeSprite : convDefaultSprite;
+}
+
+void CoffeeMachine::ShowForAWhile(engine::TaskHandle& showing, float& timer, void (CoffeeMachine::*show)(bool)) {
+    // A new signal while it shows only starts the time again.
+    if (showing.IsRunning()) {
+        timer = _convSpriteDuration;
+        return;
     }
-    while (_convSpriteTimer > 0) {
-        _convSpriteTimer -= engine::Time::deltaTime();
+    showing = StartCoroutine(ShowForAWhileTask(showing, timer, show));
+}
+
+// The handle and the timer are fields of this machine, so they outlive the task.
+engine::Task CoffeeMachine::ShowForAWhileTask(engine::TaskHandle& showing, float& timer, void (CoffeeMachine::*show)(bool)) {
+    timer = _convSpriteDuration;
+    (this->*show)(true);
+    while (timer > 0) {
+        timer -= engine::Time::deltaTime();
         co_await engine::NextFrame{};
     }
-    if (conveyorImage) {
-        if (auto* img = conveyorImage->GetComponent<engine::Image>()) img->sprite = convDefaultSprite;
-    }
-    _convSpriteChanged = {};
+    (this->*show)(false);
+    showing = {};
 }
 
 // ---- Working cycle ---------------------------------------------------------------------------

@@ -129,23 +129,28 @@ void GameController::SetOpenedStagesCount() { OpenedStagesCount = CoffeeFactoryL
 
 // ---- Loading --------------------------------------------------------------------------------
 
+float GameController::ReadAmount(const std::string& key) {
+    const float stored = Store().GetFloat(key);
+    // A damaged value would poison every sum after it, and the setter would refuse a negative one
+    // and end the whole load: the rest of the progress is kept.
+    if (!std::isfinite(stored)) {
+        const char* text = std::isnan(stored) ? "NaN" : (stored > 0 ? "Infinity" : "-Infinity");
+        engine::Log::Error("Stored " + key + " is not a finite number (" + text + "); read as 0.");
+        return 0;
+    }
+    if (stored < 0) {
+        engine::Log::Error("Stored " + key + " is negative (" + std::to_string(stored) + "); read as 0.");
+        return 0;
+    }
+    return stored;
+}
+
 void GameController::LoadPlayerPrefs() {
     engine::KeyValueStore& store = Store();
 
     const std::string money = Key(PlayerPrefsNames::Money);
     if (store.HasKey(money)) {
-        float stored = store.GetFloat(money);
-        // A damaged value would poison every sum after it.
-        if (!std::isfinite(stored)) {
-            const char* text = std::isnan(stored) ? "NaN" : (stored > 0 ? "Infinity" : "-Infinity");
-            engine::Log::Error(std::string("Stored Money is not a finite number (") + text + "); read as 0.");
-            stored = 0;
-        } else if (stored < 0) {
-            // The setter would refuse it and end the whole load: the rest of the progress is kept.
-            engine::Log::Error("Stored Money is negative (" + std::to_string(stored) + "); read as 0.");
-            stored = 0;
-        }
-        SetMoney(stored);
+        SetMoney(ReadAmount(money));
     } else {
         SetFirstLaunch(true);
         SetMoney(0);
@@ -158,7 +163,7 @@ void GameController::LoadPlayerPrefs() {
     SetLevel(store.HasKey(level) ? store.GetInt(level) : 1);
 
     const std::string totallyEarned = Key(PlayerPrefsNames::TotallyEarned);
-    if (store.HasKey(totallyEarned)) SetTotallyEarned(store.GetFloat(totallyEarned));
+    if (store.HasKey(totallyEarned)) SetTotallyEarned(ReadAmount(totallyEarned));
 
     LoadWatchedAdsPrefs();
 }

@@ -26,10 +26,8 @@ class FloorFixture : public GameServicesFixture {
 protected:
     void SetUp() override {
         GameServicesFixture::SetUp();
-        engine::Resources::Clear();
         CoffeeFactoryLoader::SetPath((folder / "CoffeeFactory").string());
-        engine::CameraProjection::main().SetWindowSize(540, 960);
-        scene = std::make_unique<engine::Scene>();
+        NewScene();
         canvas = &engine::Canvas::Create(*scene, "Canvas").gameObject();
         canvas->AddComponent<GameController>();
         floor = &scene->CreateObject("Floor", canvas);
@@ -39,7 +37,6 @@ protected:
 
     void TearDown() override {
         scene.reset();
-        engine::Resources::Clear();
         GameServicesFixture::TearDown();
     }
 
@@ -104,7 +101,6 @@ protected:
         return m.conveyor->GetComponentsInChildren<CoffeeMotion>(true);
     }
 
-    std::unique_ptr<engine::Scene> scene;
     engine::GameObject* canvas = nullptr;
     engine::GameObject* floor = nullptr;
 };
