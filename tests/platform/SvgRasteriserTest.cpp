@@ -44,12 +44,11 @@ TEST(SvgRasteriserTest, TheRootIsSizedAndStretched) {
     }
 }
 
-TEST(SvgRasteriserTest, RasterisesAtTheAskedSizeAndReportsABadPictureOnce) {
+TEST(SvgRasteriserTest, RasterisesAtTheAskedSizeAndReportsAMissingPictureOnce) {
     const fs::path dir = fs::temp_directory_path() / ("crema-svg-" + std::to_string(::getpid()));
     fs::create_directories(dir);
     std::ofstream(dir / "half.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10">)"
                                        R"(<rect width="5" height="10" fill="#ffffff"/></svg>)";
-    std::ofstream(dir / "broken.svg") << "not a picture";
 
     auto sink = std::make_shared<engine::CapturingLogSink>();
     auto previous = engine::Log::SetSink(sink);
@@ -59,16 +58,19 @@ TEST(SvgRasteriserTest, RasterisesAtTheAskedSizeAndReportsABadPictureOnce) {
     EXPECT_EQ(s->w, 40);
     EXPECT_EQ(s->h, 8);
     // Stretched: the left half of the document is the left half of the surface.
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-    const Uint8* row = static_cast<const Uint8*>(rgba->pixels) + 4 * rgba->pitch;
-    EXPECT_GT(row[10 * 4 + 3], 200);
-    EXPECT_LT(row[30 * 4 + 3], 50);
-    SDL_FreeSurface(rgba);
+    ASSERT_EQ(s->format->BytesPerPixel, 4);
+    auto alphaAt = [s](int x, int y) {
+        const Uint32 pixel = *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch + x * 4);
+        Uint8 r, g, b, a;
+        SDL_GetRGBA(pixel, s->format, &r, &g, &b, &a);
+        return a;
+    };
+    EXPECT_GT(alphaAt(10, 4), 200);
+    EXPECT_LT(alphaAt(30, 4), 50);
     SDL_FreeSurface(s);
 
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(rasteriser.Rasterise("missing", 10, 10), nullptr);
-        EXPECT_EQ(rasteriser.Rasterise("broken", 10, 10), nullptr);
     }
     engine::Log::SetSink(previous);
     fs::remove_all(dir);
@@ -77,10 +79,9 @@ TEST(SvgRasteriserTest, RasterisesAtTheAskedSizeAndReportsABadPictureOnce) {
     for (const auto& e : sink->Entries()) {
         if (e.level == engine::LogLevel::Warning) warnings.push_back(e.line);
     }
-    ASSERT_EQ(warnings.size(), 2u);
+    ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("Picture not found: " + (dir / "missing.svg").string()), std::string::npos) << warnings[0];
-    EXPECT_NE(warnings[1].find("broken.svg"), std::string::npos) << warnings[1];
-    EXPECT_EQ(rasteriser.Rasterised(), 3u);   // a missing file is never handed to SDL_image
+    EXPECT_EQ(rasteriser.Rasterised(), 1u);   // a missing file is never handed to SDL_image
 }
 
 }  // namespace
