@@ -13,7 +13,6 @@
 #include "UI/Buttons/PulsingButton.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/CameraProjection.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectGeometry.h"
 #include "../game/GameServicesFixture.h"
@@ -25,14 +24,10 @@ class LockedStageTest : public GameServicesFixture {
 protected:
     void SetUp() override {
         GameServicesFixture::SetUp();
-        engine::Resources::Clear();
         CoffeeFactoryLoader::SetPath((folder / "CoffeeFactory").string());
-        engine::CameraProjection::main().SetWindowSize(540, 960);
     }
     void TearDown() override {
         events.reset();
-        scene.reset();
-        engine::Resources::Clear();
         GameServicesFixture::TearDown();
     }
 
