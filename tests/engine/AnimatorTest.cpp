@@ -260,11 +260,19 @@ TEST_F(AnimatorTest, InstancesShareClipsAndAnimateTheirOwnObjects) {
 
     GameObject& a = scene.Instantiate(*original, nullptr);
     GameObject& b = scene.Instantiate(*original, nullptr);
-    EXPECT_EQ(clip.use_count(), 4);   // ours, the template's and one per instance
+    // Ours and the state table that the template and its instances share: instancing copies nothing.
+    EXPECT_EQ(clip.use_count(), 2);
     Frames(4);
     EXPECT_FLOAT_EQ(a.Find("Coffee")->GetComponent<Image>()->fillAmount(), 0.5f);
     EXPECT_FLOAT_EQ(b.Find("Coffee")->GetComponent<Image>()->fillAmount(), 0.5f);
     EXPECT_FLOAT_EQ(templateImage.fillAmount(), 0.75f);
+
+    // A state added to one instance is its own: the others keep the table they had.
+    a.GetComponent<Animator>()->AddState("Spill", clip);
+    EXPECT_TRUE(a.GetComponent<Animator>()->HasState("Spill"));
+    EXPECT_FALSE(b.GetComponent<Animator>()->HasState("Spill"));
+    EXPECT_FALSE(original->GetComponent<Animator>()->HasState("Spill"));
+    EXPECT_TRUE(b.GetComponent<Animator>()->HasState("Pour"));
 }
 
 }  // namespace
