@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +16,7 @@
 
 #include "app/FrameDriver.h"
 #include "app/InputPlayer.h"
+#include "app/ProcessStart.h"
 #include "app/WindowFile.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Backend.h"
@@ -296,6 +298,7 @@ int App::Loop() {
         }
         if (player_) player_->Play(frame);
         scene.Step(dt);
+        if (window_ && !firstFrameLogged_ && driver_->framesPresented() > 0) LogFirstFrame();
         autoSave_.Tick(dt);
         if (manualClock_) manualClock_->AdvanceSeconds(scene.time().deltaTime);
         ++frame;
@@ -310,6 +313,15 @@ int App::Loop() {
                              std::to_string(scene.time().frameCount) + " frame(s)");
     }
     return 0;
+}
+
+// How soon a player sees the game: from the process's start to the first frame on the screen.
+void App::LogFirstFrame() {
+    firstFrameLogged_ = true;
+    window_->WaitForRenderer();   // a GL rasteriser may still be drawing what was presented
+    if (const auto ms = ProcessStart::MillisecondsAgo()) {
+        engine::Log::Info("first frame presented after " + std::to_string(std::lround(*ms)) + " ms");
+    }
 }
 
 int App::WriteOutputs() {

@@ -53,6 +53,7 @@ private:
     int Loop();
     int WriteOutputs();
     void Quit();
+    void LogFirstFrame();
     std::unique_ptr<engine::Backend> MakeBackend();
 
     Options options_;
@@ -66,6 +67,7 @@ private:
     engine::ManualClock* manualClock_ = nullptr;   // the clock installed for --clock or the script
     std::unique_ptr<engine::Backend> backend_;
     platform::SdlBackend* window_ = nullptr;   // backend_, when it is the window
+    bool firstFrameLogged_ = false;
     std::string windowFile_;
     std::string factoryFile_;
     std::unique_ptr<engine::Scene> scene_;

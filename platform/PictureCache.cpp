@@ -2,20 +2,53 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
+#include <thread>
+
 #include "platform/CacheKey.h"
 
 namespace platform {
 
+unsigned PictureCache::DefaultThreads() {
+    // More would mostly wait for the largest picture.
+    return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+}
+
 PictureCache::~PictureCache() {
+    DropPrefetched();
     for (auto& [key, entry] : pictures_) atlas_.Remove(entry.region);
 }
 
+const std::string& PictureCache::Key(std::string_view name, int w, int h) {
+    key_.assign(name);
+    key_ += '\0';
+    AppendKeyInt(key_, w);
+    AppendKeyInt(key_, h);
+    return key_;
+}
+
+void PictureCache::Prefetch(const std::vector<SvgRasteriser::Request>& wanted) {
+    toRasterise_.clear();
+    for (const auto& request : wanted) {
+        const std::string& key = Key(request.name, request.w, request.h);
+        if (pictures_.contains(key) || prefetched_.contains(key)) continue;
+        prefetched_.emplace(key, nullptr);   // also skips a second request of the same picture
+        toRasterise_.push_back(request);
+    }
+    if (toRasterise_.empty()) return;
+    std::vector<SDL_Surface*> surfaces = rasteriser_.RasteriseAll(toRasterise_, threads_);
+    for (std::size_t i = 0; i < surfaces.size(); ++i) {
+        prefetched_[Key(toRasterise_[i].name, toRasterise_[i].w, toRasterise_[i].h)] = surfaces[i];
+    }
+}
+
+void PictureCache::DropPrefetched() {
+    for (auto& [key, surface] : prefetched_) SDL_FreeSurface(surface);
+    prefetched_.clear();
+}
+
 const TextureAtlas::Region* PictureCache::Get(std::string_view name, int w, int h, std::uint64_t frame) {
-    std::string& key = key_;
-    key.assign(name);
-    key += '\0';
-    AppendKeyInt(key, w);
-    AppendKeyInt(key, h);
+    const std::string& key = Key(name, w, h);
     auto it = pictures_.find(key);
     if (it != pictures_.end()) {
         it->second.lastUsed = frame;
@@ -24,7 +57,14 @@ const TextureAtlas::Region* PictureCache::Get(std::string_view name, int w, int 
 
     Entry entry;
     entry.lastUsed = frame;
-    if (SDL_Surface* surface = rasteriser_.Rasterise(name, w, h)) {
+    SDL_Surface* surface = nullptr;
+    if (auto ready = prefetched_.find(key); ready != prefetched_.end()) {
+        surface = ready->second;   // a failure was reported when it was rasterised
+        prefetched_.erase(ready);
+    } else {
+        surface = rasteriser_.Rasterise(name, w, h);
+    }
+    if (surface) {
         if (!atlas_.Add(surface, entry.region)) {
             rasteriser_.Report(name, "Picture could not be uploaded: " + rasteriser_.Path(name) + ": " + SDL_GetError());
         }

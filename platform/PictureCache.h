@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/SvgRasteriser.h"
 #include "platform/TextureAtlas.h"
@@ -14,13 +15,22 @@ namespace platform {
 // while are dropped so resizing does not pile up memory.
 class PictureCache {
 public:
-    PictureCache(TextureAtlas& atlas, std::string assetDir) : atlas_(atlas), rasteriser_(std::move(assetDir)) {}
+    PictureCache(TextureAtlas& atlas, std::string assetDir, unsigned threads = DefaultThreads())
+        : atlas_(atlas), rasteriser_(std::move(assetDir)), threads_(threads) {}
+    // Workers for Prefetch: 1 rasterises on the calling thread only.
+    static unsigned DefaultThreads();
+
     ~PictureCache();
     PictureCache(const PictureCache&) = delete;
     PictureCache& operator=(const PictureCache&) = delete;
 
     // The picture at this size, rasterised when new; null when it is missing or broken.
     const TextureAtlas::Region* Get(std::string_view name, int w, int h, std::uint64_t frame);
+    // Rasterises the pictures of this list that are not cached yet side by side, for the Get
+    // calls that follow: they upload them in their own order, so the atlas fills as without it.
+    void Prefetch(const std::vector<SvgRasteriser::Request>& wanted);
+    // Frees prefetched pictures that no Get took.
+    void DropPrefetched();
     // Drops pictures last drawn before the frame limit.
     void Evict(std::uint64_t limit);
 
@@ -35,7 +45,12 @@ private:
 
     TextureAtlas& atlas_;
     SvgRasteriser rasteriser_;
+    unsigned threads_;
+    const std::string& Key(std::string_view name, int w, int h);
+
     std::unordered_map<std::string, Entry> pictures_;
+    std::unordered_map<std::string, SDL_Surface*> prefetched_;   // null: rasterising failed
+    std::vector<SvgRasteriser::Request> toRasterise_;
     std::string key_;
 };
 

@@ -31,6 +31,14 @@ PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
 
 bool Empty(const PixelRect& r) { return !(r.w > 0 && r.h > 0); }
 
+// The size a picture command is rasterised at; false when it cannot show.
+bool PictureSize(const DrawCommand& command, const PixelRect& bounds, int& w, int& h) {
+    if (Empty(Intersect(command.rect, bounds)) || command.color.a <= 0.0f) return false;
+    w = std::clamp(static_cast<int>(std::lround(command.rect.w)), 1, kMaxTextureSide);
+    h = std::clamp(static_cast<int>(std::lround(command.rect.h)), 1, kMaxTextureSide);
+    return true;
+}
+
 SDL_Renderer* CreateRenderer(SDL_Window* window, const SdlRenderer::Options& options) {
     int index = -1;
     if (!options.renderDriver.empty()) {
@@ -110,6 +118,16 @@ void SdlRenderer::DrawFrame(const DrawList& list) {
     const PixelRect window{0, 0, static_cast<float>(Width()), static_cast<float>(Height())};
     // Letterbox bars stay clearColor: nothing draws outside the canvas.
     const PixelRect stage = Empty(list.canvas) ? window : Intersect(window, list.canvas);
+    // What shows of a new screen is rasterised side by side first; the loop below then uploads
+    // it in command order.
+    wanted_.clear();
+    for (const DrawCommand& command : list.commands) {
+        if (command.kind != DrawCommand::Kind::Picture) continue;
+        PixelRect bounds = command.clipped ? Intersect(stage, command.clip) : stage;
+        int w = 0, h = 0;
+        if (!Empty(bounds) && PictureSize(command, bounds, w, h)) wanted_.push_back({command.picture, w, h});
+    }
+    pictures_.Prefetch(wanted_);
     prepared_.clear();
     for (const DrawCommand& command : list.commands) {
         PixelRect bounds = command.clipped ? Intersect(stage, command.clip) : stage;
@@ -117,6 +135,7 @@ void SdlRenderer::DrawFrame(const DrawList& list) {
         Prepared item;
         if (Prepare(command, bounds, item)) prepared_.push_back(item);
     }
+    pictures_.DropPrefetched();
 
     SDL_Color clear = ToSdl(list.clearColor);
     SDL_RenderSetClipRect(renderer_.get(), nullptr);
@@ -156,9 +175,8 @@ bool SdlRenderer::Prepare(const DrawCommand& command, const PixelRect& bounds, P
     case DrawCommand::Kind::Solid:
         return !Empty(Intersect(command.rect, bounds)) && command.color.a > 0.0f;
     case DrawCommand::Kind::Picture: {
-        if (Empty(Intersect(command.rect, bounds)) || command.color.a <= 0.0f) return false;
-        const int w = std::clamp(static_cast<int>(std::lround(command.rect.w)), 1, kMaxTextureSide);
-        const int h = std::clamp(static_cast<int>(std::lround(command.rect.h)), 1, kMaxTextureSide);
+        int w = 0, h = 0;
+        if (!PictureSize(command, bounds, w, h)) return false;
         out.region = pictures_.Get(command.picture, w, h, frame_);   // null: drawn as the placeholder
         return true;
     }

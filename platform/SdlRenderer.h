@@ -90,6 +90,7 @@ private:
     TextCache texts_;
     TextLayout& text_;
     std::vector<Prepared> prepared_;
+    std::vector<SvgRasteriser::Request> wanted_;
     std::uint64_t frame_ = 0;
 
     // The clip rectangle currently set on the renderer.

@@ -3,10 +3,14 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <system_error>
+#include <thread>
 
 #include "engine/services/Log.h"
 
@@ -94,19 +98,73 @@ void SvgRasteriser::Report(std::string_view name, const std::string& problem) {
     if (reported_.insert(std::string(name)).second) engine::Log::Warning(problem);
 }
 
+SDL_Surface* SvgRasteriser::RasteriseSource(const std::string& source, int w, int h, std::string& error) {
+    std::string sized = SizedSvg(source, w, h);
+    SDL_RWops* rw = SDL_RWFromConstMem(sized.data(), static_cast<int>(sized.size()));
+    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!surface) error = IMG_GetError();   // SDL keeps its error text per thread
+    return surface;
+}
+
 SDL_Surface* SvgRasteriser::Rasterise(std::string_view name, int w, int h) {
     const auto& source = Source(name);
     if (!source) {
         Report(name, "Picture not found: " + Path(name));
         return nullptr;
     }
-    std::string sized = SizedSvg(*source, w, h);
-    SDL_RWops* rw = SDL_RWFromConstMem(sized.data(), static_cast<int>(sized.size()));
-    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
-    if (rw) SDL_RWclose(rw);
+    std::string error;
+    SDL_Surface* surface = RasteriseSource(*source, w, h, error);
     ++rasterised_;
-    if (!surface) Report(name, "Picture could not be read: " + Path(name) + ": " + IMG_GetError());
+    if (!surface) Report(name, "Picture could not be read: " + Path(name) + ": " + error);
     return surface;
+}
+
+std::vector<SDL_Surface*> SvgRasteriser::RasteriseAll(const std::vector<Request>& requests, unsigned threads) {
+    std::vector<SDL_Surface*> surfaces(requests.size(), nullptr);
+    std::vector<const std::string*> sources(requests.size(), nullptr);
+    std::vector<std::string> errors(requests.size());
+    std::vector<std::size_t> order;
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        if (const auto& source = Source(requests[i].name)) {
+            sources[i] = &*source;
+            order.push_back(i);
+        }
+    }
+    // Largest first, so the long ones do not start last.
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return static_cast<long long>(requests[a].w) * requests[a].h > static_cast<long long>(requests[b].w) * requests[b].h;
+    });
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t k = next++; k < order.size(); k = next++) {
+            const std::size_t i = order[k];
+            surfaces[i] = RasteriseSource(*sources[i], requests[i].w, requests[i].h, errors[i]);
+        }
+    };
+    const std::size_t workers = std::min<std::size_t>(std::max(threads, 1u), order.size());
+    if (workers <= 1) {
+        work();
+    } else {
+        std::vector<std::jthread> pool;
+        pool.reserve(workers - 1);
+        try {
+            for (std::size_t t = 1; t < workers; ++t) pool.emplace_back(work);
+        } catch (const std::system_error&) {
+            // No more threads to be had: the ones running (and this one) do the rest.
+        }
+        work();
+    }   // the pool joins here
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        const std::string_view name = requests[i].name;
+        if (!sources[i]) {
+            Report(name, "Picture not found: " + Path(name));
+            continue;
+        }
+        ++rasterised_;
+        if (!surfaces[i]) Report(name, "Picture could not be read: " + Path(name) + ": " + errors[i]);
+    }
+    return surfaces;
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct SDL_Surface;
 
@@ -14,11 +15,21 @@ namespace platform {
 // Sources are read once; a picture that is missing or broken is reported once.
 class SvgRasteriser {
 public:
+    // The name is only looked at during the call that takes the request.
+    struct Request {
+        std::string_view name;
+        int w = 0, h = 0;
+    };
+
     explicit SvgRasteriser(std::string assetDir) : assetDir_(std::move(assetDir)) {}
 
     // <assetDir>/<name>.svg rasterised to exactly w x h pixels, stretched; the caller frees it.
     // Null, with one warning per picture, when it is missing or cannot be read.
     SDL_Surface* Rasterise(std::string_view name, int w, int h);
+    // The same for many pictures at once, on up to `threads` worker threads: a new screen's art
+    // is ready in the time of its largest picture. Sources are read and problems reported on the
+    // calling thread, in request order; the result holds one surface (or null) per request.
+    std::vector<SDL_Surface*> RasteriseAll(const std::vector<Request>& requests, unsigned threads);
     // Logs a problem with a picture, once per picture.
     void Report(std::string_view name, const std::string& problem);
     std::string Path(std::string_view name) const;
@@ -31,6 +42,8 @@ public:
 
 private:
     const std::optional<std::string>& Source(std::string_view name);
+    // Touches no member, so workers may run it side by side; error gets SDL_image's message.
+    static SDL_Surface* RasteriseSource(const std::string& source, int w, int h, std::string& error);
 
     std::string assetDir_;
     std::map<std::string, std::optional<std::string>, std::less<>> sources_;
