@@ -25,7 +25,9 @@
 #include "engine/services/KeyValueStore.h"
 #include "engine/services/Log.h"
 #include "engine/services/Random.h"
+#include "engine/ui/CameraProjection.h"
 #include "engine/ui/SceneDump.h"
+#include "engine/ui/UiRenderer.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/SdlBackend.h"
 #include "scene/GameScene.h"
@@ -226,15 +228,17 @@ int App::Setup() {
                                   : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     engine::Random::Current().Seed(seed);
 
-    try {
-        backend_ = MakeBackend();
-    } catch (const std::exception& e) {
-        Fail(e.what());
-        return 1;
+    // The scene is built before the window opens, so that the first screen's pictures can be
+    // rasterised while the window and its renderer are made (the slowest part of a start). The
+    // layout gets the size asked for; the driver sets the size the window really has before the
+    // scene starts.
+    const platform::SdlBackend::Options windowOptions = options_.headless ? platform::SdlBackend::Options{} : WindowOptions();
+    if (options_.headless) {
+        engine::CameraProjection::main().SetWindowSize(options_.windowWidth, options_.windowHeight);
+    } else {
+        engine::CameraProjection::main().SetWindowSize(windowOptions.width, windowOptions.height);
     }
     scene_ = std::make_unique<engine::Scene>();
-    // Nobody sees a headless frame, so it is not drawn.
-    driver_ = std::make_unique<FrameDriver>(*scene_, *backend_, backend_->HasWindow());
     scene::GameSceneOptions sceneOptions;
     sceneOptions.assetDir = AssetDir();
     sceneOptions.factoryFile = factoryFile_;
@@ -249,16 +253,24 @@ int App::Setup() {
         Fail(e.what());
         return 1;
     }
+    std::unique_ptr<platform::PicturePrefetch> prefetch;
+    if (!options_.headless) prefetch = PrefetchFirstScreen(windowOptions.width, windowOptions.height);
+    try {
+        backend_ = MakeBackend(windowOptions);
+    } catch (const std::exception& e) {
+        Fail(e.what());
+        return 1;
+    }
+    if (window_ && prefetch) window_->AdoptPictures(prefetch->Take());
+    // Nobody sees a headless frame, so it is not drawn.
+    driver_ = std::make_unique<FrameDriver>(*scene_, *backend_, backend_->HasWindow());
     if (!options_.input.empty()) {
         player_ = std::make_unique<InputPlayer>(script_, options_.input, *driver_, *scene_, manualClock_);
     }
     return 0;
 }
 
-std::unique_ptr<engine::Backend> App::MakeBackend() {
-    if (options_.headless) {
-        return std::make_unique<platform::HeadlessBackend>(options_.windowWidth, options_.windowHeight);
-    }
+platform::SdlBackend::Options App::WindowOptions() const {
     platform::SdlBackend::Options o;
     o.assetDir = AssetDir();
     o.width = options_.windowWidth;
@@ -271,9 +283,28 @@ std::unique_ptr<engine::Backend> App::MakeBackend() {
             o.height = remembered->height;
         }
     }
-    auto window = std::make_unique<platform::SdlBackend>(o);
-    window_ = window.get();
-    return window;
+    return o;
+}
+
+// The pictures of the scene as laid out before it starts, at the window's size: most of the first
+// frame's. Those the first frame does not draw are dropped after it.
+std::unique_ptr<platform::PicturePrefetch> App::PrefetchFirstScreen(int width, int height) const {
+    engine::UiRenderer renderer;
+    engine::DrawList list;
+    renderer.Build(*scene_, list);
+    std::vector<platform::SvgRasteriser::Request> wanted;
+    platform::SdlBackend::ShownPictures(list, width, height, wanted);
+    if (wanted.empty()) return nullptr;
+    return std::make_unique<platform::PicturePrefetch>(AssetDir(), wanted, platform::PictureCache::DefaultThreads());
+}
+
+std::unique_ptr<engine::Backend> App::MakeBackend(const platform::SdlBackend::Options& window) {
+    if (options_.headless) {
+        return std::make_unique<platform::HeadlessBackend>(options_.windowWidth, options_.windowHeight);
+    }
+    auto backend = std::make_unique<platform::SdlBackend>(window);
+    window_ = backend.get();
+    return backend;
 }
 
 int App::Loop() {

@@ -6,6 +6,8 @@
 #include "app/DataFolderLock.h"
 #include "app/InputScript.h"
 #include "app/Options.h"
+#include "platform/PicturePrefetch.h"
+#include "platform/SdlBackend.h"
 
 namespace engine {
 class Backend;
@@ -14,10 +16,6 @@ class KeyValueStore;
 class ManualClock;
 class Scene;
 }  // namespace engine
-
-namespace platform {
-class SdlBackend;
-}
 
 namespace app {
 
@@ -54,7 +52,9 @@ private:
     int WriteOutputs();
     void Quit();
     void LogFirstFrame();
-    std::unique_ptr<engine::Backend> MakeBackend();
+    platform::SdlBackend::Options WindowOptions() const;
+    std::unique_ptr<platform::PicturePrefetch> PrefetchFirstScreen(int width, int height) const;
+    std::unique_ptr<engine::Backend> MakeBackend(const platform::SdlBackend::Options& window);
 
     Options options_;
     InputScript script_;

@@ -42,6 +42,17 @@ void PictureCache::Prefetch(const std::vector<SvgRasteriser::Request>& wanted) {
     }
 }
 
+void PictureCache::Adopt(std::vector<PicturePrefetch::Picture> pictures) {
+    for (PicturePrefetch::Picture& picture : pictures) {
+        const std::string& key = Key(picture.name, picture.w, picture.h);
+        if (pictures_.contains(key) || prefetched_.contains(key)) {
+            SDL_FreeSurface(picture.surface);
+        } else {
+            prefetched_.emplace(key, picture.surface);
+        }
+    }
+}
+
 void PictureCache::DropPrefetched() {
     for (auto& [key, surface] : prefetched_) SDL_FreeSurface(surface);
     prefetched_.clear();

@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/PicturePrefetch.h"
 #include "platform/SvgRasteriser.h"
 #include "platform/TextureAtlas.h"
 
@@ -29,6 +30,8 @@ public:
     // Rasterises the pictures of this list that are not cached yet side by side, for the Get
     // calls that follow: they upload them in their own order, so the atlas fills as without it.
     void Prefetch(const std::vector<SvgRasteriser::Request>& wanted);
+    // Takes pictures rasterised ahead (their surfaces too) for the Get calls of the next frame.
+    void Adopt(std::vector<PicturePrefetch::Picture> pictures);
     // Frees prefetched pictures that no Get took.
     void DropPrefetched();
     // Drops pictures last drawn before the frame limit.

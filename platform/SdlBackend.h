@@ -53,6 +53,13 @@ public:
 
     static std::string FindSystemFont() { return TextLayout::FindSystemFont(); }
 
+    // See SdlRenderer: what a list shows, and pictures rasterised ahead for the next frame.
+    static void ShownPictures(const engine::DrawList& list, int width, int height,
+                              std::vector<SvgRasteriser::Request>& out) {
+        SdlRenderer::ShownPictures(list, width, height, out);
+    }
+    void AdoptPictures(std::vector<PicturePrefetch::Picture> pictures) { renderer_.AdoptPictures(std::move(pictures)); }
+
 private:
     // In this order: the font before the window, the renderer (and its textures) gone first.
     TextLayout text_;

@@ -114,19 +114,32 @@ void SdlRenderer::Present(const DrawList& list) {
     if (frame_ % kEvictEvery == 0) Evict();
 }
 
-void SdlRenderer::DrawFrame(const DrawList& list) {
-    const PixelRect window{0, 0, static_cast<float>(Width()), static_cast<float>(Height())};
-    // Letterbox bars stay clearColor: nothing draws outside the canvas.
-    const PixelRect stage = Empty(list.canvas) ? window : Intersect(window, list.canvas);
-    // What shows of a new screen is rasterised side by side first; the loop below then uploads
-    // it in command order.
-    wanted_.clear();
+namespace {
+
+// Letterbox bars stay clearColor: nothing draws outside the canvas.
+PixelRect Stage(const DrawList& list, int width, int height) {
+    const PixelRect window{0, 0, static_cast<float>(width), static_cast<float>(height)};
+    return Empty(list.canvas) ? window : Intersect(window, list.canvas);
+}
+
+}  // namespace
+
+void SdlRenderer::ShownPictures(const DrawList& list, int width, int height, std::vector<SvgRasteriser::Request>& out) {
+    out.clear();
+    const PixelRect stage = Stage(list, width, height);
     for (const DrawCommand& command : list.commands) {
         if (command.kind != DrawCommand::Kind::Picture) continue;
         PixelRect bounds = command.clipped ? Intersect(stage, command.clip) : stage;
         int w = 0, h = 0;
-        if (!Empty(bounds) && PictureSize(command, bounds, w, h)) wanted_.push_back({command.picture, w, h});
+        if (!Empty(bounds) && PictureSize(command, bounds, w, h)) out.push_back({command.picture, w, h});
     }
+}
+
+void SdlRenderer::DrawFrame(const DrawList& list) {
+    const PixelRect stage = Stage(list, Width(), Height());
+    // What shows of a new screen is rasterised side by side first; the loop below then uploads
+    // it in command order.
+    ShownPictures(list, Width(), Height(), wanted_);
     pictures_.Prefetch(wanted_);
     prepared_.clear();
     for (const DrawCommand& command : list.commands) {

@@ -56,6 +56,13 @@ public:
     void WaitForRenderer();
     Stats CacheStats() const;
 
+    // The pictures a frame of the list shows on an output of this size, at the size each is
+    // rasterised at, in command order: what is off screen or clipped away is left out.
+    static void ShownPictures(const engine::DrawList& list, int width, int height,
+                              std::vector<SvgRasteriser::Request>& out);
+    // Pictures rasterised ahead, for the next frame to upload instead of rasterising them.
+    void AdoptPictures(std::vector<PicturePrefetch::Picture> pictures) { pictures_.Adopt(std::move(pictures)); }
+
 private:
     // A command after its cache look-up: the frame is drawn only once every image is uploaded,
     // so no upload lands between draws of the same texture.

@@ -84,14 +84,7 @@ std::string SvgRasteriser::Path(std::string_view name) const {
 const std::optional<std::string>& SvgRasteriser::Source(std::string_view name) {
     auto it = sources_.find(name);
     if (it != sources_.end()) return it->second;
-    std::optional<std::string> text;
-    std::ifstream in(Path(name), std::ios::binary);
-    if (in) {
-        std::ostringstream buffer;
-        buffer << in.rdbuf();
-        text = buffer.str();
-    }
-    return sources_.emplace(std::string(name), std::move(text)).first->second;
+    return sources_.emplace(std::string(name), ReadFile(Path(name))).first->second;
 }
 
 void SvgRasteriser::Report(std::string_view name, const std::string& problem) {
@@ -120,49 +113,60 @@ SDL_Surface* SvgRasteriser::Rasterise(std::string_view name, int w, int h) {
     return surface;
 }
 
-std::vector<SDL_Surface*> SvgRasteriser::RasteriseAll(const std::vector<Request>& requests, unsigned threads) {
-    std::vector<SDL_Surface*> surfaces(requests.size(), nullptr);
-    std::vector<const std::string*> sources(requests.size(), nullptr);
-    std::vector<std::string> errors(requests.size());
+void SvgRasteriser::RunJobs(std::vector<Job>& jobs, unsigned threads) {
     std::vector<std::size_t> order;
-    for (std::size_t i = 0; i < requests.size(); ++i) {
-        if (const auto& source = Source(requests[i].name)) {
-            sources[i] = &*source;
-            order.push_back(i);
-        }
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        if (jobs[i].source) order.push_back(i);
     }
     // Largest first, so the long ones do not start last.
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return static_cast<long long>(requests[a].w) * requests[a].h > static_cast<long long>(requests[b].w) * requests[b].h;
+        return static_cast<long long>(jobs[a].w) * jobs[a].h > static_cast<long long>(jobs[b].w) * jobs[b].h;
     });
     std::atomic<std::size_t> next{0};
     auto work = [&] {
         for (std::size_t k = next++; k < order.size(); k = next++) {
-            const std::size_t i = order[k];
-            surfaces[i] = RasteriseSource(*sources[i], requests[i].w, requests[i].h, errors[i]);
+            Job& job = jobs[order[k]];
+            job.surface = RasteriseSource(*job.source, job.w, job.h, job.error);
         }
     };
     const std::size_t workers = std::min<std::size_t>(std::max(threads, 1u), order.size());
-    if (workers <= 1) {
-        work();
-    } else {
-        std::vector<std::jthread> pool;
-        pool.reserve(workers - 1);
-        try {
-            for (std::size_t t = 1; t < workers; ++t) pool.emplace_back(work);
-        } catch (const std::system_error&) {
-            // No more threads to be had: the ones running (and this one) do the rest.
-        }
-        work();
-    }   // the pool joins here
+    std::vector<std::jthread> pool;
+    if (workers > 1) pool.reserve(workers - 1);
+    try {
+        for (std::size_t t = 1; t < workers; ++t) pool.emplace_back(work);
+    } catch (const std::system_error&) {
+        // No more threads to be had: the ones running (and this one) do the rest.
+    }
+    work();
+}   // the pool joins here
+
+std::optional<std::string> SvgRasteriser::ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+std::vector<SDL_Surface*> SvgRasteriser::RasteriseAll(const std::vector<Request>& requests, unsigned threads) {
+    std::vector<Job> jobs(requests.size());
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        const auto& source = Source(requests[i].name);
+        jobs[i].source = source ? &*source : nullptr;
+        jobs[i].w = requests[i].w;
+        jobs[i].h = requests[i].h;
+    }
+    RunJobs(jobs, threads);
+    std::vector<SDL_Surface*> surfaces(requests.size(), nullptr);
     for (std::size_t i = 0; i < requests.size(); ++i) {
         const std::string_view name = requests[i].name;
-        if (!sources[i]) {
+        if (!jobs[i].source) {
             Report(name, "Picture not found: " + Path(name));
             continue;
         }
         ++rasterised_;
-        if (!surfaces[i]) Report(name, "Picture could not be read: " + Path(name) + ": " + errors[i]);
+        surfaces[i] = jobs[i].surface;
+        if (!surfaces[i]) Report(name, "Picture could not be read: " + Path(name) + ": " + jobs[i].error);
     }
     return surfaces;
 }

@@ -21,6 +21,14 @@ public:
         int w = 0, h = 0;
     };
 
+    // One picture for RunJobs: the surface (the caller frees it) or the error is filled in.
+    struct Job {
+        const std::string* source = nullptr;   // null: skipped
+        int w = 0, h = 0;
+        SDL_Surface* surface = nullptr;
+        std::string error;
+    };
+
     explicit SvgRasteriser(std::string assetDir) : assetDir_(std::move(assetDir)) {}
 
     // <assetDir>/<name>.svg rasterised to exactly w x h pixels, stretched; the caller frees it.
@@ -39,10 +47,14 @@ public:
     // the aspect ratio and sizes by the width/height attributes, so the root gets our size and
     // preserveAspectRatio="none" over the original viewBox (made from width/height when missing).
     static std::string SizedSvg(const std::string& source, int w, int h);
+    // Rasterises the jobs on up to `threads` threads (the calling one among them), largest first.
+    // Touches nothing shared, so it may run off the main thread; it logs nothing.
+    static void RunJobs(std::vector<Job>& jobs, unsigned threads);
+    // The text of a file; empty when it cannot be read.
+    static std::optional<std::string> ReadFile(const std::string& path);
 
 private:
     const std::optional<std::string>& Source(std::string_view name);
-    // Touches no member, so workers may run it side by side; error gets SDL_image's message.
     static SDL_Surface* RasteriseSource(const std::string& source, int w, int h, std::string& error);
 
     std::string assetDir_;
