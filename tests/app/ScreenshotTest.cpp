@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -92,6 +94,15 @@ TEST_F(ScreenshotTest, TheLastFrameIsWrittenAtTheWindowSize) {
     png.Colours(0, png.height, distinct, commonest);
     EXPECT_GT(distinct, 100u);
     EXPECT_LT(commonest, 0.5);
+}
+
+TEST_F(ScreenshotTest, AWindowedRunLogsWhenItsFirstFrameWasPresented) {
+    ASSERT_EQ(Crema("--frames 3"), 0) << err;
+    const std::regex line(R"(\[info\] first frame presented after [0-9]+ ms\n)");
+    EXPECT_EQ(std::distance(std::sregex_iterator(err.begin(), err.end(), line), std::sregex_iterator()), 1) << err;
+    // Nobody sees a headless frame.
+    ASSERT_EQ(Crema("--headless --frames 3"), 0) << err;
+    EXPECT_EQ(err.find("first frame"), std::string::npos) << err;
 }
 
 TEST_F(ScreenshotTest, AWindowOfAnotherShapeIsLetterboxed) {

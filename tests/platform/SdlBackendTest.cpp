@@ -13,8 +13,10 @@
 #include <fstream>
 #include <memory>
 #include <stdexcept>
+#include <tuple>
 
 #include "engine/services/Log.h"
+#include "platform/PicturePrefetch.h"
 
 namespace {
 
@@ -399,6 +401,54 @@ TEST_F(SdlBackendTest, PicturesAreCachedPerSizeAndEvictedWhenUnused) {
     EXPECT_EQ(backend_->CacheStats().pictures, 1u);   // the 80 x 60 one went
     backend_->Present(both);
     EXPECT_EQ(backend_->CacheStats().rasterised, 3u);
+}
+
+TEST_F(SdlBackendTest, PicturesRasterisedAheadAreUploadedAndTheUnusedDropped) {
+    // As the game's start does: rasterised while nothing is on screen, taken before the first frame.
+    platform::PicturePrefetch prefetch((dir_ / "assets").string(), {{"square", 50, 50}, {"square", 70, 70}}, 2);
+    backend_->AdoptPictures(prefetch.Take());
+    DrawList list = Black();
+    list.commands.push_back(Picture("square", {10, 10, 50, 50}, Color{0, 1, 0, 1}));
+    auto shot = Shoot(list);
+    ASSERT_TRUE(shot->Loaded());
+    EXPECT_TRUE(Near(shot->At(35, 35), 0, 255, 0)) << Describe(shot->At(35, 35));
+    EXPECT_EQ(backend_->CacheStats().rasterised, 0u);
+    EXPECT_EQ(backend_->CacheStats().pictures, 1u);
+    // The 70 x 70 one was not drawn by that frame, so it went with it.
+    list.commands.push_back(Picture("square", {100, 10, 70, 70}));
+    backend_->Present(list);
+    EXPECT_EQ(backend_->CacheStats().rasterised, 1u);
+    EXPECT_EQ(backend_->CacheStats().pictures, 2u);
+}
+
+TEST(SdlShownPicturesTest, OnlyWhatShowsAtTheSizeItIsDrawn) {
+    DrawList list;
+    list.canvas = PixelRect{0, 0, 100, 200};
+    DrawCommand clippedAway = Picture("clipped", {10, 10, 20, 20});
+    clippedAway.clipped = true;
+    clippedAway.clip = PixelRect{50, 50, 10, 10};
+    DrawCommand clippedIn = Picture("partly", {40, 40, 30.4f, 29.6f});
+    clippedIn.clipped = true;
+    clippedIn.clip = PixelRect{50, 50, 10, 10};
+    const std::vector<TextRun> runs{{"text", Color{}}};
+    list.commands = {
+        Picture("shown", {10, 10, 20, 20}),
+        Picture("outside the canvas", {100, 0, 20, 20}),
+        Picture("clear", {10, 10, 20, 20}, Color{1, 1, 1, 0}),
+        clippedAway,
+        clippedIn,
+        Label(runs, {0, 0, 50, 20}, 12),
+        Picture("huge", {0, 0, 9000, 10}),
+        Picture("shown", {50, 50, 20, 20}),
+    };
+    std::vector<platform::SvgRasteriser::Request> shown;
+    SdlBackend::ShownPictures(list, 300, 300, shown);
+    ASSERT_EQ(shown.size(), 4u);
+    const std::tuple<std::string_view, int, int> expected[] = {
+        {"shown", 20, 20}, {"partly", 30, 30}, {"huge", platform::TextureAtlas::kMaxTextureSide, 10}, {"shown", 20, 20}};
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_EQ(std::tie(shown[i].name, shown[i].w, shown[i].h), expected[i]) << i;
+    }
 }
 
 TEST_F(SdlBackendTest, TextIsCachedUntilItChanges) {
