@@ -80,10 +80,17 @@ bool TextureAtlas::Add(SDL_Surface* surface, Region& out) {
             return true;
         }
     }
-    SDL_Texture* own = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, w, h);
+    // A big picture in a 32-bit format the renderer takes goes up as it is: a converted copy of
+    // a window-sized picture costs milliseconds and megabytes at start.
+    const Uint32 format = surface->format->format;
+    const bool direct = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_ABGR8888;
+    SDL_Texture* own = SDL_CreateTexture(renderer_, direct ? format : SDL_PIXELFORMAT_ARGB8888,
+                                         SDL_TEXTUREACCESS_STATIC, w, h);
     if (!own) return false;
     SDL_SetTextureBlendMode(own, SDL_BLENDMODE_BLEND);
-    if (!Upload(own, 0, 0, surface, false)) {
+    const bool uploaded = direct ? SDL_UpdateTexture(own, nullptr, surface->pixels, surface->pitch) == 0
+                                 : Upload(own, 0, 0, surface, false);
+    if (!uploaded) {
         SDL_DestroyTexture(own);
         return false;
     }

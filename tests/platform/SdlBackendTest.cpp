@@ -517,6 +517,25 @@ TEST_F(SdlBackendTest, PicturesTooBigForTheAtlasGetTheirOwnTexture) {
     EXPECT_EQ(backend_->CacheStats().pictures, 0u);
 }
 
+TEST_F(SdlBackendTest, PicturesOfTheirOwnKeepTheirColours) {
+    // Too wide for the atlas: uploaded straight from SDL_image's surface, whose byte order
+    // differs from the atlas pages'.
+    WriteFile(dir_ / "assets" / "halves.svg",
+              "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 2 1\" width=\"2\" height=\"1\">"
+              "<rect width=\"1\" height=\"1\" fill=\"#ff0000\"/><rect x=\"1\" width=\"1\" height=\"1\" fill=\"#00a0ff\"/></svg>");
+    DrawList list = Black();
+    list.commands.push_back(Picture("halves", {-250, 10, 600, 60}));
+    list.commands.push_back(Picture("halves", {-250, 90, 600, 60}, Color{1, 1, 1, 0.5f}));
+    auto shot = Shoot(list);
+    ASSERT_TRUE(shot->Loaded());
+    EXPECT_EQ(backend_->CacheStats().ownTextures, 1u);
+    EXPECT_TRUE(Near(shot->At(20, 40), 255, 0, 0)) << Describe(shot->At(20, 40));
+    EXPECT_TRUE(Near(shot->At(120, 40), 0, 160, 255)) << Describe(shot->At(120, 40));
+    // Still blended: half of it over black.
+    EXPECT_TRUE(Near(shot->At(20, 120), 128, 0, 0)) << Describe(shot->At(20, 120));
+    EXPECT_TRUE(Near(shot->At(120, 120), 0, 80, 128)) << Describe(shot->At(120, 120));
+}
+
 bool White(SDL_Color c) { return c.r > 150 && c.g > 150 && c.b > 150; }
 
 TEST_F(SdlBackendTest, TextWrapsAndHonoursNewlines) {
