@@ -195,6 +195,7 @@ SdlBackend::SdlBackend(Options options) : options_(std::move(options)) {
         if (!renderer_) throw SdlError("renderer could not be created");
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         atlas_ = std::make_unique<TextureAtlas>(renderer_);
+        streams_ = std::make_unique<StreamingTextureCache>(renderer_);
     } catch (...) {
         for (auto& [size, entry] : fonts_) TTF_CloseFont(entry.font);
         fonts_.clear();
@@ -210,6 +211,7 @@ SdlBackend::~SdlBackend() {
     for (auto& [key, entry] : pictures_) atlas_->Remove(entry.region);
     for (auto& [key, entry] : texts_) atlas_->Remove(entry.region);
     atlas_.reset();
+    streams_.reset();
     for (auto& [size, entry] : fonts_) TTF_CloseFont(entry.font);
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
@@ -243,7 +245,7 @@ int SdlBackend::Height() const {
 
 SdlBackend::Stats SdlBackend::CacheStats() const {
     return Stats{pictures_.size(), texts_.size(), fonts_.size(), rasterised_, textsRendered_,
-                 atlas_->Pages(), atlas_->OwnTextures()};
+                 atlas_->Pages(), atlas_->OwnTextures(), streams_->Size(), streams_->Uploads()};
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -338,14 +340,16 @@ void SdlBackend::PollEvents(std::vector<InputEvent>& out) {
 
 void SdlBackend::Present(const DrawList& list) {
     ++frame_;
-    DrawFrame(list);
+    DrawFrame(list, true);
     StoreFrame(list);
     SDL_RenderPresent(renderer_);
     presented_ = true;
+    // Every frame: a dead video's texture is big.
+    streams_->Sweep(frame_ > kEvictAfterFrames ? frame_ - kEvictAfterFrames : 0);
     if (frame_ % kEvictEvery == 0) Evict();
 }
 
-void SdlBackend::DrawFrame(const DrawList& list) {
+void SdlBackend::DrawFrame(const DrawList& list, bool upload) {
     const PixelRect window{0, 0, static_cast<float>(Width()), static_cast<float>(Height())};
     // Letterbox bars stay clearColor: nothing draws outside the canvas.
     const PixelRect stage = Empty(list.canvas) ? window : Intersect(window, list.canvas);
@@ -354,7 +358,7 @@ void SdlBackend::DrawFrame(const DrawList& list) {
         PixelRect bounds = command.clipped ? Intersect(stage, command.clip) : stage;
         if (Empty(bounds)) continue;
         Prepared item;
-        if (Prepare(command, bounds, item)) prepared_.push_back(item);
+        if (Prepare(command, bounds, upload, item)) prepared_.push_back(item);
     }
 
     SDL_Color clear = ToSdl(list.clearColor);
@@ -388,7 +392,7 @@ void SdlBackend::ApplyClip(const PixelRect& clip, bool whole) {
 
 // Looks the command's image up (rasterising or laying it out when new) and culls what cannot
 // show: off-screen and clipped-away pictures cost nothing, not even a rasterisation.
-bool SdlBackend::Prepare(const engine::DrawCommand& command, const PixelRect& bounds, Prepared& out) {
+bool SdlBackend::Prepare(const engine::DrawCommand& command, const PixelRect& bounds, bool upload, Prepared& out) {
     out.command = &command;
     out.bounds = bounds;
     switch (command.kind) {
@@ -427,6 +431,10 @@ bool SdlBackend::Prepare(const engine::DrawCommand& command, const PixelRect& bo
         out.region = &entry.region;
         return !Empty(Intersect(out.placed, bounds));
     }
+    case engine::DrawCommand::Kind::Texture:
+        if (!command.texture || Empty(Intersect(command.rect, bounds)) || command.color.a <= 0.0f) return false;
+        out.region = streams_->Get(*command.texture, upload, frame_);
+        return out.region != nullptr;
     }
     return false;
 }
@@ -455,6 +463,7 @@ void SdlBackend::DrawOne(const Prepared& item) {
         SDL_RenderCopyF(renderer_, region.texture, &src, &dst);
         break;
     }
+    case engine::DrawCommand::Kind::Texture: DrawFilled(item.region, command); break;
     }
 }
 
@@ -850,7 +859,11 @@ void SdlBackend::StoreFrame(const DrawList& list) {
         stored.picture.assign(list.commands[i].picture);
         stored.hasRuns = list.commands[i].runs != nullptr;
         if (stored.hasRuns) stored.runs = *list.commands[i].runs;
+        const engine::StreamingTexture* texture = list.commands[i].texture;
+        stored.texture = texture ? texture->shared_from_this() : nullptr;
     }
+    // Slots past this frame's commands must not keep older textures alive.
+    for (std::size_t i = list.commands.size(); i < lastCount_; ++i) lastCommands_[i].texture.reset();
     lastCount_ = list.commands.size();
 }
 
@@ -866,7 +879,7 @@ bool SdlBackend::SaveScreenshot(const std::string& path, std::string& error) {
         lastList_.commands[i].picture = stored.picture;
         lastList_.commands[i].runs = stored.hasRuns ? &stored.runs : nullptr;
     }
-    DrawFrame(lastList_);
+    DrawFrame(lastList_, false);
     lastList_.commands.clear();
 
     const int w = Width(), h = Height();

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/render/Backend.h"
+#include "engine/render/StreamingTexture.h"
+#include "platform/StreamingTextureCache.h"
 #include "platform/TextureAtlas.h"
 
 struct SDL_Window;
@@ -63,6 +65,8 @@ public:
         std::uint64_t textsRendered = 0;  // text textures built since start
         std::size_t atlasPages = 0;       // shared textures holding the small images
         std::size_t ownTextures = 0;      // images too big for (or not fitting in) the atlas
+        std::size_t streamingTextures = 0;        // SDL textures of engine streaming textures
+        std::uint64_t streamingUploads = 0;       // their pixel copies since start
     };
     Stats CacheStats() const;
 
@@ -90,7 +94,7 @@ private:
     struct Prepared {
         const engine::DrawCommand* command = nullptr;
         engine::PixelRect bounds;
-        const TextureAtlas::Region* region = nullptr;   // Picture / Text
+        const TextureAtlas::Region* region = nullptr;   // Picture / Text / Texture
         engine::PixelRect placed;                       // Text: where its texture goes
         std::uint8_t alpha = 255;                       // Text: its most opaque run
     };
@@ -102,10 +106,12 @@ private:
         std::string picture;
         std::vector<engine::TextRun> runs;
         bool hasRuns = false;
+        std::shared_ptr<const engine::StreamingTexture> texture;   // kept alive for the redraw
     };
 
-    void DrawFrame(const engine::DrawList& list);
-    bool Prepare(const engine::DrawCommand& command, const engine::PixelRect& bounds, Prepared& out);
+    // upload: bring streaming textures up to date (not when drawing a shown frame again).
+    void DrawFrame(const engine::DrawList& list, bool upload);
+    bool Prepare(const engine::DrawCommand& command, const engine::PixelRect& bounds, bool upload, Prepared& out);
     void DrawOne(const Prepared& item);
     void DrawFilled(const TextureAtlas::Region* region, const engine::DrawCommand& command);
     void DrawPlaceholder(const engine::PixelRect& rect);
@@ -127,6 +133,7 @@ private:
     bool ttfStarted_ = false;
     bool videoStarted_ = false;
     std::unique_ptr<TextureAtlas> atlas_;
+    std::unique_ptr<StreamingTextureCache> streams_;
     std::vector<Prepared> prepared_;
 
     std::uint64_t frame_ = 0;
