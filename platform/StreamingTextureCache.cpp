@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "engine/render/StreamingTexture.h"
 #include "engine/services/Log.h"
@@ -21,16 +22,10 @@ void StreamingTextureCache::Release(Entry& entry) {
 
 const TextureAtlas::Region* StreamingTextureCache::Get(const engine::StreamingTexture& texture, bool upload,
                                                        std::uint64_t frame) {
-    auto it = entries_.find(&texture);
-    // A dead texture's address may have been handed to a new one: that is a new entry.
-    if (it != entries_.end() && it->second.owner.expired()) {
-        Release(it->second);
-        entries_.erase(it);
-        it = entries_.end();
-    }
+    Key key = texture.weak_from_this();
+    auto it = entries_.find(key);
     if (it == entries_.end()) {
         Entry entry;
-        entry.owner = texture.weak_from_this();
         entry.region.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
                                                  texture.width(), texture.height());
         if (!entry.region.texture) {
@@ -44,7 +39,7 @@ const TextureAtlas::Region* StreamingTextureCache::Get(const engine::StreamingTe
         SDL_SetTextureBlendMode(entry.region.texture, SDL_BLENDMODE_BLEND);
         entry.region.w = texture.width();
         entry.region.h = texture.height();
-        it = entries_.emplace(&texture, entry).first;
+        it = entries_.emplace(std::move(key), entry).first;
     }
     Entry& entry = it->second;
     entry.lastUsed = frame;
@@ -77,7 +72,7 @@ bool StreamingTextureCache::Upload(const engine::StreamingTexture& texture, Entr
 
 void StreamingTextureCache::Sweep(std::uint64_t oldestKept) {
     for (auto it = entries_.begin(); it != entries_.end();) {
-        if (it->second.owner.expired() || it->second.lastUsed < oldestKept) {
+        if (it->first.expired() || it->second.lastUsed < oldestKept) {
             Release(it->second);
             it = entries_.erase(it);
         } else {

@@ -1,8 +1,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
-#include <unordered_map>
 
 #include "platform/TextureAtlas.h"
 
@@ -16,7 +16,8 @@ namespace platform {
 
 // One SDL streaming texture per engine streaming texture that is being drawn. Pixels are copied
 // over only when the engine texture's version moved since the last copy; an entry goes when its
-// engine texture has died, or has not been drawn for a while.
+// engine texture has died, or has not been drawn for a while. Entries are keyed by ownership, not
+// address, so a new texture that takes a dead one's address never shows the dead one's frame.
 class StreamingTextureCache {
 public:
     explicit StreamingTextureCache(SDL_Renderer* renderer) : renderer_(renderer) {}
@@ -35,7 +36,6 @@ public:
 
 private:
     struct Entry {
-        std::weak_ptr<const engine::StreamingTexture> owner;
         TextureAtlas::Region region;      // the whole of its own texture
         std::uint64_t version = 0;
         bool uploaded = false;
@@ -45,7 +45,8 @@ private:
     bool Upload(const engine::StreamingTexture& texture, Entry& entry);
 
     SDL_Renderer* renderer_;
-    std::unordered_map<const engine::StreamingTexture*, Entry> entries_;
+    using Key = std::weak_ptr<const engine::StreamingTexture>;
+    std::map<Key, Entry, std::owner_less<Key>> entries_;
     std::uint64_t uploads_ = 0;
     bool reportedFailure_ = false;
 };

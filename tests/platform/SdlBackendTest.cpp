@@ -539,9 +539,10 @@ TEST_F(SdlBackendTest, StreamingTexturesLiveAndDieWithTheirOwners) {
     DrawList list = Black();
     list.commands.push_back(Streamed(*red, {0, 0, 50, 50}));
     backend_->Present(list);
+    backend_->Present(Black());   // undrawn: its entry stays, and only the test holds it
     red.reset();
 
-    // Same size and version: often the same address too. It must not show the dead one's frame.
+    // Same size and version as the dead one, maybe at its address: it shows its own frame.
     auto green = StreamingTexture::Create(4, 4);
     Paint(*green, 0, 255, 0);
     list.commands[0].texture = green.get();
