@@ -1,5 +1,9 @@
 #include "app/App.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -11,7 +15,7 @@
 
 #include "app/FrameDriver.h"
 #include "app/InputPlayer.h"
-#include "Controllers/CoffeeFactoryLoader.h"
+#include "app/WindowFile.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Backend.h"
 #include "engine/services/Clock.h"
@@ -59,6 +63,32 @@ bool CanWrite(const std::string& path, std::string& reason) {
     return true;
 }
 
+// The factory file must be a file the game can read and write: a folder in its place, or a file
+// it may not write, would give a run with no stage open whose upgrades are never saved.
+bool CanUseFactoryFile(const std::string& path, std::string& reason) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno == ENOENT) return true;   // a first run makes it
+        reason = std::strerror(errno);
+        return false;
+    }
+    if (S_ISDIR(st.st_mode)) {
+        reason = "it is a directory";
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        reason = "it is not a regular file";
+        return false;
+    }
+    const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
+
 }  // namespace
 
 App::App(Options options) : options_(std::move(options)) {}
@@ -69,6 +99,8 @@ App::~App() {
     driver_.reset();
     scene_.reset();
     backend_.reset();
+    // The save listener points at this App.
+    scene::DetachGameScene();
     if (clockInstalled_) engine::Clock::Install(previousClock_);
     if (storeInstalled_) engine::KeyValueStore::Install(previousStore_);
 }
@@ -148,11 +180,20 @@ int App::Setup() {
         Fail("cannot create the data folder " + folder + ": " + ec.message());
         return 1;
     }
+    // Before anything else in the folder is touched: another run may be writing it.
+    if (std::string error; !lock_.Acquire(folder, error)) {
+        Fail(error);
+        return 1;
+    }
     if (int rc = CheckOutputs(); rc != 0) return rc;
+    const std::string factoryFile = folder + "/CoffeeFactory";
+    if (std::string reason; !CanUseFactoryFile(factoryFile, reason)) {
+        Fail("cannot open the factory file " + factoryFile + ": " + reason);
+        return 1;
+    }
     engine::HostServices::SetDataFolder(folder);
-    // The factory file lives in this run's data folder (a test may run the app more than once).
-    CoffeeFactoryLoader::Reset();
-    CoffeeFactoryLoader::SetPath(folder + "/CoffeeFactory");
+    windowFile_ = folder + "/window.json";
+    factoryFile_ = factoryFile;
     std::shared_ptr<engine::KeyValueStore> store;
     try {
         store = std::make_shared<engine::KeyValueStore>(folder + "/prefs.sqlite");
@@ -162,7 +203,6 @@ int App::Setup() {
     }
     previousStore_ = engine::KeyValueStore::Install(store);
     storeInstalled_ = true;
-
     if (options_.dumpPrefs) {
         for (const auto& e : store->Entries()) {
             std::printf("%s\t%s\t%s\n", e.key.c_str(), TypeText(e.type).c_str(), e.text.c_str());
@@ -194,8 +234,13 @@ int App::Setup() {
     // Nobody sees a headless frame, so it is not drawn.
     driver_ = std::make_unique<FrameDriver>(*scene_, *backend_, backend_->HasWindow());
     scene::GameSceneOptions sceneOptions;
-    sceneOptions.backend = backend_.get();
     sceneOptions.assetDir = AssetDir();
+    sceneOptions.factoryFile = factoryFile_;
+    // The two files agree after every upgrade and unlock, whenever the game is killed.
+    sceneOptions.onFactorySaved = [this] {
+        engine::KeyValueStore::Current().Save();
+        autoSave_.Saved();
+    };
     try {
         scene::BuildGameScene(*scene_, sceneOptions);
     } catch (const std::exception& e) {
@@ -216,7 +261,17 @@ std::unique_ptr<engine::Backend> App::MakeBackend() {
     o.assetDir = AssetDir();
     o.width = options_.windowWidth;
     o.height = options_.windowHeight;
-    return std::make_unique<platform::SdlBackend>(o);
+    if (const auto remembered = WindowFile::Load(windowFile_)) {
+        o.x = remembered->x;
+        o.y = remembered->y;
+        if (!options_.windowGiven) {
+            o.width = remembered->width;
+            o.height = remembered->height;
+        }
+    }
+    auto window = std::make_unique<platform::SdlBackend>(o);
+    window_ = window.get();
+    return window;
 }
 
 int App::Loop() {
@@ -241,6 +296,7 @@ int App::Loop() {
         }
         if (player_) player_->Play(frame);
         scene.Step(dt);
+        autoSave_.Tick(dt);
         if (manualClock_) manualClock_->AdvanceSeconds(scene.time().deltaTime);
         ++frame;
         if (stopWhenPlayed && player_->Done()) break;
@@ -272,6 +328,13 @@ void App::Quit() {
     // As a player leaving: pause, focus lost, then the store is made durable.
     scene_->SendApplicationPause(true);
     scene_->SendApplicationFocus(false);
+    if (window_) {
+        // Only the window's look is lost when this fails: a warning, not a failed run.
+        std::string error;
+        if (!WindowFile::Save(windowFile_, window_->WindowPlacement(), error)) {
+            engine::Log::Warning("cannot remember the window: " + error);
+        }
+    }
     engine::KeyValueStore::Current().Save();
 }
 

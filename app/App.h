@@ -2,6 +2,8 @@
 #include <memory>
 #include <string>
 
+#include "app/AutoSave.h"
+#include "app/DataFolderLock.h"
 #include "app/InputScript.h"
 #include "app/Options.h"
 
@@ -12,6 +14,10 @@ class KeyValueStore;
 class ManualClock;
 class Scene;
 }  // namespace engine
+
+namespace platform {
+class SdlBackend;
+}
 
 namespace app {
 
@@ -24,10 +30,16 @@ class InputPlayer;
 //
 // Run returns the process exit code: 0 ok; 2 for a bad start (--screenshot without a window,
 // a malformed input file, a tap on an object that does not exist); 1 for a runtime failure (an
-// output file that cannot be written, a back end that cannot start). Every error is one line on
+// output file that cannot be written, a back end that cannot start, a data folder in use by
+// another run, a store or factory file that cannot be opened). Every error is one line on
 // stderr. The services it installs are put back when the App is destroyed.
+//
+// The store is saved right after every factory-file save and every AutoSaveSeconds of play while
+// something changed, besides pause, focus loss and quit: a crash costs a few seconds at most.
 class App {
 public:
+    static constexpr double AutoSaveSeconds = 5.0;
+
     explicit App(Options options);
     ~App();
     App(const App&) = delete;
@@ -45,12 +57,17 @@ private:
 
     Options options_;
     InputScript script_;
+    DataFolderLock lock_;
+    AutoSave autoSave_{AutoSaveSeconds};
     std::shared_ptr<engine::KeyValueStore> previousStore_;
     std::shared_ptr<engine::Clock> previousClock_;
     bool storeInstalled_ = false;
     bool clockInstalled_ = false;
     engine::ManualClock* manualClock_ = nullptr;   // the clock installed for --clock or the script
     std::unique_ptr<engine::Backend> backend_;
+    platform::SdlBackend* window_ = nullptr;   // backend_, when it is the window
+    std::string windowFile_;
+    std::string factoryFile_;
     std::unique_ptr<engine::Scene> scene_;
     std::unique_ptr<FrameDriver> driver_;
     std::unique_ptr<InputPlayer> player_;

@@ -27,7 +27,9 @@ void FrameDriver::Poll() {
         switch (e.type) {
             case T::PointerDown:
             case T::PointerMove:
-            case T::PointerUp: events_.Submit(e); break;
+            case T::PointerUp:
+            case T::Scroll: events_.Submit(e); break;
+            case T::Key: Key(e.key); break;
             case T::FocusLost: SetFocus(false); break;
             case T::FocusGained: SetFocus(true); break;
             case T::PauseOn: SetPause(true); break;
@@ -48,6 +50,17 @@ void FrameDriver::SetPause(bool paused) {
     paused_ = paused;
     scene_.SendApplicationPause(paused);
     if (paused) engine::KeyValueStore::Current().Save();
+}
+
+void FrameDriver::Key(engine::KeyCode key) {
+    if (key == engine::KeyCode::F11) {
+        backend_.ToggleFullscreen();
+        return;
+    }
+    engine::InputEvent e;
+    e.type = engine::InputEvent::Type::Key;
+    e.key = key;
+    events_.Submit(e);
 }
 
 void FrameDriver::Render() {

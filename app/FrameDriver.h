@@ -14,7 +14,7 @@ class Scene;
 namespace app {
 
 // The traffic of one frame between the back end and the scene: window events go to the scene's
-// focus and pause hooks at once, pointer events to the event system in the scene's input phase,
+// focus and pause hooks at once, pointer, scroll and key events to the event system in the scene's input phase,
 // and the render phase draws the interface and presents it.
 class FrameDriver {
 public:
@@ -32,6 +32,9 @@ public:
     // as the phone's host does.
     void SetFocus(bool focused);
     void SetPause(bool paused);
+    // A key of the window: F11 switches full screen here; the others go to the event system in
+    // the next input phase.
+    void Key(engine::KeyCode key);
 
     bool quitRequested() const { return quit_; }
     bool paused() const { return paused_; }

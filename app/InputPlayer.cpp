@@ -72,6 +72,8 @@ void InputPlayer::Apply(const InputCommand& c) {
             if (!clock_) throw PlaybackError(Where(c) + ": clock commands need a manual clock");
             clock_->AdvanceSeconds(c.seconds);
             break;
+        case K::Wheel: events.Scroll(c.y1); break;
+        case K::Key: driver_.Key(c.key); break;
     }
 }
 

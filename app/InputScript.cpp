@@ -5,7 +5,10 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
+
+#include "engine/services/Clock.h"
 
 namespace app {
 
@@ -18,17 +21,27 @@ bool ToInt(const std::string& s, int64_t& out) {
 
 bool ToDouble(const std::string& s, double& out) {
     std::string t = s;
-    if (!t.empty() && t[0] == '+') t.erase(0, 1);
+    if (!t.empty() && t[0] == '+') {
+        t.erase(0, 1);
+        if (!t.empty() && t[0] == '-') return false;   // "+-5" is no number
+    }
     if (t.empty()) return false;
     auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), out);
     return ec == std::errc() && p == t.data() + t.size() && std::isfinite(out);
 }
 
+// Points are single precision: a value beyond its range would be infinity.
 bool ToFloat(const std::string& s, float& out) {
     double d;
-    if (!ToDouble(s, d)) return false;
+    if (!ToDouble(s, d) || std::fabs(d) > std::numeric_limits<float>::max()) return false;
     out = static_cast<float>(d);
     return true;
+}
+
+// A clock moves forward, by at most the whole calendar: more cannot be a date.
+bool ToClockAdvance(const std::string& s, double& out) {
+    constexpr double most = static_cast<double>(engine::Clock::MaxTicks / engine::Clock::TicksPerSecond);
+    return ToDouble(s, out) && out >= 0 && out <= most;
 }
 
 }  // namespace
@@ -79,8 +92,16 @@ bool InputScript::Parse(const std::string& text, const std::string& fileName, In
             c.on = w[2] == "on";
         } else if (cmd == "clock") {
             c.kind = InputCommand::Kind::Clock;
-            if (args != 1 || w[2].empty() || w[2][0] != '+' || !ToDouble(w[2], c.seconds))
+            if (args != 1 || w[2].empty() || w[2][0] != '+' || !ToClockAdvance(w[2], c.seconds))
                 return fail("usage: FRAME clock +SECONDS");
+        } else if (cmd == "wheel") {
+            c.kind = InputCommand::Kind::Wheel;
+            if (args != 1 || !ToFloat(w[2], c.y1)) return fail("usage: FRAME wheel DY");
+        } else if (cmd == "key") {
+            c.kind = InputCommand::Kind::Key;
+            if (args == 1) c.key = engine::KeyNames::FromName(w[2]);
+            if (c.key == engine::KeyCode::None)
+                return fail("usage: FRAME key NAME (" + std::string(engine::KeyNames::Known()) + ")");
         } else {
             return fail("unknown command '" + cmd + "'");
         }

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/KeyCode.h"
+
 namespace app {
 
 // Timed input for automation (--input FILE), one command a line:
@@ -12,9 +14,11 @@ namespace app {
 //   FRAME focus lost|gained
 //   FRAME pause on|off
 //   FRAME clock +SECONDS             moves the local clock forward
+//   FRAME wheel DY                   scrolls DY canvas units at the pointer (positive: content up)
+//   FRAME key NAME                   a key by its SDL name (PageDown, Home, Escape, F11, ...)
 // FRAME counts from 0 (the first frame); '#' starts a comment.
 struct InputCommand {
-    enum class Kind { Click, Tap, Drag, Focus, Pause, Clock };
+    enum class Kind { Click, Tap, Drag, Focus, Pause, Clock, Wheel, Key };
     int64_t frame = 0;
     Kind kind = Kind::Click;
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -22,6 +26,7 @@ struct InputCommand {
     std::string path;
     bool on = false;      // focus gained / pause on
     double seconds = 0;
+    engine::KeyCode key = engine::KeyCode::None;
     int line = 0;
 };
 

@@ -125,7 +125,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             });
         } else if (name == "--window") {
             ok = valued("a size WxH such as 540x960",
-                        [&](const std::string& v) { return ParseWindow(v, o.windowWidth, o.windowHeight); });
+                        [&](const std::string& v) { return o.windowGiven = ParseWindow(v, o.windowWidth, o.windowHeight); });
         } else if (arg.rfind("-", 0) == 0 && arg.size() > 1) {
             error = "unknown option " + name;
             ok = false;

@@ -21,6 +21,7 @@ struct Options {
     std::string dump;                     // --dump FILE
     int windowWidth = 540;                // --window WxH
     int windowHeight = 960;
+    bool windowGiven = false;             // --window was given: it wins over the remembered size
 };
 
 // Parses the arguments after the program name ("--opt VALUE" or "--opt=VALUE"); the argv form takes

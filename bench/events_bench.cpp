@@ -24,26 +24,22 @@ std::vector<Counter*> MakeSubscribers(engine::Scene& scene, int count) {
 }
 
 void BM_RaiseNoPayload(benchmark::State& state) {
-    Events::ResetForTests();
     engine::Scene scene;
     auto counters = MakeSubscribers(scene, static_cast<int>(state.range(0)));
-    for (Counter* c : counters) Events::SubscribeMoneyChanged(c, &Counter::OnMoneyChanged);
+    for (Counter* c : counters) Events::MoneyChanged.Subscribe(c, &Counter::OnMoneyChanged);
     for (auto _ : state) Events::MoneyChanged_Call();
     benchmark::DoNotOptimize(counters.front()->calls);
     state.SetItemsProcessed(state.iterations() * state.range(0));
-    Events::ResetForTests();
 }
 BENCHMARK(BM_RaiseNoPayload)->Arg(1)->Arg(10)->Arg(100);
 
 void BM_RaiseWithStage(benchmark::State& state) {
-    Events::ResetForTests();
     engine::Scene scene;
     auto counters = MakeSubscribers(scene, static_cast<int>(state.range(0)));
-    for (Counter* c : counters) Events::SubscribeCupMovingStarted(c, &Counter::OnCupMovingStarted);
+    for (Counter* c : counters) Events::CupMovingStarted.Subscribe(c, &Counter::OnCupMovingStarted);
     for (auto _ : state) Events::CupMovingStarted_Call(ResourceTypes::Resource3);
     benchmark::DoNotOptimize(counters.front()->calls);
     state.SetItemsProcessed(state.iterations() * state.range(0));
-    Events::ResetForTests();
 }
 BENCHMARK(BM_RaiseWithStage)->Arg(1)->Arg(10)->Arg(100);
 

@@ -23,10 +23,14 @@ using engine::DrawCommand;
 using engine::DrawList;
 using engine::FillMethod;
 using engine::InputEvent;
+using engine::KeyCode;
+using engine::Log;
 using engine::PixelRect;
 using engine::TextRun;
 
 namespace {
+
+SDL_Point WindowPlace(std::optional<int> x, std::optional<int> y, int w, int h);
 
 // Nothing we draw needs more; a runaway layout must not allocate gigabytes.
 constexpr int kMaxTextureSide = 4096;
@@ -175,8 +179,8 @@ SdlBackend::SdlBackend(Options options) : options_(std::move(options)) {
         // Fail at startup, not at the first label, when the font file is not a font.
         if (!Font(16)) throw std::runtime_error("font could not be opened: " + fontPath_ + ": " + TTF_GetError());
 
-        window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   options_.width, options_.height,
+        const SDL_Point place = WindowPlace(options_.x, options_.y, options_.width, options_.height);
+        window_ = SDL_CreateWindow(options_.title.c_str(), place.x, place.y, options_.width, options_.height,
                                    SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!window_) throw SdlError("window could not be created");
 
@@ -251,6 +255,63 @@ SdlBackend::Stats SdlBackend::CacheStats() const {
 // ---------------------------------------------------------------------------------------------
 // Events
 
+namespace {
+
+// A remembered place is used only while enough of the window would still lie on some display (a
+// monitor may have gone since); otherwise the window is centred.
+SDL_Point WindowPlace(std::optional<int> x, std::optional<int> y, int w, int h) {
+    constexpr int kVisible = 64;
+    if (x && y) {
+        const SDL_Rect wanted{*x, *y, w, h};
+        for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+            SDL_Rect display, common;
+            if (SDL_GetDisplayBounds(i, &display) == 0 && SDL_IntersectRect(&wanted, &display, &common) &&
+                common.w >= std::min(w, kVisible) && common.h >= std::min(h, kVisible)) {
+                return {*x, *y};
+            }
+        }
+    }
+    return {static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED)};
+}
+
+KeyCode KeyOf(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return KeyCode::Escape;
+        case SDLK_PAGEUP: return KeyCode::PageUp;
+        case SDLK_PAGEDOWN: return KeyCode::PageDown;
+        case SDLK_HOME: return KeyCode::Home;
+        case SDLK_END: return KeyCode::End;
+        case SDLK_F11: return KeyCode::F11;
+        default: return KeyCode::None;
+    }
+}
+
+}  // namespace
+
+SdlBackend::Placement SdlBackend::WindowPlacement() const {
+    if (fullscreen_) return windowed_;
+    Placement p;
+    SDL_GetWindowPosition(window_, &p.x, &p.y);
+    SDL_GetWindowSize(window_, &p.width, &p.height);
+    return p;
+}
+
+void SdlBackend::ToggleFullscreen() {
+    if (!fullscreen_) windowed_ = WindowPlacement();
+    // The desktop's own mode: no mode switch, the canvas letterboxes into the whole screen.
+    if (SDL_SetWindowFullscreen(window_, fullscreen_ ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        Log::Warning(std::string("full screen could not be switched: ") + SDL_GetError());
+        return;
+    }
+    fullscreen_ = !fullscreen_;
+    // Without a window manager to put it back, the window would keep the screen's size.
+    if (!fullscreen_) {
+        SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    }
+}
+
 void SdlBackend::PollEvents(std::vector<InputEvent>& out) {
     int winW = 1, winH = 1;
     SDL_GetWindowSize(window_, &winW, &winH);
@@ -285,6 +346,28 @@ void SdlBackend::PollEvents(std::vector<InputEvent>& out) {
             pointer(ev.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::PointerDown : InputEvent::Type::PointerUp,
                     ev.button.x * sx, ev.button.y * sy);
             break;
+        case SDL_MOUSEWHEEL: {
+            if (ev.wheel.which == SDL_TOUCH_MOUSEID) break;
+            // Touchpads give fractions of a notch; "natural" scrolling reports itself flipped.
+            float notches = ev.wheel.preciseY;
+            if (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+            if (notches == 0) break;
+            InputEvent e;
+            e.type = InputEvent::Type::Scroll;
+            e.scrollY = notches;
+            out.push_back(e);
+            break;
+        }
+        case SDL_KEYDOWN: {
+            const KeyCode key = KeyOf(ev.key.keysym.sym);
+            // Holding a page key pages on; held Escape or F11 acts once.
+            if (key == KeyCode::None || (ev.key.repeat && (key == KeyCode::Escape || key == KeyCode::F11))) break;
+            InputEvent e;
+            e.type = InputEvent::Type::Key;
+            e.key = key;
+            out.push_back(e);
+            break;
+        }
         case SDL_MOUSEMOTION:
             if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
             pointer(InputEvent::Type::PointerMove, ev.motion.x * sx, ev.motion.y * sy);

@@ -35,6 +35,12 @@ public:
         std::string renderDriver;          // "" lets SDL choose (SDL_RENDER_DRIVER is honoured)
         std::string fontPath;              // "" finds DejaVu Sans on the system
         std::string title = "Crema Works";
+        std::optional<int> x, y;           // window place on the desktop; unset: centred
+    };
+
+    // Where the window stands on the desktop and its size, in the window system's units.
+    struct Placement {
+        int x = 0, y = 0, width = 0, height = 0;
     };
 
     // Throws std::runtime_error when SDL, the window, the renderer or the font cannot be set up.
@@ -49,6 +55,10 @@ public:
     void Present(const engine::DrawList& list) override;
     bool SaveScreenshot(const std::string& path, std::string& error) override;
     bool HasWindow() const override { return true; }
+    void ToggleFullscreen() override;
+    bool Fullscreen() const override { return fullscreen_; }
+    // The window's place and size out of full screen (what a next start should open with).
+    Placement WindowPlacement() const;
 
     std::string RenderDriverName() const;
     // Reads one pixel back, which waits until the renderer has finished every queued draw: GL
@@ -158,6 +168,9 @@ private:
     // Pointer state: the finger that acts as the pointer, and pause pairing.
     std::optional<std::int64_t> finger_;
     bool paused_ = false;
+    bool fullscreen_ = false;
+    Placement windowed_;   // the placement before full screen
+
 };
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "scene/GameScene.h"
 
 #include "Controllers/BoostSwipe.h"
+#include "Controllers/CoffeeFactoryLoader.h"
 #include "Controllers/Coffee/CoffeeFactory.h"
 #include "Controllers/Game/GameController.h"
 #include "engine/core/Scene.h"
@@ -16,7 +17,13 @@
 
 namespace scene {
 
-void BuildGameScene(engine::Scene& scene, const GameSceneOptions& /*options*/) {
+void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
+    if (!options.factoryFile.empty()) {
+        // A process may run the game more than once (tests): each run reads its own file afresh.
+        CoffeeFactoryLoader::Reset();
+        CoffeeFactoryLoader::SetPath(options.factoryFile);
+    }
+    CoffeeFactoryLoader::SetSavedListener(options.onFactorySaved);
     Templates::RegisterAll();
     GameDumpFields::Install();
     const auto& table = StageTable();
@@ -50,5 +57,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& /*options*/) {
 
     HudBuilder::Build(root);
 }
+
+void DetachGameScene() { CoffeeFactoryLoader::SetSavedListener(nullptr); }
 
 }  // namespace scene

@@ -1,19 +1,25 @@
 #pragma once
+#include <functional>
 #include <string>
 
 namespace engine {
-class Backend;
 class Scene;
 }  // namespace engine
 
 namespace scene {
 
 struct GameSceneOptions {
-    engine::Backend* backend = nullptr;   // window size and drawing; null in tests
     std::string assetDir;
+    // The factory file of this run; empty keeps the one the loader has (tests, tools).
+    std::string factoryFile;
+    // Called after every successful write of the factory file (the host saves the store then).
+    std::function<void()> onFactorySaved;
 };
 
 // Builds the game's scene: the game controller at the root with the HUD and the factory floor.
 void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options);
+// Drops what BuildGameScene handed to the game beyond the scene (the save listener), before its
+// owner goes.
+void DetachGameScene();
 
 }  // namespace scene

@@ -9,6 +9,7 @@
 #include "UI/LevelProgressBar.h"
 #include "UI/MoneyCounter.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 #include "scene/Palette.h"
 #include "scene/Templates.h"
 #include "scene/UiFactory.h"
@@ -22,8 +23,8 @@ using engine::TextAnchor;
 
 constexpr engine::Vector2 TopLeft{0, 1};
 
-BonusTimer& Timer(GameObject& parent, BonusType type, const char* name, float y) {
-    GameObject& o = UiFactory::Object(parent, name, {1, 1}, {-80, y}, {124, 124});
+BonusTimer& Timer(GameObject& parent, BonusType type, const char* name) {
+    GameObject& o = UiFactory::Object(parent, name, {1, 1}, {-80, 0}, {124, 124});
     UiFactory::AddImage(o, "button_round", Palette::Espresso);
     GameObject& ring = UiFactory::Fill(o, "Ring", 8);
     auto& ringImage = UiFactory::AddImage(ring, "button_round", Palette::Mint);
@@ -75,13 +76,17 @@ GameObject& HudBuilder::Build(GameObject& canvas) {
     UiFactory::AddPulse(up);
     UiFactory::Bind(upButton, levelBar, &LevelProgressBar::LevelUp);
 
-    // Bonus timers stand in a column below the HUD, the newest first.
+    // Bonus timers stand in a column below the HUD, the newest first: a timer that starts moves to
+    // the first place, and the layout lists the running ones in that order.
     GameObject& timers = UiFactory::Object(hud, "BonusTimers", {1, 0}, {-96, -360}, {190, 700});
+    auto& column = timers.AddComponent<engine::VerticalLayoutGroup>();
+    column.paddingTop = 18;
+    column.spacing = 26;   // room for each timer's caption below it
     auto& hudController = hud.AddComponent<Interface>();
-    hudController.BonusCups.Timer = &Timer(timers, BonusType::Cups, "Cups", -80);
-    hudController.BonusBoost.Timer = &Timer(timers, BonusType::Boost, "Money x2", -230);
-    hudController.BonusRush.Timer = &Timer(timers, BonusType::Rush, "Rush", -380);
-    hudController.BonusSpeed.Timer = &Timer(timers, BonusType::Speed, "Speed x2", -530);
+    hudController.BonusCups.Timer = &Timer(timers, BonusType::Cups, "Cups");
+    hudController.BonusBoost.Timer = &Timer(timers, BonusType::Boost, "Money x2");
+    hudController.BonusRush.Timer = &Timer(timers, BonusType::Rush, "Rush");
+    hudController.BonusSpeed.Timer = &Timer(timers, BonusType::Speed, "Speed x2");
     hudController.RushLinePrefab = engine::Resources::Load(Templates::RushLine);
     hudController.RushSplashPrefab = engine::Resources::Load(Templates::RushSplash);
     return hud;

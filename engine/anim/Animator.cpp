@@ -160,6 +160,9 @@ void Animator::Pose(float time) {
 bool Animator::Fire(float from, float to, bool fromInclusive) {
     const unsigned generation = generation_;
     const int state = current_;
+    const std::vector<AnimationEvent>& events = states_[static_cast<size_t>(state)].clip->events;
+    // Most steps reach no event: spare them the bookkeeping below.
+    if (events.empty() || events.front().time > to || events.back().time < from) return true;
     // The clip stays alive through the calls even if a call replaces this animator's states.
     std::shared_ptr<const AnimationClip> clip = states_[static_cast<size_t>(state)].clip;
     auto keep = gameObject().SharedFromThisBase();

@@ -10,18 +10,20 @@ GameObject::GameObject(std::string n) : name(std::move(n)) { transform_.owner_ =
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-    if (destroyed_) return false;
-    for (const GameObject* o = this; o; o = o->parent_) {
-        if (!o->activeSelf_) return false;
-    }
-    return true;
+bool GameObject::activeInHierarchy() const { return !destroyed_ && hierarchyActive_; }
+
+void GameObject::RefreshHierarchyActive() {
+    const bool now = activeSelf_ && (!parent_ || parent_->hierarchyActive_);
+    if (now == hierarchyActive_) return;
+    hierarchyActive_ = now;
+    for (const auto& child : children_) child->RefreshHierarchyActive();
 }
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active || destroyed_) return;
     bool was = activeInHierarchy();
     activeSelf_ = active;
+    RefreshHierarchyActive();
     NotifyActivation(was);
 }
 
@@ -102,6 +104,7 @@ void GameObject::SetParent(GameObject* newParent) {
     list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == this; }), list.end());
     parent_ = newParent;
     SiblingList().push_back(self);
+    RefreshHierarchyActive();
     NotifyActivation(was);
 }
 

@@ -74,11 +74,16 @@ private:
     void AttachComponent(std::shared_ptr<Component> c);
     // Runs the scene's activation or deactivation when activeInHierarchy changed from wasActive.
     void NotifyActivation(bool wasActive);
+    // Recomputes the cached hierarchy flag from the parent's, and below where it changed.
+    void RefreshHierarchyActive();
     template <class T, class Fn>
     bool VisitDepthFirst(bool includeInactive, Fn&& fn) const;
     std::vector<std::shared_ptr<GameObject>>& SiblingList() const;
 
     bool activeSelf_ = true;
+    // activeSelf_ of this object and every ancestor: asked by every animator every frame, so kept
+    // up to date on SetActive and SetParent instead of walking the parents each time.
+    bool hierarchyActive_ = true;
     bool destroyed_ = false;
     bool destroyPending_ = false;
     Scene* scene_ = nullptr;

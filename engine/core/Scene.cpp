@@ -5,12 +5,9 @@
 #include <string>
 
 #include "engine/services/Log.h"
+#include "engine/services/ServiceSlot.h"
 
 namespace engine {
-
-namespace {
-Scene* g_currentScene = nullptr;
-}
 
 Scene::Scene() { MakeCurrent(); }
 
@@ -20,17 +17,17 @@ Scene::~Scene() {
     for (auto& r : roots) DestroyImmediate(*r);
     graveyard_.clear();
     tasks_.StopAll();
-    if (g_currentScene == this) {
-        g_currentScene = nullptr;
-        TaskScheduler::SetCurrent(nullptr);
-    }
+    ServiceSlot<Scene>::Release(this);
+    ServiceSlot<TaskScheduler>::Release(&tasks_);
 }
 
-Scene* Scene::Current() { return g_currentScene; }
+Scene* Scene::Current() { return ServiceSlot<Scene>::Get(); }
 
 void Scene::MakeCurrent() {
-    g_currentScene = this;
-    TaskScheduler::SetCurrent(&tasks_);
+    // Called on every Step: skip the slot writes when nothing changes.
+    if (ServiceSlot<Scene>::Get() != this) ServiceSlot<Scene>::Install(ServiceSlot<Scene>::Unowned(this));
+    if (ServiceSlot<TaskScheduler>::Get() != &tasks_)
+        ServiceSlot<TaskScheduler>::Install(ServiceSlot<TaskScheduler>::Unowned(&tasks_));
 }
 
 GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
@@ -49,6 +46,7 @@ GameObject& Scene::CreateChild(GameObject& parent, std::string name) {
     auto o = std::make_shared<GameObject>(std::move(name));
     o->scene_ = parent.scene_;
     o->parent_ = &parent;
+    o->hierarchyActive_ = parent.hierarchyActive_;
     parent.children_.push_back(o);
     // A new object has no components yet, so activation has nothing to call.
     return *o;
@@ -63,6 +61,7 @@ std::shared_ptr<GameObject> Scene::CloneTree(const GameObject& src, GameObject* 
     o->transform_.owner_ = o.get();
     o->scene_ = this;
     o->parent_ = parent;
+    o->hierarchyActive_ = o->activeSelf_ && (!parent || parent->hierarchyActive_);
     o->components_.reserve(src.components_.size());
     for (const auto& c : src.components_) {
         if (c->IsDestroyed()) continue;
@@ -263,6 +262,7 @@ void Scene::Step(float frameSeconds) {
     tasks_.SetGameTime(t.time);
 
     if (inputPhase) inputPhase();
+    RunIoPhase();
 
     if (t.timeScale > 0) {
         t.fixedAccumulator += t.deltaTime;
@@ -283,6 +283,34 @@ void Scene::Step(float frameSeconds) {
 
     if (renderPhase) renderPhase();
     RunDestruction();
+}
+
+Scene::IoPollId Scene::AddIoPoll(std::function<void()> poll) {
+    const IoPollId id = nextIoPollId_++;
+    ioPolls_.push_back({id, std::move(poll)});
+    return id;
+}
+
+void Scene::RemoveIoPoll(IoPollId id) {
+    for (IoPoll& p : ioPolls_) {
+        if (p.id == id) p.poll = nullptr;
+    }
+}
+
+void Scene::RunIoPhase() {
+    if (ioPolls_.empty()) return;
+    // By index: a poller may add another (it runs from the next frame on) or remove any.
+    const size_t count = ioPolls_.size();
+    for (size_t i = 0; i < count; ++i) {
+        if (!ioPolls_[i].poll) continue;
+        const std::function<void()> poll = ioPolls_[i].poll;
+        try {
+            poll();
+        } catch (const std::exception& e) {
+            Log::Error(std::string("I/O phase: ") + e.what());
+        }
+    }
+    std::erase_if(ioPolls_, [](const IoPoll& p) { return !p.poll; });
 }
 
 void Scene::RunDestruction() {
@@ -370,23 +398,20 @@ int64_t Time::frameCount() { return CurrentTime().frameCount; }
 
 // ---- Resources ----------------------------------------------------------------------------
 
-namespace {
-std::map<std::string, std::shared_ptr<GameObject>, std::less<>>& Registry() {
-    static std::map<std::string, std::shared_ptr<GameObject>, std::less<>> registry;
-    return registry;
+Resources& Resources::Current() { return ServiceSlot<Resources>::GetOrInstall<Resources>(); }
+
+std::shared_ptr<Resources> Resources::Install(std::shared_ptr<Resources> registry) {
+    return ServiceSlot<Resources>::Install(std::move(registry));
 }
-}  // namespace
 
 void Resources::Register(std::string path, std::shared_ptr<GameObject> original) {
-    Registry()[std::move(path)] = std::move(original);
+    Current().templates_[std::move(path)] = std::move(original);
 }
 
 GameObject* Resources::Load(std::string_view path) {
-    auto& r = Registry();
-    auto it = r.find(path);
-    return it == r.end() ? nullptr : it->second.get();
+    const auto& t = Current().templates_;
+    auto it = t.find(path);
+    return it == t.end() ? nullptr : it->second.get();
 }
-
-void Resources::Clear() { Registry().clear(); }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -26,7 +27,7 @@ struct FrameTime {
 };
 
 // The running scene: the object tree, the frame loop and the tasks. One frame:
-// input phase; fixed steps; pending Starts; Update; tasks waiting a frame, then tasks whose waits
+// input phase; I/O phase; fixed steps; pending Starts; Update; tasks waiting a frame, then tasks whose waits
 // have ended; LateUpdate (animation); render phase; end-of-frame destruction.
 class Scene {
 public:
@@ -65,6 +66,15 @@ public:
     template <class T>
     T* FindObjectOfType() const;
 
+    // State that code above the engine keeps per scene behind static entry points (the game's event
+    // lists), so two scenes in one process never share it. One value per key, made on first use by
+    // make(); it outlives the scene's objects, whose OnDestroy may still reach it.
+    template <class T, class Make>
+    T& Local(const void* key, Make&& make);
+    // The value made for key, or null.
+    template <class T>
+    T* FindLocal(const void* key) const;
+
     FrameTime& time() { return time_; }
     const FrameTime& time() const { return time_; }
     TaskScheduler& tasks() { return tasks_; }
@@ -72,6 +82,14 @@ public:
     // Phases that the host fills: input comes first in a frame, rendering after the tasks.
     std::function<void()> inputPhase;
     std::function<void()> renderPhase;
+
+    // The I/O phase, right after input and before the fixed steps and Update: pollers of work that
+    // finishes outside the frame (web requests, video frames, sound) hand it over on the main thread,
+    // in the order they were added. A poller that throws is logged; the others still run.
+    using IoPollId = uint64_t;
+    IoPollId AddIoPoll(std::function<void()> poll);
+    // Safe from inside a poller; an unknown id is ignored.
+    void RemoveIoPoll(IoPollId id);
 
     // Used by objects and components.
     void OnBecameActive(GameObject& object);
@@ -87,11 +105,18 @@ private:
     void RunPendingStarts();
     void RunUpdates(std::vector<Component*>& list, void (Component::*hook)(), const char* name);
     void RunDestruction();
+    void RunIoPhase();
     void Unregister(Component& c);
     std::shared_ptr<GameObject> CloneTree(const GameObject& src, GameObject* parent);
     template <class Fn>
     void ForEachActiveComponent(Fn&& fn);
 
+    struct LocalSlot {
+        const void* key;
+        std::shared_ptr<void> value;
+    };
+    // First member, so destroyed last.
+    std::vector<LocalSlot> locals_;
     std::vector<std::shared_ptr<GameObject>> roots_;
     std::vector<Component*> updateList_;
     std::vector<Component*> fixedList_;
@@ -105,10 +130,33 @@ private:
     };
     std::vector<Delayed> delayedDestroy_;
     std::vector<std::shared_ptr<GameObject>> graveyard_;   // kept alive to the frame's end
+    struct IoPoll {
+        IoPollId id;
+        std::function<void()> poll;   // empty once removed, until the phase compacts the list
+    };
+    std::vector<IoPoll> ioPolls_;
+    IoPollId nextIoPollId_ = 1;
     FrameTime time_;
     TaskScheduler tasks_;
     bool started_ = false;
 };
+
+template <class T>
+T* Scene::FindLocal(const void* key) const {
+    for (const LocalSlot& slot : locals_) {
+        if (slot.key == key) return static_cast<T*>(slot.value.get());
+    }
+    return nullptr;
+}
+
+template <class T, class Make>
+T& Scene::Local(const void* key, Make&& make) {
+    if (T* found = FindLocal<T>(key)) return *found;
+    std::shared_ptr<T> value = make();
+    T& ref = *value;
+    locals_.push_back({key, std::move(value)});
+    return ref;
+}
 
 template <class T>
 T* Scene::FindObjectOfType() const {
@@ -130,13 +178,19 @@ public:
     static int64_t frameCount();
 };
 
-// Packaged templates by path ("CoffeeCups/Resource1").
+// Packaged templates by path ("CoffeeCups/Resource1"), in the installed registry.
 class Resources {
 public:
     static void Register(std::string path, std::shared_ptr<GameObject> original);
     // Null when nothing is registered under the path.
     static GameObject* Load(std::string_view path);
-    static void Clear();
+
+    // The installed registry (an empty one unless replaced); tests install their own.
+    static Resources& Current();
+    static std::shared_ptr<Resources> Install(std::shared_ptr<Resources> registry);
+
+private:
+    std::map<std::string, std::shared_ptr<GameObject>, std::less<>> templates_;
 };
 
 }  // namespace engine

@@ -6,7 +6,6 @@
 
 namespace engine {
 
-class Component;
 class TaskScheduler;
 
 // Bookkeeping of one task, kept in the scheduler's pool and reused after the task ends; handles
@@ -14,7 +13,6 @@ class TaskScheduler;
 struct TaskSlot {
     std::coroutine_handle<> coroutine;
     TaskScheduler* scheduler = nullptr;
-    Component* owner = nullptr;
     uint32_t generation = 0;
     bool live = false;            // the coroutine frame exists
     bool stopRequested = false;   // stopped while its step was running: destroyed at its next wait
@@ -39,14 +37,21 @@ private:
 
 // The return type of task coroutines. Tasks start eagerly: the first step runs inside the call.
 // Write tasks as member functions of their component (not capturing lambdas: the captures would not
-// outlive the call) and pass the result to Component::StartCoroutine.
-class Task {
+// outlive the call) and pass the result to Component::StartCoroutine. A task started while no
+// scene runs is logged as an error and never runs.
+class [[nodiscard]] Task {
 public:
     struct promise_type {
-        TaskSlot* slot = nullptr;
+        TaskSlot* slot = nullptr;   // null when no scheduler took the task
         uint32_t generation = 0;
         Task get_return_object();
-        std::suspend_never initial_suspend() noexcept { return {}; }
+        struct StartAwaiter {
+            TaskSlot* slot;
+            bool await_ready() const noexcept;
+            void await_suspend(std::coroutine_handle<> h) const noexcept;
+            void await_resume() const noexcept {}
+        };
+        StartAwaiter initial_suspend() noexcept { return {slot}; }
         struct FinalAwaiter {
             bool await_ready() noexcept { return false; }
             void await_suspend(std::coroutine_handle<promise_type> h) noexcept;

@@ -3,27 +3,18 @@
 #include <string>
 
 #include "engine/services/Log.h"
+#include "engine/services/ServiceSlot.h"
 
 namespace engine {
-
-namespace {
-TaskScheduler* g_current = nullptr;
-}
 
 TaskScheduler::TaskScheduler() = default;
 
 TaskScheduler::~TaskScheduler() {
     StopAll();
-    if (g_current == this) g_current = nullptr;
+    ServiceSlot<TaskScheduler>::Release(this);
 }
 
-TaskScheduler& TaskScheduler::Current() {
-    // Tasks started outside any scene still run on a scheduler, one kept for that purpose.
-    static TaskScheduler fallback;
-    return g_current ? *g_current : fallback;
-}
-
-void TaskScheduler::SetCurrent(TaskScheduler* scheduler) { g_current = scheduler; }
+TaskScheduler* TaskScheduler::Current() { return ServiceSlot<TaskScheduler>::Get(); }
 
 TaskSlot* TaskScheduler::Acquire() {
     TaskSlot* slot;
@@ -35,7 +26,6 @@ TaskSlot* TaskScheduler::Acquire() {
         free_.pop_back();
     }
     slot->scheduler = this;
-    slot->owner = nullptr;
     slot->live = true;
     slot->stopRequested = false;
     slot->running = true;   // the first step runs inside the call that creates the task
@@ -48,7 +38,6 @@ void TaskScheduler::Destroy(TaskSlot* slot) {
     slot->coroutine = {};
     slot->live = false;
     slot->running = false;
-    slot->owner = nullptr;
     ++slot->generation;
     --liveCount_;
     free_.push_back(slot);
@@ -149,11 +138,23 @@ void TaskScheduler::StopAll() {
 // ---- Task and awaitables -------------------------------------------------------------------
 
 Task Task::promise_type::get_return_object() {
-    TaskScheduler& s = TaskScheduler::Current();
-    slot = s.Acquire();
+    TaskScheduler* s = TaskScheduler::Current();
+    if (!s) {
+        // Nothing would ever step it: it would hang at its first wait. It does not start at all.
+        Log::Error("A task was started outside a running scene; it does not run");
+        return Task();
+    }
+    slot = s->Acquire();
     slot->coroutine = std::coroutine_handle<promise_type>::from_promise(*this);
     generation = slot->generation;
     return Task(TaskHandle(slot, generation));
+}
+
+bool Task::promise_type::StartAwaiter::await_ready() const noexcept { return slot != nullptr; }
+
+void Task::promise_type::StartAwaiter::await_suspend(std::coroutine_handle<> h) const noexcept {
+    // No scheduler took the task: its frame goes before any step ran.
+    h.destroy();
 }
 
 void Task::promise_type::FinalAwaiter::await_suspend(std::coroutine_handle<promise_type> h) noexcept {

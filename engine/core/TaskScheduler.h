@@ -17,9 +17,8 @@ public:
     TaskScheduler(const TaskScheduler&) = delete;
     TaskScheduler& operator=(const TaskScheduler&) = delete;
 
-    // The scheduler that new tasks join (the running scene's).
-    static TaskScheduler& Current();
-    static void SetCurrent(TaskScheduler* scheduler);
+    // The scheduler that new tasks join (the running scene's), or null outside any scene.
+    static TaskScheduler* Current();
 
     // Frame phases.
     void RunNextFramePhase();

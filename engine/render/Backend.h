@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/render/DrawList.h"
+#include "engine/ui/KeyCode.h"
 
 namespace engine {
 
@@ -11,11 +12,15 @@ struct InputEvent {
     enum class Type {
         PointerDown, PointerMove, PointerUp,
         FocusLost, FocusGained, PauseOn, PauseOff,
-        Resized, Quit
+        Resized, Quit,
+        Scroll,   // wheel or two-finger scroll, at the pointer's last position
+        Key       // a key pressed
     };
     Type type = Type::PointerMove;
     float x = 0, y = 0;
     int width = 0, height = 0;   // Resized
+    float scrollY = 0;           // Scroll: wheel notches (fractions from touchpads), positive away from the user
+    KeyCode key = KeyCode::None; // Key
 };
 
 // What the engine needs of a back end: events in, a frame out. The headless back end has no window.
@@ -31,6 +36,9 @@ public:
     // Writes the last presented frame as PNG. Returns false and fills error on failure.
     virtual bool SaveScreenshot(const std::string& path, std::string& error) = 0;
     virtual bool HasWindow() const = 0;
+    // Switches between full screen and the window; nothing without a window.
+    virtual void ToggleFullscreen() {}
+    virtual bool Fullscreen() const { return false; }
 };
 
 }  // namespace engine

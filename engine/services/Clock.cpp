@@ -1,8 +1,11 @@
 #include "engine/services/Clock.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <ctime>
+
+#include "engine/services/ServiceSlot.h"
 
 namespace engine {
 
@@ -40,11 +43,6 @@ bool ReadDigits(const char* p, int count, int& out) {
     return true;
 }
 
-std::shared_ptr<Clock>& ClockSlot() {
-    static std::shared_ptr<Clock> clock = std::make_shared<SystemClock>();
-    return clock;
-}
-
 }  // namespace
 
 int64_t Clock::NowUnixSeconds() const { return LocalTicksToUnixSeconds(NowLocalTicks()); }
@@ -57,16 +55,11 @@ int64_t Clock::UnixSecondsToLocalTicks(int64_t unixSeconds) const {
     return (unixSeconds + UtcOffsetSeconds()) * TicksPerSecond + UnixEpochTicks;
 }
 
-// Engine services belong to the main thread, like everything the game calls.
-Clock& Clock::Current() {
-    return *ClockSlot();
-}
+Clock& Clock::Current() { return ServiceSlot<Clock>::GetOrInstall<SystemClock>(); }
 
 std::shared_ptr<Clock> Clock::Install(std::shared_ptr<Clock> clock) {
-    if (!clock) clock = std::make_shared<SystemClock>();
-    std::shared_ptr<Clock> previous = std::move(ClockSlot());
-    ClockSlot() = std::move(clock);
-    return previous;
+    // An empty slot falls back to the system clock at the next read.
+    return ServiceSlot<Clock>::Install(std::move(clock));
 }
 
 namespace {
@@ -89,7 +82,13 @@ int64_t SystemClock::NowLocalTicks() const {
 int64_t SystemClock::UtcOffsetSeconds() const { return OffsetAt(std::time(nullptr)); }
 
 void ManualClock::AdvanceSeconds(double seconds) {
-    ticks_ += static_cast<int64_t>(std::llround(seconds * static_cast<double>(TicksPerSecond)));
+    // A clock told to move past either end of the calendar stops there: the ticks are saved as
+    // timestamps, and an overflow would turn them into nonsense dates (or negative ones).
+    if (std::isnan(seconds)) return;
+    const double limit = static_cast<double>(MaxTicks);
+    const int64_t step = std::llround(std::clamp(seconds * static_cast<double>(TicksPerSecond), -limit, limit));
+    const int64_t now = std::clamp(ticks_, int64_t{0}, MaxTicks);
+    ticks_ = std::clamp(now + step, int64_t{0}, MaxTicks);
 }
 
 bool ParseLocalDateTime(const char* text, int64_t& ticksOut) {

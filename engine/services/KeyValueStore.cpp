@@ -3,15 +3,19 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <system_error>
 
 #include "engine/services/Clock.h"
 #include "engine/services/Log.h"
+#include "engine/services/ServiceSlot.h"
 
 namespace engine {
 
@@ -48,6 +52,48 @@ std::string OneLine(std::string text) {
     return text;
 }
 
+// Whether a failure to open or check the file is the file's own fault (set it aside) or the
+// machine's: permissions, a full disk, a lock held elsewhere, no memory. Permissions are checked
+// before SQLite opens the file, so a plain "read-only" from SQLite comes from the file's header.
+bool IsDamage(int code) {
+    if (code == SQLITE_READONLY) return true;
+    switch (code & 0xff) {
+        case SQLITE_CANTOPEN:
+        case SQLITE_IOERR:
+        case SQLITE_FULL:
+        case SQLITE_NOMEM:
+        case SQLITE_PERM:
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_AUTH:
+        case SQLITE_NOLFS:
+        case SQLITE_READONLY:
+        case SQLITE_INTERRUPT:
+            return false;
+        default:
+            return true;
+    }
+}
+
+const char* StorageName(int storage) {
+    switch (storage) {
+        case SQLITE_INTEGER: return "integer";
+        case SQLITE_FLOAT: return "real";
+        case SQLITE_TEXT: return "text";
+        case SQLITE_BLOB: return "blob";
+        default: return "null";
+    }
+}
+
+const char* TypeName(KeyValueStore::Type t) {
+    switch (t) {
+        case KeyValueStore::Type::Int: return "int";
+        case KeyValueStore::Type::Float: return "float";
+        case KeyValueStore::Type::String: return "string";
+    }
+    return "?";
+}
+
 KeyValueStore::Type TypeOf(const KeyValueStore::Value& v) {
     return static_cast<KeyValueStore::Type>(v.index());
 }
@@ -79,6 +125,10 @@ struct KeyValueStore::Impl {
     // Changes since the last Save; nullopt marks a deletion.
     std::map<std::string, std::optional<Value>, std::less<>> pending;
     bool clearAll = false;   // DeleteAll since the last Save
+    // Keys whose stored row could not be read: present, but read as the default until set again.
+    std::set<std::string, std::less<>> unreadable;
+    // Keys already logged as read with another type, so a value read every frame logs once.
+    mutable std::set<std::string, std::less<>> warned;
 
     sqlite3* db = nullptr;
     sqlite3_stmt* upsert = nullptr;
@@ -107,17 +157,21 @@ struct KeyValueStore::Impl {
     // Opens the file and loads every row. On failure the handle is closed and the reason returned.
     std::optional<OpenFailure> TryOpen(const std::string& path);
     void Prepare();
+    // The value of the key when it holds a T; otherwise nullopt, logging once a value of another type.
+    template <typename T>
+    const T* Find(std::string_view key, KeyValueStore::Type asked, const std::string& path) const;
 };
 
 std::optional<OpenFailure> KeyValueStore::Impl::TryOpen(const std::string& path) {
     values.clear();
+    unreadable.clear();
+    warned.clear();
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto fail = [&](int code, std::string reason) -> std::optional<OpenFailure> {
         Close();
         values.clear();
-        // A lock held by another process is no damage: the file stays where it is.
-        const int primary = code & 0xff;
-        return OpenFailure{OneLine(std::move(reason)), primary != SQLITE_BUSY && primary != SQLITE_LOCKED};
+        unreadable.clear();
+        return OpenFailure{OneLine(std::move(reason)), IsDamage(code)};
     };
     if (rc != SQLITE_OK) {
         std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
@@ -126,9 +180,10 @@ std::optional<OpenFailure> KeyValueStore::Impl::TryOpen(const std::string& path)
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 2000);
     try {
-        // Reading the header here makes "not a database" show before anything is written.
+        // The full check, not quick_check: an index that does not match its table passes the quick
+        // one and then fails every write of the run.
         {
-            Statement check(db, "PRAGMA quick_check");
+            Statement check(db, "PRAGMA integrity_check");
             rc = sqlite3_step(check.get());
             if (rc != SQLITE_ROW) return fail(rc, sqlite3_errmsg(db));
             const auto* first = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
@@ -159,24 +214,43 @@ std::optional<OpenFailure> KeyValueStore::Impl::TryOpen(const std::string& path)
             const int storage = sqlite3_column_type(s, 2);
             if (!key) return fail(SQLITE_CORRUPT, "a row without a key");
             std::string k(key, static_cast<size_t>(sqlite3_column_bytes(s, 0)));
+            std::string bad;
             if (type == static_cast<int>(Type::Int) && storage == SQLITE_INTEGER) {
                 const sqlite3_int64 v = sqlite3_column_int64(s, 2);
-                if (v < INT32_MIN || v > INT32_MAX) return fail(SQLITE_CORRUPT, "int value out of range for \"" + k + "\"");
-                values[std::move(k)] = static_cast<int32_t>(v);
+                if (v < INT32_MIN || v > INT32_MAX)
+                    bad = "int value " + std::to_string(v) + " out of range";
+                else
+                    values[k] = static_cast<int32_t>(v);
             } else if (type == static_cast<int>(Type::Float) &&
                        (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
-                values[std::move(k)] = static_cast<float>(sqlite3_column_double(s, 2));
+                values[k] = static_cast<float>(sqlite3_column_double(s, 2));
             } else if (type == static_cast<int>(Type::String) && storage == SQLITE_TEXT) {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
-                values[std::move(k)] = std::string(text, static_cast<size_t>(sqlite3_column_bytes(s, 2)));
+                values[k] = std::string(text, static_cast<size_t>(sqlite3_column_bytes(s, 2)));
             } else {
-                return fail(SQLITE_CORRUPT, "unexpected type " + std::to_string(type) + " for \"" + k + "\"");
+                bad = "type " + std::to_string(type) + " with a value stored as " + StorageName(storage);
+            }
+            if (!bad.empty()) {
+                // One bad value is no damaged database: the key reads as its default.
+                Log::Error("KeyValueStore: \"" + OneLine(k) + "\" in \"" + path + "\" cannot be read (" + bad +
+                           "); it reads as its default");
+                unreadable.insert(std::move(k));
             }
         }
         if (rc != SQLITE_DONE) return fail(rc, sqlite3_errmsg(db));
         // Durable commits: a saved value survives a power cut.
         Exec("PRAGMA synchronous = FULL");
         Prepare();
+        // A header that SQLite reads but refuses to write (a newer write version, say) shows only
+        // when writing: try once now, rather than fail every save of the run.
+        Exec("BEGIN IMMEDIATE");
+        try {
+            Exec("INSERT OR REPLACE INTO prefs (key, type, value) VALUES ('', 2, '')");
+        } catch (...) {
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+            throw;
+        }
+        Exec("ROLLBACK");
     } catch (const std::runtime_error& e) {
         // Wrong columns and the like surface as prepare errors.
         const int code = db ? sqlite3_extended_errcode(db) : SQLITE_ERROR;
@@ -222,13 +296,17 @@ KeyValueStore::KeyValueStore() : impl_(std::make_unique<Impl>()) {}
 
 KeyValueStore::KeyValueStore(std::string path) : impl_(std::make_unique<Impl>()), path_(std::move(path)) {
     EnsureWritableFolder(path_);
+    // SQLite quietly opens a file it may not write read-only; that is the user's setting, not
+    // damage, and setting the file aside would lose the progress in it.
+    std::error_code ec;
+    if (fs::exists(path_, ec) && access(path_.c_str(), R_OK | W_OK) != 0)
+        throw std::runtime_error("KeyValueStore: cannot open \"" + path_ + "\": " + std::strerror(errno));
     std::optional<OpenFailure> failure = impl_->TryOpen(path_);
     if (!failure) return;
     if (!failure->damaged)
         throw std::runtime_error("KeyValueStore: cannot open \"" + path_ + "\": " + failure->reason);
 
     const std::string aside = AsideName(path_);
-    std::error_code ec;
     fs::rename(path_, aside, ec);
     if (ec)
         throw std::runtime_error("KeyValueStore: cannot move the damaged database \"" + path_ + "\" to \"" +
@@ -247,26 +325,37 @@ KeyValueStore::KeyValueStore(std::string path) : impl_(std::make_unique<Impl>())
 
 KeyValueStore::~KeyValueStore() = default;
 
-bool KeyValueStore::HasKey(std::string_view key) const { return impl_->values.find(key) != impl_->values.end(); }
+bool KeyValueStore::HasKey(std::string_view key) const {
+    return impl_->values.find(key) != impl_->values.end() || impl_->unreadable.count(key) > 0;
+}
+
+template <typename T>
+const T* KeyValueStore::Impl::Find(std::string_view key, KeyValueStore::Type asked, const std::string& path) const {
+    auto it = values.find(key);
+    if (it == values.end()) return nullptr;
+    if (const auto* v = std::get_if<T>(&it->second)) return v;
+    if (warned.insert(std::string(key)).second)
+        Log::Error("KeyValueStore: \"" + OneLine(std::string(key)) + "\" in \"" + path + "\" holds a " +
+                   TypeName(TypeOf(it->second)) + ", read as a " + TypeName(asked) + "; it reads as its default");
+    return nullptr;
+}
 
 int32_t KeyValueStore::GetInt(std::string_view key, int32_t defaultValue) const {
-    auto it = impl_->values.find(key);
-    if (it == impl_->values.end()) return defaultValue;
-    const auto* v = std::get_if<int32_t>(&it->second);
+    const auto* v = impl_->Find<int32_t>(key, Type::Int, path_);
     return v ? *v : defaultValue;
 }
 
 float KeyValueStore::GetFloat(std::string_view key, float defaultValue) const {
+    // An int widens to a float without surprise (money written by an older tool, say).
     auto it = impl_->values.find(key);
-    if (it == impl_->values.end()) return defaultValue;
-    const auto* v = std::get_if<float>(&it->second);
+    if (it != impl_->values.end())
+        if (const auto* i = std::get_if<int32_t>(&it->second)) return static_cast<float>(*i);
+    const auto* v = impl_->Find<float>(key, Type::Float, path_);
     return v ? *v : defaultValue;
 }
 
 std::string KeyValueStore::GetString(std::string_view key, std::string_view defaultValue) const {
-    auto it = impl_->values.find(key);
-    if (it == impl_->values.end()) return std::string(defaultValue);
-    const auto* v = std::get_if<std::string>(&it->second);
+    const auto* v = impl_->Find<std::string>(key, Type::String, path_);
     return v ? *v : std::string(defaultValue);
 }
 
@@ -284,29 +373,36 @@ void Assign(Map& map, std::string_view key, V&& value) {
 }  // namespace
 
 void KeyValueStore::SetInt(std::string_view key, int32_t value) {
+    Forget(key);
     Assign(impl_->values, key, Value(value));
     Assign(impl_->pending, key, std::optional<Value>(value));
 }
 
 void KeyValueStore::SetFloat(std::string_view key, float value) {
+    Forget(key);
     Assign(impl_->values, key, Value(value));
     Assign(impl_->pending, key, std::optional<Value>(value));
 }
 
 void KeyValueStore::SetString(std::string_view key, std::string_view value) {
+    Forget(key);
     Assign(impl_->values, key, Value(std::string(value)));
     Assign(impl_->pending, key, std::optional<Value>(std::string(value)));
 }
 
 void KeyValueStore::DeleteKey(std::string_view key) {
     auto it = impl_->values.find(key);
-    if (it == impl_->values.end()) return;
-    impl_->values.erase(it);
+    const bool wasUnreadable = impl_->unreadable.count(key) > 0;
+    if (it == impl_->values.end() && !wasUnreadable) return;
+    Forget(key);
+    if (it != impl_->values.end()) impl_->values.erase(it);
     Assign(impl_->pending, key, std::optional<Value>());
 }
 
 void KeyValueStore::DeleteAll() {
     impl_->values.clear();
+    impl_->unreadable.clear();
+    impl_->warned.clear();
     impl_->pending.clear();
     impl_->clearAll = true;
 }
@@ -358,6 +454,13 @@ void KeyValueStore::Save() {
     s.clearAll = false;
 }
 
+bool KeyValueStore::HasPendingChanges() const { return !impl_->pending.empty() || impl_->clearAll; }
+
+void KeyValueStore::Forget(std::string_view key) {
+    if (auto it = impl_->unreadable.find(key); it != impl_->unreadable.end()) impl_->unreadable.erase(it);
+    if (auto it = impl_->warned.find(key); it != impl_->warned.end()) impl_->warned.erase(it);
+}
+
 std::vector<KeyValueStore::Entry> KeyValueStore::Entries() const {
     std::vector<Entry> out;
     out.reserve(impl_->values.size());
@@ -365,25 +468,11 @@ std::vector<KeyValueStore::Entry> KeyValueStore::Entries() const {
     return out;
 }
 
-namespace {
-
-std::shared_ptr<KeyValueStore>& StoreSlot() {
-    static std::shared_ptr<KeyValueStore> store = std::make_shared<KeyValueStore>();
-    return store;
-}
-
-}  // namespace
-
-// Engine services belong to the main thread, like everything the game calls.
-KeyValueStore& KeyValueStore::Current() {
-    return *StoreSlot();
-}
+KeyValueStore& KeyValueStore::Current() { return ServiceSlot<KeyValueStore>::GetOrInstall<KeyValueStore>(); }
 
 std::shared_ptr<KeyValueStore> KeyValueStore::Install(std::shared_ptr<KeyValueStore> store) {
-    if (!store) store = std::make_shared<KeyValueStore>();
-    std::shared_ptr<KeyValueStore> previous = std::move(StoreSlot());
-    StoreSlot() = std::move(store);
-    return previous;
+    // An empty slot gets a fresh in-memory store at the next read.
+    return ServiceSlot<KeyValueStore>::Install(std::move(store));
 }
 
 }  // namespace engine

@@ -10,7 +10,9 @@
 namespace engine {
 
 // The phone's persistent key-value store on SQLite. Set* changes memory only; Save writes every
-// pending change in one durable transaction. A value stored with another type reads as the default.
+// pending change in one durable transaction. A value that cannot be read as the type asked for (a
+// stored row out of range or of an unknown type, a text read as a number) is one bad key: it reads
+// as the default with one log line, and every other key is kept. An int read as a float is widened.
 class KeyValueStore {
 public:
     enum class Type { Int = 0, Float = 1, String = 2 };
@@ -23,9 +25,11 @@ public:
 
     // An in-memory store (no file): Save does nothing.
     KeyValueStore();
-    // Opens (or creates) the SQLite file. A damaged or unreadable file is renamed aside in the same
+    // Opens (or creates) the SQLite file and checks it fully (integrity check and a test write that
+    // is rolled back). A file SQLite cannot read or write as a database is renamed aside in the same
     // folder (bytes kept), one error line is logged and a fresh store is started.
-    // Throws std::runtime_error when the folder cannot be written at all.
+    // Throws std::runtime_error naming the file and the reason when the folder cannot be written, or
+    // when the file exists but cannot be opened for another reason (permissions, a full disk, a lock).
     explicit KeyValueStore(std::string path);
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;
@@ -42,6 +46,8 @@ public:
     void DeleteAll();
     // Writes all pending changes in one transaction. Throws std::runtime_error on failure.
     void Save();
+    // Whether a Save would write anything.
+    bool HasPendingChanges() const;
 
     // Every key, sorted by key.
     std::vector<Entry> Entries() const;
@@ -52,6 +58,9 @@ public:
     static std::shared_ptr<KeyValueStore> Install(std::shared_ptr<KeyValueStore> store);
 
 private:
+    // A key set or deleted is no longer unreadable, nor logged as read with another type.
+    void Forget(std::string_view key);
+
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::string path_;

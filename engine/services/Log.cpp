@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "engine/services/ServiceSlot.h"
+
 namespace engine {
 
 namespace {
@@ -23,10 +25,7 @@ std::recursive_mutex& SinkMutex() {
     return m;
 }
 
-std::shared_ptr<LogSink>& SinkSlot() {
-    static std::shared_ptr<LogSink> sink = std::make_shared<StderrLogSink>();
-    return sink;
-}
+using SinkSlot = ServiceSlot<LogSink>;
 
 }  // namespace
 
@@ -55,15 +54,14 @@ void Log::Error(std::string_view line) { Write(LogLevel::Error, line); }
 
 void Log::Write(LogLevel level, std::string_view line) {
     std::lock_guard lock(SinkMutex());
-    SinkSlot()->Write(level, line);
+    SinkSlot::GetOrInstall<StderrLogSink>().Write(level, line);
 }
 
 std::shared_ptr<LogSink> Log::SetSink(std::shared_ptr<LogSink> sink) {
     std::lock_guard lock(SinkMutex());
-    if (!sink) sink = std::make_shared<StderrLogSink>();
-    std::shared_ptr<LogSink> previous = std::move(SinkSlot());
-    SinkSlot() = std::move(sink);
-    return previous;
+    std::shared_ptr<LogSink> previous = SinkSlot::Install(std::move(sink));
+    // Callers put back what they got; an empty slot already means stderr.
+    return previous ? previous : std::make_shared<StderrLogSink>();
 }
 
 }  // namespace engine

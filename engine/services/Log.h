@@ -44,6 +44,19 @@ public:
     static void Write(LogLevel level, std::string_view line);
     // Replaces the sink; returns the previous one. nullptr restores stderr.
     static std::shared_ptr<LogSink> SetSink(std::shared_ptr<LogSink> sink);
+
+    // Installs a sink for the lifetime of the object, then puts back the previous one. The sink
+    // goes through SetSink, not a bare service slot, because other threads may be logging.
+    class ScopedSink {
+    public:
+        explicit ScopedSink(std::shared_ptr<LogSink> sink) : previous_(SetSink(std::move(sink))) {}
+        ~ScopedSink() { SetSink(std::move(previous_)); }
+        ScopedSink(const ScopedSink&) = delete;
+        ScopedSink& operator=(const ScopedSink&) = delete;
+
+    private:
+        std::shared_ptr<LogSink> previous_;
+    };
 };
 
 }  // namespace engine

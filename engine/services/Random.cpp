@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "engine/services/ServiceSlot.h"
+
 namespace engine {
 
 int Random::RangeExclusive(int minInclusive, int maxExclusive) {
@@ -28,9 +30,10 @@ float Random::Value() {
     return static_cast<float>(static_cast<double>(bits) / static_cast<double>(steps));
 }
 
-Random& Random::Current() {
-    static Random random;
-    return random;
+Random& Random::Current() { return ServiceSlot<Random>::GetOrInstall<Random>(); }
+
+std::shared_ptr<Random> Random::Install(std::shared_ptr<Random> random) {
+    return ServiceSlot<Random>::Install(std::move(random));
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <random>
 
 namespace engine {
@@ -18,7 +19,10 @@ public:
     // Uniform float in [0, 1].
     float Value();
 
+    // The installed generator (a default-seeded one unless replaced).
     static Random& Current();
+    // Installs a generator (null: a fresh default-seeded one at the next read); returns the previous.
+    static std::shared_ptr<Random> Install(std::shared_ptr<Random> random);
 
 private:
     std::mt19937_64 gen_;

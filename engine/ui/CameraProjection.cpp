@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/services/ServiceSlot.h"
+
 namespace engine {
 
 CameraProjection::CameraProjection(int windowWidth, int windowHeight) { SetWindowSize(windowWidth, windowHeight); }
@@ -63,15 +65,10 @@ void CameraProjection::SetSafeArea(Rect area) {
     hasSafeArea_ = true;
 }
 
-namespace {
-CameraProjection* g_main = nullptr;
-}
+CameraProjection& CameraProjection::main() { return ServiceSlot<CameraProjection>::GetOrInstall<CameraProjection>(); }
 
-CameraProjection& CameraProjection::main() {
-    static CameraProjection builtIn;
-    return g_main ? *g_main : builtIn;
+void CameraProjection::SetMain(CameraProjection* projection) {
+    ServiceSlot<CameraProjection>::Install(projection ? ServiceSlot<CameraProjection>::Unowned(projection) : nullptr);
 }
-
-void CameraProjection::SetMain(CameraProjection* projection) { g_main = projection; }
 
 }  // namespace engine

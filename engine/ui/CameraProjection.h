@@ -48,7 +48,8 @@ public:
     void SetSafeArea(Rect area);
     void ResetSafeArea() { hasSafeArea_ = false; }
 
-    // The game's main camera. Replaceable in tests; SetMain(nullptr) restores the built-in one.
+    // The game's main camera: the one set, else a built-in one of 540 x 960 made at the next read
+    // after SetMain(nullptr) (so a window size set on it does not outlive its user).
     static CameraProjection& main();
     static void SetMain(CameraProjection* projection);
 

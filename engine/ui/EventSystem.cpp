@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Log.h"
+#include "engine/services/ServiceSlot.h"
 #include "engine/ui/CameraProjection.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerHandlers.h"
@@ -70,17 +71,13 @@ bool IsRaycastTarget(const GameObject& o) {
 
 }  // namespace
 
-namespace {
-EventSystem* g_current = nullptr;
+EventSystem::EventSystem(Scene& scene) : scene_(scene) {
+    ServiceSlot<EventSystem>::Install(ServiceSlot<EventSystem>::Unowned(this));
 }
 
-EventSystem::EventSystem(Scene& scene) : scene_(scene) { g_current = this; }
+EventSystem::~EventSystem() { ServiceSlot<EventSystem>::Release(this); }
 
-EventSystem::~EventSystem() {
-    if (g_current == this) g_current = nullptr;
-}
-
-EventSystem* EventSystem::Current() { return g_current; }
+EventSystem* EventSystem::Current() { return ServiceSlot<EventSystem>::Get(); }
 
 void EventSystem::Submit(const InputEvent& event) { queue_.push_back(event); }
 
@@ -108,6 +105,15 @@ void EventSystem::Dispatch(const InputEvent& event) {
         case InputEvent::Type::PointerMove: PointerMove(screen); break;
         case InputEvent::Type::PointerUp: PointerUp(screen); break;
         case InputEvent::Type::Resized: CameraProjection::main().SetWindowSize(event.width, event.height); break;
+        // Away from the user shows what lies above: the content moves down.
+        case InputEvent::Type::Scroll: Scroll(-event.scrollY * wheelStep); break;
+        case InputEvent::Type::Key:
+            if (event.key == KeyCode::Escape) {
+                Cancel();
+            } else {
+                PageKey(event.key);
+            }
+            break;
         default: break;
     }
 }
@@ -209,6 +215,63 @@ InputEvent EventSystem::FromCanvas(InputEvent::Type type, Vector2 canvas) const 
     e.x = w.x;
     e.y = w.y;
     return e;
+}
+
+bool EventSystem::Scroll(float canvasDelta) {
+    GameObject* target = NearestWith<IScrollHandler>(Raycast(lastPosition_));
+    if (!target) return false;
+    PointerEventData data;
+    data.position = lastPosition_;
+    data.pointerEnter = Raycast(lastPosition_);
+    data.scrollDelta = {0, canvasDelta};
+    ExecuteAll<IScrollHandler>(target, "OnScroll", [&](IScrollHandler& h) { h.OnScroll(data); });
+    return true;
+}
+
+namespace {
+
+// The receiving components of kind I on active objects, in hierarchy order.
+template <class I>
+void CollectHandlers(GameObject& o, std::vector<Handle<Component>>& out) {
+    if (o.IsDestroyed() || !o.activeSelf()) return;
+    for (const auto& c : o.components()) {
+        if (Receives(*c) && dynamic_cast<I*>(c.get())) out.emplace_back(c.get());
+    }
+    for (const auto& child : o.children()) CollectHandlers<I>(*child, out);
+}
+
+template <class I, class Call>
+bool CallOne(Component* c, const char* hook, Call&& call) {
+    if (!c) return false;
+    auto keep = c->SharedFromThisBase();
+    try {
+        call(*dynamic_cast<I*>(c));
+    } catch (const std::exception& e) {
+        Log::Error(c->TypeName() + "." + hook + ": " + e.what());
+    }
+    return true;
+}
+
+}  // namespace
+
+bool EventSystem::Cancel() {
+    std::vector<Handle<Component>> found;
+    for (const auto& root : scene_.Roots()) CollectHandlers<ICancelHandler>(*root, found);
+    if (found.empty()) return false;
+    return CallOne<ICancelHandler>(found.back().Get(), "OnCancel", [](ICancelHandler& h) { h.OnCancel(); });
+}
+
+bool EventSystem::PageKey(KeyCode key) {
+    if (key != KeyCode::PageUp && key != KeyCode::PageDown && key != KeyCode::Home && key != KeyCode::End) return false;
+    GameObject* target = NearestWith<IPageKeyHandler>(Raycast(lastPosition_));
+    if (!target) {
+        std::vector<Handle<Component>> found;
+        for (const auto& root : scene_.Roots()) CollectHandlers<IPageKeyHandler>(*root, found);
+        if (found.empty()) return false;
+        return CallOne<IPageKeyHandler>(found.front().Get(), "OnPageKey", [&](IPageKeyHandler& h) { h.OnPageKey(key); });
+    }
+    ExecuteAll<IPageKeyHandler>(target, "OnPageKey", [&](IPageKeyHandler& h) { h.OnPageKey(key); });
+    return true;
 }
 
 GameObject* EventSystem::Click(Vector2 canvasPoint) {

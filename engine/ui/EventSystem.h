@@ -26,6 +26,10 @@ class Scene;
 // handler gets OnBeginDrag, OnDrag at each movement and OnEndDrag at the release, every handler on
 // that object (a swipe detector beside a scroll view gets the drag too). A drag cancels the click.
 //
+// Scroll (wheel, touchpad) goes to the nearest IScrollHandler above the object under the pointer's
+// last position. Keys: Escape goes to the ICancelHandler drawn last (the pop-up on top); Page Up /
+// Page Down / Home / End to the IPageKeyHandler under the pointer, else to the scene's first one.
+//
 // One pointer (the mouse, or the first finger).
 class EventSystem {
 public:
@@ -39,13 +43,14 @@ public:
     static EventSystem* Current();
 
     float dragThreshold = 10;   // pixels
+    float wheelStep = 120;      // canvas units one wheel notch scrolls
 
     // Queues an event of the window (window pixels, origin top-left) for the next ProcessFrame.
     void Submit(const InputEvent& event);
     // Call in the scene's input phase: handles the queued events, then one frame of an injected drag.
     void ProcessFrame();
-    // Handles one event now. Resized sets the main camera's window size; other kinds than pointer
-    // events are ignored.
+    // Handles one event now. Resized sets the main camera's window size; focus, pause and quit are
+    // ignored.
     void Dispatch(const InputEvent& event);
 
     // The object the pointer would hit at a screen point (pixels, origin bottom-left), or null.
@@ -59,6 +64,13 @@ public:
     // frames and releases at `to` with the last step. Injected drags queue one after another.
     void Drag(Vector2 from, Vector2 to, int frames);
     bool InjectionPending() const { return !script_.empty(); }
+    // Scrolls by canvas units at the pointer's last position (positive moves the content up).
+    // Returns whether a handler took it.
+    bool Scroll(float canvasDelta);
+    // Escape: the top pop-up's cancel. Returns whether a handler took it.
+    bool Cancel();
+    // Page Up / Page Down / Home / End. Returns whether a handler took it.
+    bool PageKey(KeyCode key);
 
     bool pressed() const { return pressed_; }
     const PointerEventData& pointer() const { return data_; }

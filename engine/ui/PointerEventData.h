@@ -13,6 +13,7 @@ struct PointerEventData {
     Vector2 position;
     Vector2 delta;                     // movement since the previous pointer event
     Vector2 pressPosition;
+    Vector2 scrollDelta;               // OnScroll: canvas units the content is asked to move (y up)
     bool dragging = false;
     bool eligibleForClick = false;
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/ui/KeyCode.h"
 #include "engine/ui/PointerEventData.h"
 
 namespace engine {
@@ -47,6 +48,29 @@ class IEndDragHandler {
 public:
     virtual ~IEndDragHandler() = default;
     virtual void OnEndDrag(PointerEventData& eventData) = 0;
+};
+
+// Wheel and two-finger scroll, sent to the nearest handler above the object under the pointer.
+class IScrollHandler {
+public:
+    virtual ~IScrollHandler() = default;
+    virtual void OnScroll(PointerEventData& eventData) = 0;
+};
+
+// Page Up / Page Down / Home / End, sent to the handler under the pointer, else to the first one
+// in the scene.
+class IPageKeyHandler {
+public:
+    virtual ~IPageKeyHandler() = default;
+    virtual void OnPageKey(KeyCode key) = 0;
+};
+
+// The back key (Escape): only the handler drawn last (the pop-up on top) gets it, so one press
+// closes one pop-up.
+class ICancelHandler {
+public:
+    virtual ~ICancelHandler() = default;
+    virtual void OnCancel() = 0;
 };
 
 }  // namespace engine

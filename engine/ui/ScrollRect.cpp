@@ -169,6 +169,45 @@ void ScrollRect::OnDrag(PointerEventData& eventData) {
 
 void ScrollRect::OnEndDrag(PointerEventData& /*eventData*/) { dragging_ = false; }
 
+void ScrollRect::OnScroll(PointerEventData& eventData) {
+    Bounds b;
+    if (!vertical || dragging_ || eventData.scrollDelta.y == 0 || !GetBounds(b)) return;
+    const float shift = eventData.scrollDelta.y / b.worldPerLocal;
+    // A glide from speed v loses speed as v * rate^t, so it covers v / ln(1 / rate): starting it at
+    // shift * ln(1 / rate) on top of the glide under way adds exactly the distance scrolled.
+    const float rate = std::clamp(decelerationRate, 0.0001f, 0.9999f);
+    if (inertia) {
+        velocity_ += shift * -std::log(rate);
+        return;
+    }
+    float y = ContentY() + shift;
+    if (movementType == MovementType::Clamped) y += Offset(b, shift);   // Elastic springs back in Update
+    SetContentY(y);
+    prevY_ = y;
+}
+
+void ScrollRect::OnPageKey(KeyCode key) {
+    Bounds b;
+    if (!vertical || dragging_ || !GetBounds(b)) return;
+    switch (key) {
+        case KeyCode::Home: SetVerticalNormalizedPosition(1); return;
+        case KeyCode::End: SetVerticalNormalizedPosition(0); return;
+        case KeyCode::PageUp:
+        case KeyCode::PageDown: {
+            // Page Down shows what lies below: the content moves up by one viewport.
+            const float page = (b.viewMax - b.viewMin) / b.worldPerLocal;
+            const float shift = key == KeyCode::PageDown ? page : -page;
+            const float y = ContentY() + shift + (movementType == MovementType::Unrestricted ? 0 : Offset(b, shift));
+            SetContentY(y);
+            dragY_ = y;
+            prevY_ = y;
+            velocity_ = 0;
+            return;
+        }
+        default: return;
+    }
+}
+
 float ScrollRect::verticalNormalizedPosition() const {
     Bounds b;
     if (!GetBounds(b)) return 0;

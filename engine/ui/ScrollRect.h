@@ -12,13 +12,19 @@ class GameObject;
 // on and slows down (inertia); it is kept within its bounds: Clamped stops at the edges, Elastic
 // lets a drag pull past them against a rubber band and springs back on release.
 //
+// The wheel and a touchpad (OnScroll) set the content gliding with the same deceleration as after a
+// drag, so that the glide covers the distance scrolled; the same bounds hold. Page keys move by the
+// viewport's height, Home / End to the top and the bottom, at once and within the bounds.
+//
 // `vertical` may be switched at any time, also during a drag: while it is off the content does not
 // move at all, and when it comes back on during a drag the content follows the pointer from there.
 class ScrollRect : public ComponentOf<ScrollRect>,
                    public IInitializePotentialDragHandler,
                    public IBeginDragHandler,
                    public IDragHandler,
-                   public IEndDragHandler {
+                   public IEndDragHandler,
+                   public IScrollHandler,
+                   public IPageKeyHandler {
 public:
     enum class MovementType { Unrestricted, Elastic, Clamped };
 
@@ -50,6 +56,8 @@ public:
     void OnBeginDrag(PointerEventData& eventData) override;
     void OnDrag(PointerEventData& eventData) override;
     void OnEndDrag(PointerEventData& eventData) override;
+    void OnScroll(PointerEventData& eventData) override;
+    void OnPageKey(KeyCode key) override;
 
 private:
     // World (canvas) y extents, and world units per unit of the content's anchored position.

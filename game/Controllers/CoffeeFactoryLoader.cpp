@@ -22,6 +22,7 @@ using Assets::Scripts::Model::CoffeeMachineState;
 
 std::shared_ptr<CoffeeFactory> CoffeeFactoryLoader::coffeeFactory;
 std::string CoffeeFactoryLoader::path;
+std::function<void()> CoffeeFactoryLoader::savedListener;
 
 namespace {
 
@@ -75,6 +76,8 @@ bool WriteAll(int fd, std::string_view text) {
 
 void CoffeeFactoryLoader::SetPath(std::string filePath) { path = std::move(filePath); }
 
+void CoffeeFactoryLoader::SetSavedListener(std::function<void()> listener) { savedListener = std::move(listener); }
+
 const std::string& CoffeeFactoryLoader::Path() {
     if (path.empty()) path = (std::filesystem::path(engine::HostServices::DataFolder()) / "CoffeeFactory").string();
     return path;
@@ -90,6 +93,7 @@ std::shared_ptr<CoffeeFactory> CoffeeFactoryLoader::ReadFile() {
         std::error_code ignored;
         std::filesystem::create_directories(parent, ignored);
     }
+    RemoveStaleTemporary();
 
     // Opened for reading and writing and created empty when missing; an existing file is left as
     // it is.
@@ -157,6 +161,19 @@ void CoffeeFactoryLoader::ClearFile() {}
 void CoffeeFactoryLoader::Reset() {
     coffeeFactory.reset();
     path.clear();
+    savedListener = nullptr;
+}
+
+void CoffeeFactoryLoader::RemoveStaleTemporary() {
+    // Left by a crash between writing the temporary file and renaming it; the factory file itself
+    // is whole either way, and the next save would truncate the leftover anyway.
+    const std::string temp = Path() + ".tmp";
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(temp, error))) return;
+    if (std::filesystem::remove(temp, error))
+        engine::Log::Warning("Removed the temporary factory file " + temp + " left by an unfinished save");
+    else
+        engine::Log::Error("Cannot remove the temporary factory file " + temp + ": " + error.message());
 }
 
 void CoffeeFactoryLoader::WriteFile() {
@@ -193,6 +210,7 @@ void CoffeeFactoryLoader::WriteFile() {
         ::fsync(dirFd);
         ::close(dirFd);
     }
+    if (savedListener) savedListener();
 }
 
 std::string CoffeeFactoryLoader::Serialize(const CoffeeFactory& factory) {

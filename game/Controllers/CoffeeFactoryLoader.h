@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -21,7 +22,7 @@ public:
     static const std::string& Path();
 
     // Loads the file, or builds the default factory (stage 1 open, 29 locked) when the file is
-    // missing or empty; a file that does not parse is set aside under a new name and the default
+    // missing or empty; a temporary file left by a crash during a save is removed first; a file that does not parse is set aside under a new name and the default
     // factory is used. Throws std::runtime_error when the file cannot be opened at all.
     static std::shared_ptr<Assets::Scripts::Model::CoffeeFactory> ReadFile();
     // Puts the record in place of the first record of its stage and rewrites the file.
@@ -33,7 +34,11 @@ public:
     // Nothing ever deletes or empties the factory file.
     static void ClearFile();
 
-    // Tests: forget the loaded factory and the path.
+    // The host's hook, called after every successful write of the file: it saves the key-value
+    // store right then, so the money an upgrade cost and the upgrade reach the disk together.
+    static void SetSavedListener(std::function<void()> listener);
+
+    // Tests: forget the loaded factory, the path and the listener.
     static void Reset();
 
 private:
@@ -44,5 +49,8 @@ private:
     static std::size_t FirstIndexOf(ResourceTypes resourceType);
     static void SetAside(const std::string& reason);
 
+    static void RemoveStaleTemporary();
+
     static std::string path;
+    static std::function<void()> savedListener;
 };

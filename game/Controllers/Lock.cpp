@@ -16,14 +16,14 @@ void Lock::Start() {
     _glassImage = glass ? glass->GetComponent<engine::Image>() : nullptr;
     unlockButton = GetComponentInChildren<UnlockStageButton>(true);
     CheckState();
-    Events::SubscribeLevelUp(this, &Lock::CheckState);
-    Events::SubscribeStageUnlocked(this, &Lock::CheckState);
+    Events::LevelUp.Subscribe(this, &Lock::CheckState);
+    Events::StageUnlocked.Subscribe(this, &Lock::CheckState);
     SetStageLabel();
 }
 
 void Lock::OnDestroy() {
-    Events::UnsubscribeLevelUp(this, &Lock::CheckState);
-    Events::UnsubscribeStageUnlocked(this, &Lock::CheckState);
+    Events::LevelUp.Unsubscribe(this, &Lock::CheckState);
+    Events::StageUnlocked.Unsubscribe(this, &Lock::CheckState);
 }
 
 void Lock::CheckState() {

@@ -9,9 +9,9 @@
 void LevelNumber::Start() {
     levelNumber = GetComponent<engine::Text>();
     ShowLevelNumber();
-    Events::SubscribeLevelUp(this, &LevelNumber::ShowLevelNumber);
+    Events::LevelUp.Subscribe(this, &LevelNumber::ShowLevelNumber);
 }
 
-void LevelNumber::OnDestroy() { Events::UnsubscribeLevelUp(this, &LevelNumber::ShowLevelNumber); }
+void LevelNumber::OnDestroy() { Events::LevelUp.Unsubscribe(this, &LevelNumber::ShowLevelNumber); }
 
 void LevelNumber::ShowLevelNumber() { levelNumber->SetText("Level " + std::to_string(GameController::Instance()->Level())); }

@@ -22,21 +22,22 @@ void LevelProgressBar::Start() {
     SetMoneyGoal();
     SetProgress();
     CheckState();
-    Events::SubscribeMoneyChanged(this, &LevelProgressBar::SetProgress);
-    Events::SubscribeLevelUp(this, &LevelProgressBar::SetMoneyGoal);
-    Events::SubscribeLevelUp(this, &LevelProgressBar::SetProgress);
+    Events::MoneyChanged.Subscribe(this, &LevelProgressBar::SetProgress);
+    Events::LevelUp.Subscribe(this, &LevelProgressBar::SetMoneyGoal);
+    Events::LevelUp.Subscribe(this, &LevelProgressBar::SetProgress);
 }
 
 void LevelProgressBar::OnDestroy() {
-    Events::UnsubscribeMoneyChanged(this, &LevelProgressBar::SetProgress);
-    Events::UnsubscribeLevelUp(this, &LevelProgressBar::SetMoneyGoal);
-    Events::UnsubscribeLevelUp(this, &LevelProgressBar::SetProgress);
+    Events::MoneyChanged.Unsubscribe(this, &LevelProgressBar::SetProgress);
+    Events::LevelUp.Unsubscribe(this, &LevelProgressBar::SetMoneyGoal);
+    Events::LevelUp.Unsubscribe(this, &LevelProgressBar::SetProgress);
     if (instance_.Get() == this) instance_.Reset();
 }
 
 void LevelProgressBar::SetMoneyGoal() {
     const int32_t level = GameController::Instance()->Level();
-    lastLevelGoal = level == 1 ? 0 : GameController::GetLevelGoal(level - 1);
+    // Levels below 1 have no goal either, and the lowest one has no level below it to ask.
+    lastLevelGoal = level <= 1 ? 0 : GameController::GetLevelGoal(level - 1);
     nextLevelGoal = GameController::GetLevelGoal(level);
 }
 

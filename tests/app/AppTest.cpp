@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "TempFolder.h"
+#include "app/DataFolderLock.h"
 #include "app/Options.h"
 #include "engine/services/Clock.h"
 #include "engine/services/KeyValueStore.h"
@@ -23,9 +28,6 @@ namespace {
 // The real App on the real game scene, headless, in a temp data folder.
 class AppTest : public ::testing::Test {
 protected:
-    void SetUp() override { previousSink = engine::Log::SetSink(log); }
-    void TearDown() override { engine::Log::SetSink(previousSink); }
-
     // Runs crema with these arguments (after the program name); keeps its stderr.
     int Run(std::vector<std::string> args) {
         app::Options options;
@@ -56,7 +58,7 @@ protected:
     const std::string data = folder / "data";
     std::string err;
     std::shared_ptr<engine::CapturingLogSink> log = std::make_shared<engine::CapturingLogSink>();
-    std::shared_ptr<engine::LogSink> previousSink;
+    engine::Log::ScopedSink logScope{log};
 };
 
 const nlohmann::json* FindObject(const nlohmann::json& dump, const std::string& path) {
@@ -134,6 +136,7 @@ TEST_F(AppTest, TapOnAMissingObjectStopsTheRunWithTheLineAndPath) {
 TEST_F(AppTest, BadStartsFailBeforeAnyFrame) {
     const std::string good = folder.Write("good.txt", "0 click 1 1\n");
     const std::string bad = folder.Write("bad.txt", "0 click 1 1\n# fine so far\n2 drag 1 1 2 2\n");
+    const std::string farClock = folder.Write("far.txt", "0 clock +900000000000\n");
     fs::create_directories(folder / "a-folder");
     struct Case {
         std::vector<std::string> args;
@@ -142,6 +145,7 @@ TEST_F(AppTest, BadStartsFailBeforeAnyFrame) {
     };
     const std::vector<Case> cases = {
         {Headless({"--input", bad}), 2, bad + ":3: usage: FRAME drag X1 Y1 X2 Y2 FRAMES (FRAMES >= 1)"},
+        {Headless({"--input", farClock}), 2, farClock + ":1: usage: FRAME clock +SECONDS"},
         {Headless({"--input", folder / "missing.txt"}), 2, "cannot read the input file " + folder / "missing.txt"},
         {Headless({"--input", folder / "a-folder"}), 2, "cannot read the input file " + folder / "a-folder"},
         {Headless({"--screenshot", folder / "shot.png"}), 2, "--screenshot needs a window"},
@@ -160,6 +164,67 @@ TEST_F(AppTest, BadStartsFailBeforeAnyFrame) {
         EXPECT_EQ(Run(c.args), c.rc);
         EXPECT_EQ(err, "crema: " + c.error + "\n");
         EXPECT_FALSE(fs::exists(data + "/prefs.sqlite"));
+    }
+}
+
+// A data folder that cannot be used as it is stops the start with exit 1 and one line naming the
+// file and the reason, and leaves the saves as they were: a fresh start would overwrite progress.
+TEST_F(AppTest, AnUnusableDataFolderIsAStartUpErrorThatTouchesNothing) {
+    struct Case {
+        const char* name;
+        bool needsNonRoot;
+        std::function<void(const std::string& data)> prepare;
+        std::string error;
+    };
+    app::DataFolderLock otherRun;
+    const std::vector<Case> cases = {
+        {"LockedByAnotherRun", false,
+         [&](const std::string& d) {
+             std::string error;
+             ASSERT_TRUE(otherRun.Acquire(d, error)) << error;
+         },
+         "the data folder " + data + " is in use by another crema"},
+        {"FactoryFileIsAFolder", false, [](const std::string& d) {
+             fs::remove(d + "/CoffeeFactory");
+             fs::create_directory(d + "/CoffeeFactory");
+         },
+         "cannot open the factory file " + data + "/CoffeeFactory: it is a directory"},
+        {"FactoryFileNotWritable", true,
+         [](const std::string& d) { fs::permissions(d + "/CoffeeFactory", fs::perms::owner_read); },
+         "cannot open the factory file " + data + "/CoffeeFactory: Permission denied"},
+        {"StoreIsAFolder", false,
+         [](const std::string& d) {
+             fs::rename(d + "/prefs.sqlite", d + "/old.sqlite");
+             fs::create_directory(d + "/prefs.sqlite");
+         },
+         "KeyValueStore: cannot open \"" + data + "/prefs.sqlite\": unable to open database file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsNonRoot && geteuid() == 0) continue;   // root writes anyway
+        fs::remove_all(data);
+        // A player's saves: some money and an upgraded stage 1.
+        ASSERT_EQ(Run(Headless({"--frames", "1"})), 0) << err;
+        {
+            engine::KeyValueStore store(data + "/prefs.sqlite");
+            store.SetFloat("Money", 777);
+            store.Save();
+        }
+        folder.Write("data/CoffeeFactory",
+                     R"({"coffeeMachines":[{"state":1,"resourceType":0,"revenueLevel":4,"conveyorLevel":1,"productionLevel":1,"reloadLevel":1}]})");
+        c.prepare(data);
+        std::map<std::string, std::string> before;
+        for (const auto& e : fs::recursive_directory_iterator(data))
+            before[e.path().string()] = e.is_regular_file() ? apptest::TempFolder::Read(e.path().string()) : "<dir>";
+
+        EXPECT_EQ(Run(Headless({"--frames", "3", "--dump", data + "/dump.json"})), 1);
+        EXPECT_EQ(err, "crema: " + c.error + "\n");
+        std::map<std::string, std::string> after;
+        for (const auto& e : fs::recursive_directory_iterator(data))
+            after[e.path().string()] = e.is_regular_file() ? apptest::TempFolder::Read(e.path().string()) : "<dir>";
+        EXPECT_EQ(after, before);
+        std::error_code ec;
+        fs::permissions(data + "/CoffeeFactory", fs::perms::owner_all, ec);
     }
 }
 

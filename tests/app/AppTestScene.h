@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../engine/SceneServices.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Backend.h"
 #include "engine/services/KeyValueStore.h"
@@ -65,7 +66,6 @@ private:
 class AppTestScene {
 public:
     AppTestScene() {
-        engine::CameraProjection::SetMain(&camera);
         engine::GameObject& canvas = engine::Canvas::Create(scene).gameObject();
         engine::GameObject& button = scene.CreateObject("Button", &canvas);
         auto& t = button.transform();
@@ -79,7 +79,6 @@ public:
         j.lines = &journal;
         j.frame = &frame;
     }
-    ~AppTestScene() { engine::CameraProjection::SetMain(nullptr); }
     AppTestScene(const AppTestScene&) = delete;
     AppTestScene& operator=(const AppTestScene&) = delete;
 
@@ -94,8 +93,9 @@ public:
         return e;
     }
 
-    engine::CameraProjection camera{540, 960};
-    engine::Scene scene;
+    enginetest::SceneServices services;
+    engine::CameraProjection& camera = services.camera;
+    engine::Scene& scene = *services.scene;
     std::vector<std::string> journal;
     int64_t frame = 0;
 };

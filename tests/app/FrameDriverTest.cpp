@@ -21,10 +21,9 @@ class FrameDriverTest : public ::testing::Test {
 protected:
     void SetUp() override {
         store = std::make_shared<engine::KeyValueStore>(folder / "prefs.sqlite");
-        previousStore = engine::KeyValueStore::Install(store);
+        ui.services.UseStore(store);
         ui.scene.Start();   // as the App does before its first frame
     }
-    void TearDown() override { engine::KeyValueStore::Install(previousStore); }
 
     // One frame as the App runs it: poll, then step.
     void Frame(app::FrameDriver& driver) {
@@ -39,7 +38,6 @@ protected:
 
     apptest::TempFolder folder;
     std::shared_ptr<engine::KeyValueStore> store;
-    std::shared_ptr<engine::KeyValueStore> previousStore;
     AppTestScene ui;
     ScriptedBackend backend;
 };

@@ -22,13 +22,7 @@ namespace {
 class InputPlayerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousStore = engine::KeyValueStore::Install(std::make_shared<engine::KeyValueStore>());
-        previousSink = engine::Log::SetSink(log);
         ui.scene.Start();   // as the App does before its first frame
-    }
-    void TearDown() override {
-        engine::Log::SetSink(previousSink);
-        engine::KeyValueStore::Install(previousStore);
     }
 
     app::InputPlayer Player(const std::string& text) {
@@ -45,16 +39,8 @@ protected:
             ++ui.frame;
         }
     }
-    bool Warned(const std::string& part) const {
-        for (const auto& e : log->Entries()) {
-            if (e.level == engine::LogLevel::Warning && e.line.find(part) != std::string::npos) return true;
-        }
-        return false;
-    }
+    bool Warned(const std::string& part) const { return ui.services.Logged(engine::LogLevel::Warning, part); }
 
-    std::shared_ptr<engine::KeyValueStore> previousStore;
-    std::shared_ptr<engine::CapturingLogSink> log = std::make_shared<engine::CapturingLogSink>();
-    std::shared_ptr<engine::LogSink> previousSink;
     AppTestScene ui;
     ScriptedBackend backend;
     app::FrameDriver driver{ui.scene, backend, false};

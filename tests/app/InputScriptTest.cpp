@@ -46,6 +46,14 @@ TEST(InputScript, MalformedLinesAreNamed) {
         {"1 drag 0 0 1 1 0\n", "in.txt:1: usage: FRAME drag X1 Y1 X2 Y2 FRAMES (FRAMES >= 1)"},
         {"1 focus maybe\n", "in.txt:1: usage: FRAME focus lost|gained"},
         {"1 clock 60\n", "in.txt:1: usage: FRAME clock +SECONDS"},
+        // Numbers the game cannot hold: a clock moved back, past the calendar, a point at infinity.
+        {"1 clock +-3600\n", "in.txt:1: usage: FRAME clock +SECONDS"},
+        {"1 clock +900000000000\n", "in.txt:1: usage: FRAME clock +SECONDS"},
+        {"1 clock +inf\n", "in.txt:1: usage: FRAME clock +SECONDS"},
+        {"1 click 1e39 5\n", "in.txt:1: usage: FRAME click X Y"},
+        {"1 click 5 -1e39\n", "in.txt:1: usage: FRAME click X Y"},
+        {"1 click +-5 5\n", "in.txt:1: usage: FRAME click X Y"},
+        {"1 drag 0 0 1e39 1 5\n", "in.txt:1: usage: FRAME drag X1 Y1 X2 Y2 FRAMES (FRAMES >= 1)"},
         {"-1 pause on\n", "in.txt:1: expected a frame number, got '-1'"},
         {"4\n", "in.txt:1: missing command after the frame number"},
     };
@@ -54,5 +62,50 @@ TEST(InputScript, MalformedLinesAreNamed) {
         std::string error;
         EXPECT_FALSE(InputScript::Parse(c.text, "in.txt", s, error)) << c.text;
         EXPECT_EQ(error, c.error) << c.text;
+    }
+}
+
+TEST(InputScript, NumbersUpToTheirLimitsAreAccepted) {
+    // The clock may move on by up to the whole calendar; points may lie far off the canvas.
+    InputScript s;
+    std::string error;
+    ASSERT_TRUE(InputScript::Parse("1 clock +315537897599\n2 clock +0\n3 click +5 -3e38\n", "in.txt", s, error))
+        << error;
+    ASSERT_EQ(s.Commands().size(), 3u);
+    EXPECT_DOUBLE_EQ(s.Commands()[0].seconds, 315537897599.0);
+    EXPECT_DOUBLE_EQ(s.Commands()[1].seconds, 0.0);
+    EXPECT_FLOAT_EQ(s.Commands()[2].x1, 5.0f);
+    EXPECT_FLOAT_EQ(s.Commands()[2].y1, -3e38f);
+}
+
+TEST(InputScript, WheelAndKeyCommands) {
+    InputScript s;
+    std::string error;
+    ASSERT_TRUE(InputScript::Parse("3 wheel -240.5\n4 key PageDown\n4 key home\n5 key F11\n6 key Escape\n", "in.txt", s,
+                                   error))
+        << error;
+    const auto& c = s.Commands();
+    ASSERT_EQ(c.size(), 5u);
+    EXPECT_EQ(c[0].kind, InputCommand::Kind::Wheel);
+    EXPECT_FLOAT_EQ(c[0].y1, -240.5f);
+    EXPECT_EQ(c[1].kind, InputCommand::Kind::Key);
+    EXPECT_EQ(c[1].key, engine::KeyCode::PageDown);
+    EXPECT_EQ(c[2].key, engine::KeyCode::Home);
+    EXPECT_EQ(c[3].key, engine::KeyCode::F11);
+    EXPECT_EQ(c[4].key, engine::KeyCode::Escape);
+
+    const std::string keyUsage = "usage: FRAME key NAME (Escape, PageUp, PageDown, Home, End, F11)";
+    const std::pair<const char*, std::string> bad[] = {
+        {"1 wheel\n", "in.txt:1: usage: FRAME wheel DY"},
+        {"1 wheel up\n", "in.txt:1: usage: FRAME wheel DY"},
+        {"1 wheel 1e39\n", "in.txt:1: usage: FRAME wheel DY"},
+        {"1 wheel 5 5\n", "in.txt:1: usage: FRAME wheel DY"},
+        {"\n2 key Space\n", "in.txt:2: " + keyUsage},
+        {"1 key\n", "in.txt:1: " + keyUsage},
+        {"1 key Page Down\n", "in.txt:1: " + keyUsage},
+    };
+    for (const auto& [text, expected] : bad) {
+        EXPECT_FALSE(InputScript::Parse(text, "in.txt", s, error)) << text;
+        EXPECT_EQ(error, expected) << text;
     }
 }

@@ -22,9 +22,6 @@ const std::string Stage2 = "Canvas/Floor/Viewport/Content/Stage2";
 
 class PlaythroughTest : public ::testing::Test {
 protected:
-    void SetUp() override { previousSink = engine::Log::SetSink(std::make_shared<engine::CapturingLogSink>()); }
-    void TearDown() override { engine::Log::SetSink(previousSink); }
-
     // Plays `frames` frames of a fresh game (or of `data` if given) with the input script; returns the
     // last frame's objects by path.
     std::map<std::string, nlohmann::json> Play(int frames, const std::string& script, const std::string& name) {
@@ -56,7 +53,7 @@ protected:
 
     apptest::TempFolder folder;
     std::string factory;   // a prepared factory file, when set
-    std::shared_ptr<engine::LogSink> previousSink;
+    engine::Log::ScopedSink logScope{std::make_shared<engine::CapturingLogSink>()};
 };
 
 TEST_F(PlaythroughTest, StageOneMakesACupFromTheFirstFrame) {
@@ -129,6 +126,36 @@ TEST_F(PlaythroughTest, RightSwipeOnABeltBoostsItAndVerticalDragsScroll) {
     EXPECT_FALSE(dragged[Stage1]["machine"]["swipeBoost"]);
     EXPECT_EQ(dragged[Stage1]["machine"]["conveyorSpeed"], 40);
     EXPECT_LT(dragged["Canvas/Floor"]["scroll"]["position"].get<double>(), 1.0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlaythroughTest, WheelAndPageKeysScrollTheFloor) {
+    // 30 open stages make a floor many screens long. The pointer rests over the floor (y 1000).
+    std::string machines;
+    for (int i = 0; i < 30; ++i) {
+        machines += std::string(i ? "," : "") + R"({"state":1,"resourceType":)" + std::to_string(i) +
+                    R"(,"revenueLevel":1,"conveyorLevel":1,"productionLevel":1,"reloadLevel":1})";
+    }
+    factory = R"({"coffeeMachines":[)" + machines + "]}";
+    auto position = [&](const std::string& script, const std::string& name) {
+        auto objects = Play(200, "1 click 20 1000\n" + script, name);
+        return objects["Canvas/Floor"]["scroll"]["position"].get<double>();
+    };
+    const double wheeled = position("10 wheel 600\n", "wheel");
+    const double twice = position("10 wheel 600\n12 wheel 600\n", "twice");
+    const double paged = position("10 key PageDown\n", "page");
+    EXPECT_LT(wheeled, 1.0);
+    EXPECT_GT(wheeled, 0.5);
+    EXPECT_NEAR(1.0 - twice, 2 * (1.0 - wheeled), 0.02 * (1.0 - wheeled)) << "notches add up";
+    EXPECT_LT(paged, wheeled) << "a page is a whole screen, more than 600 units";
+    EXPECT_DOUBLE_EQ(position("10 key End\n", "end"), 0.0);
+    EXPECT_DOUBLE_EQ(position("10 key End\n20 key Home\n", "home"), 1.0);
+    EXPECT_DOUBLE_EQ(position("10 wheel -600\n", "above"), 1.0) << "the top holds";
+    // Nothing is open to close, and a run without a window has no full screen: both do nothing.
+    EXPECT_DOUBLE_EQ(position("10 key Escape\n11 key F11\n", "noop"), 1.0);
 }
 
 }  // namespace

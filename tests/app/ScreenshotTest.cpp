@@ -116,4 +116,45 @@ TEST_F(ScreenshotTest, AWindowOfAnotherShapeIsLetterboxed) {
     EXPECT_GT(distinct, 50u) << "the canvas";
 }
 
+TEST_F(ScreenshotTest, TheWindowOpensAsItWasLeftAndF11FillsTheScreen) {
+    const std::string shot = folder / "shot.png";
+    const std::string remembered = folder / "data/window.json";
+    // No file yet: the default size, and quitting remembers it.
+    ASSERT_EQ(Crema("--frames 2 --screenshot '" + shot + "'"), 0) << err;
+    EXPECT_NE(apptest::TempFolder::Read(remembered).find("\"width\":540"), std::string::npos);
+
+    folder.Write("data/window.json", R"({"x":10,"y":20,"width":360,"height":640})");
+    ASSERT_EQ(Crema("--frames 2 --screenshot '" + shot + "'"), 0) << err;
+    EXPECT_EQ(Png(shot).width, 360);
+    EXPECT_EQ(Png(shot).height, 640);
+
+    // --window wins over the remembered size, and is what the next start remembers.
+    ASSERT_EQ(Crema("--window 270x480 --frames 2 --screenshot '" + shot + "'"), 0) << err;
+    EXPECT_EQ(Png(shot).width, 270);
+    ASSERT_EQ(Crema("--frames 2 --screenshot '" + shot + "'"), 0) << err;
+    EXPECT_EQ(Png(shot).height, 480);
+
+    // Full screen covers the whole display; the window's own size is what is remembered.
+    const std::string input = folder.Write("f11.txt", "0 key F11\n");
+    ASSERT_EQ(Crema("--input '" + input + "' --frames 10 --screenshot '" + shot + "'"), 0) << err;
+    const Png full(shot);
+    EXPECT_GT(full.width, 270);
+    EXPECT_GT(full.height, 480);
+    ASSERT_EQ(Crema("--frames 2 --screenshot '" + shot + "'"), 0) << err;
+    EXPECT_EQ(Png(shot).width, 270);
+    // And out of full screen again, the window has its own size back.
+    folder.Write("f11.txt", "0 key F11\n5 key F11\n");
+    ASSERT_EQ(Crema("--input '" + input + "' --frames 10 --screenshot '" + shot + "'"), 0) << err;
+    EXPECT_EQ(Png(shot).width, 270);
+    EXPECT_EQ(Png(shot).height, 480);
+
+    // A damaged file is named in a warning and the window opens at the default size.
+    for (const char* damaged : {"{\"x\":1,", R"({"x":1,"y":2,"width":5,"height":640})", "[]"}) {
+        folder.Write("data/window.json", damaged);
+        ASSERT_EQ(Crema("--frames 2 --screenshot '" + shot + "'"), 0) << err;
+        EXPECT_NE(err.find("window.json is damaged"), std::string::npos) << damaged << ": " << err;
+        EXPECT_EQ(Png(shot).width, 540) << damaged;
+    }
+}
+
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "SceneServices.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Scene.h"
@@ -27,13 +28,10 @@ public:
 
 class AnimatorTest : public ::testing::Test {
 protected:
-    Scene scene;
-    std::shared_ptr<CapturingLogSink> log = std::make_shared<CapturingLogSink>();
-    std::shared_ptr<LogSink> previous;
+    enginetest::SceneServices services;
+    Scene& scene = *services.scene;
+    std::shared_ptr<CapturingLogSink>& log = services.log;
     std::vector<std::string> calls;
-
-    void SetUp() override { previous = Log::SetSink(log); }
-    void TearDown() override { Log::SetSink(previous); }
 
     std::function<void(GameObject&)> Note(std::string what) {
         return [this, what](GameObject&) { calls.push_back(what); };

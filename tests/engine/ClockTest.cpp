@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -62,6 +63,36 @@ TEST(ClockTest, ManualClockAdvancesByExactTicks) {
     EXPECT_EQ(clock.NowLocalTicks(), Clock::UnixEpochTicks + 166'667);
 }
 
+TEST(ClockTest, ManualClockStopsAtTheEndsOfTheCalendar) {
+    int64_t start = 0;
+    ASSERT_TRUE(engine::ParseLocalDateTime("2026-01-01T12:00:00", start));
+    struct Case {
+        double seconds;
+        int64_t ticks;
+    };
+    const Case cases[] = {
+        {900'000'000'000.0, Clock::MaxTicks},   // 28,000 years on
+        {1e300, Clock::MaxTicks},
+        {std::numeric_limits<double>::infinity(), Clock::MaxTicks},
+        {-900'000'000'000.0, 0},
+        {-std::numeric_limits<double>::infinity(), 0},
+        {std::numeric_limits<double>::quiet_NaN(), start},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        ManualClock clock(start, 0);
+        clock.AdvanceSeconds(c.seconds);
+        EXPECT_EQ(clock.NowLocalTicks(), c.ticks);
+    }
+    ManualClock last(Clock::MaxTicks - Tps, 0);
+    last.AdvanceSeconds(0.5);
+    EXPECT_EQ(last.NowLocalTicks(), Clock::MaxTicks - Tps / 2) << "within the calendar it still moves";
+    last.AdvanceSeconds(1.0);
+    EXPECT_EQ(last.NowLocalTicks(), Clock::MaxTicks);
+    last.AdvanceSeconds(-1.0);
+    EXPECT_EQ(last.NowLocalTicks(), Clock::MaxTicks - Tps);
+}
+
 // Runs the body under a fixed TZ and restores the old one.
 class ScopedTimeZone {
 public:
@@ -82,14 +113,22 @@ private:
     std::optional<std::string> old_;
 };
 
+// Whole seconds of the clock SystemClock reads. std::time() may read a coarser clock that lags it
+// by some milliseconds, so across a second boundary it would still show the second before.
+int64_t RealtimeSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<int64_t>(now.tv_sec);
+}
+
 TEST(ClockTest, SystemClockUsesTheMachineTimeZone) {
     ScopedTimeZone tz("CREMA-2");   // POSIX: two hours east of UTC, no daylight saving
     engine::SystemClock clock;
     EXPECT_EQ(clock.UtcOffsetSeconds(), 2 * 3600);
-    const int64_t before = std::time(nullptr);
+    const int64_t before = RealtimeSeconds();
     const int64_t local = clock.NowLocalTicks();
     const int64_t unixNow = clock.NowUnixSeconds();
-    const int64_t after = std::time(nullptr);
+    const int64_t after = RealtimeSeconds();
     EXPECT_GE(unixNow, before);
     EXPECT_LE(unixNow, after);
     const int64_t localSeconds = (local - Clock::UnixEpochTicks) / Tps;

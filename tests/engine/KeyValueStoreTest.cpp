@@ -10,6 +10,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "SceneServices.h"
 #include "engine/services/Clock.h"
 #include "engine/services/Log.h"
 
@@ -34,6 +35,24 @@ void ExecSql(const std::string& path, const char* sql) {
     ASSERT_EQ(rc, SQLITE_OK) << msg;
 }
 
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void PatchByte(const std::string& path, long offset, char value) {
+    std::fstream f(path, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(offset);
+    f.put(value);
+}
+
+// A store with keys "key00" ... holding ints.
+void MakeStore(const std::string& path, int keys) {
+    KeyValueStore s(path);
+    for (int i = 0; i < keys; ++i) s.SetInt((i < 10 ? "key0" : "key") + std::to_string(i), i);
+    s.Save();
+}
+
 // A fresh temp folder, a capturing log and a fixed clock (the aside name carries the time).
 class KeyValueStoreTest : public ::testing::Test {
 protected:
@@ -42,15 +61,10 @@ protected:
         ASSERT_NE(mkdtemp(tmpl), nullptr);
         dir_ = tmpl;
         path_ = (dir_ / "prefs.sqlite").string();
-        log_ = std::make_shared<engine::CapturingLogSink>();
-        oldSink_ = engine::Log::SetSink(log_);
         // 2026-01-01T12:00:00 UTC.
-        oldClock_ = engine::Clock::Install(
-            std::make_shared<engine::ManualClock>(engine::Clock::UnixEpochTicks + 1767268800LL * engine::Clock::TicksPerSecond));
+        services_.clock->SetLocalTicks(engine::Clock::UnixEpochTicks + 1767268800LL * engine::Clock::TicksPerSecond);
     }
     void TearDown() override {
-        engine::Log::SetSink(oldSink_);
-        engine::Clock::Install(oldClock_);
         std::error_code ec;
         fs::remove_all(dir_, ec);
     }
@@ -68,9 +82,8 @@ protected:
 
     fs::path dir_;
     std::string path_;
-    std::shared_ptr<engine::CapturingLogSink> log_;
-    std::shared_ptr<engine::LogSink> oldSink_;
-    std::shared_ptr<engine::Clock> oldClock_;
+    enginetest::SceneServices services_;
+    std::shared_ptr<engine::CapturingLogSink>& log_ = services_.log;
 };
 
 TEST_F(KeyValueStoreTest, ValuesOfEveryTypeSurviveReopen) {
@@ -102,15 +115,100 @@ TEST_F(KeyValueStoreTest, OtherTypeOrMissingKeyReadsAsDefault) {
     store.Save();
     KeyValueStore reopened(path_);
     for (KeyValueStore* s : {&store, &reopened}) {
+        SCOPED_TRACE(s == &store ? "in memory" : "reopened");
+        log_->Clear();
         EXPECT_EQ(s->GetInt("F", 11), 11);
         EXPECT_EQ(s->GetString("F", "d"), "d");
-        EXPECT_EQ(s->GetFloat("I", 1.5f), 1.5f);
+        EXPECT_EQ(s->GetFloat("I", 1.5f), 3.0f);   // an int widens
         EXPECT_EQ(s->GetString("I", "d"), "d");
         EXPECT_EQ(s->GetInt("S", 11), 11);
         EXPECT_EQ(s->GetFloat("S", 1.5f), 1.5f);
         EXPECT_EQ(s->GetInt("missing", 9), 9);
         EXPECT_TRUE(s->HasKey("F"));
+        // One line for each key read with a type it does not hold, however often it is read.
+        EXPECT_EQ(s->GetFloat("S", 1.5f), 1.5f);
+        const auto lines = ErrorLines();
+        ASSERT_EQ(lines.size(), 3u);
+        EXPECT_NE(lines[0].find("\"F\""), std::string::npos) << lines[0];
+        EXPECT_NE(lines[1].find("\"I\""), std::string::npos) << lines[1];
+        EXPECT_NE(lines[2].find("\"S\""), std::string::npos) << lines[2];
+        // Writing the key mends it.
+        s->SetFloat("S", 4.0f);
+        EXPECT_EQ(s->GetFloat("S", 1.5f), 4.0f);
     }
+}
+
+// A row that cannot be read as its type is one bad key: it reads as its default with one log
+// line, and neither the other keys nor the file are touched.
+TEST_F(KeyValueStoreTest, OneBadStoredValueKeepsEveryOtherKey) {
+    struct Case {
+        const char* name;
+        const char* row;   // (type, value) of key "Bad"
+    };
+    const Case cases[] = {
+        {"IntAboveRange", "0, 2147483648"},
+        {"IntBelowRange", "0, -2147483649"},
+        {"IntStoredAsText", "0, 'seven'"},
+        {"FloatStoredAsText", "1, 'abc'"},
+        {"StringStoredAsInteger", "2, 5"},
+        {"IntStoredAsBlob", "0, x'00'"},
+        {"UnknownType", "7, 'x'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log_->Clear();
+        fs::remove(path_);
+        {
+            KeyValueStore s(path_);
+            s.SetFloat("Money", 1234.5f);
+            s.SetInt("Level", 7);
+            s.SetString("Sound", "False");
+            s.Save();
+        }
+        ExecSql(path_, (std::string("INSERT INTO prefs VALUES ('Bad', ") + c.row + ")").c_str());
+        const std::string before = ReadBytes(path_);
+
+        {
+            KeyValueStore store(path_);
+            EXPECT_TRUE(store.HasKey("Bad"));
+            EXPECT_EQ(store.GetInt("Bad", -3), -3);
+            EXPECT_EQ(store.GetFloat("Bad", 0.5f), 0.5f);
+            EXPECT_EQ(store.GetString("Bad", "d"), "d");
+            EXPECT_EQ(store.GetFloat("Money"), 1234.5f);
+            EXPECT_EQ(store.GetInt("Level"), 7);
+            EXPECT_EQ(store.GetString("Sound"), "False");
+            const auto lines = ErrorLines();
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_NE(lines[0].find("\"Bad\""), std::string::npos) << lines[0];
+            EXPECT_EQ(ReadBytes(path_), before);
+            EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+
+            store.SetInt("Bad", 3);
+            store.Save();
+        }
+        log_->Clear();
+        KeyValueStore reopened(path_);
+        EXPECT_EQ(reopened.GetInt("Bad"), 3);
+        EXPECT_TRUE(ErrorLines().empty());
+    }
+}
+
+TEST_F(KeyValueStoreTest, AnUnreadableKeyCanBeDeleted) {
+    { KeyValueStore s(path_); }
+    ExecSql(path_, "INSERT INTO prefs VALUES ('Bad', 0, 4294967296)");
+    {
+        KeyValueStore store(path_);
+        EXPECT_TRUE(store.HasPendingChanges() == false);
+        store.DeleteKey("Bad");
+        EXPECT_FALSE(store.HasKey("Bad"));
+        EXPECT_TRUE(store.HasPendingChanges());
+        store.Save();
+        EXPECT_FALSE(store.HasPendingChanges());
+    }
+    log_->Clear();
+    KeyValueStore reopened(path_);
+    EXPECT_FALSE(reopened.HasKey("Bad"));
+    EXPECT_TRUE(ErrorLines().empty());
 }
 
 TEST_F(KeyValueStoreTest, SettingAnotherTypeReplacesTheValue) {
@@ -255,11 +353,22 @@ INSTANTIATE_TEST_SUITE_P(
                     }},
         DamagedCase{"WrongColumns", [](const std::string& p) { ExecSql(p, "CREATE TABLE prefs (name TEXT, data BLOB)"); }},
         DamagedCase{"ForeignTables", [](const std::string& p) { ExecSql(p, "CREATE TABLE scores (v INTEGER)"); }},
-        DamagedCase{"UnknownValueType",
+        // SQLite opens and reads this one but refuses every write.
+        DamagedCase{"WriteVersionAboveTwo",
                     [](const std::string& p) {
-                        ExecSql(p,
-                                "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value NOT NULL);"
-                                "INSERT INTO prefs VALUES ('k', 7, 'x')");
+                        MakeStore(p, 20);
+                        PatchByte(p, 18, 3);
+                    }},
+        // quick_check passes; the first write that meets the stale index fails.
+        DamagedCase{"IndexDoesNotMatchTable",
+                    [](const std::string& p) {
+                        MakeStore(p, 20);
+                        // The first copy of the key is in the table's page, the second in the index's.
+                        const std::string bytes = ReadAll(p);
+                        const size_t at = bytes.find("key07");
+                        ASSERT_NE(at, std::string::npos);
+                        ASSERT_NE(bytes.find("key07", at + 1), std::string::npos);
+                        PatchByte(p, static_cast<long>(at + 4), 'X');
                     }}),
     [](const ::testing::TestParamInfo<DamagedCase>& info) { return std::string(info.param.name); });
 
@@ -270,6 +379,52 @@ TEST_F(KeyValueStoreTest, SecondDamageInTheSameSecondGetsItsOwnName) {
     { KeyValueStore s(path_); }
     EXPECT_EQ(ReadBytes(path_ + ".damaged-1767268800"), "garbage one");
     EXPECT_EQ(ReadBytes(path_ + ".damaged-1767268800-2"), "garbage two");
+}
+
+// A file that exists but cannot be used for a reason of the machine's, not the file's, stops the
+// start naming the file and the reason; the file stays where it is with its bytes.
+TEST_F(KeyValueStoreTest, FileThatCannotBeOpenedThrowsAndIsLeftAlone) {
+    struct Case {
+        const char* name;
+        bool needsNonRoot;
+        void (*make)(const std::string& path);
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"DirectoryInItsPlace", false, [](const std::string& p) { fs::create_directory(p); }, "unable to open"},
+        // Reads as an empty database, and every write hits a full disk.
+        {"FullDisk", false, [](const std::string& p) { fs::create_symlink("/dev/full", p); }, "full"},
+        {"NoPermission", true,
+         [](const std::string& p) {
+             MakeStore(p, 3);
+             fs::permissions(p, fs::perms::owner_read);
+         },
+         "Permission denied"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsNonRoot && geteuid() == 0) continue;   // root reads and writes anyway
+        log_->Clear();
+        fs::remove_all(dir_);
+        fs::create_directory(dir_);
+        c.make(path_);
+        const auto entriesBefore = std::distance(fs::directory_iterator(dir_), fs::directory_iterator());
+        try {
+            KeyValueStore store(path_);
+            ADD_FAILURE() << "no exception";
+        } catch (const std::runtime_error& e) {
+            const std::string what = e.what();
+            EXPECT_NE(what.find("\"" + path_ + "\""), std::string::npos) << what;
+            EXPECT_NE(what.find(c.reason), std::string::npos) << what;
+            EXPECT_EQ(what.find('\n'), std::string::npos);
+        }
+        EXPECT_TRUE(fs::exists(fs::symlink_status(path_)));
+        EXPECT_FALSE(fs::exists(path_ + ".damaged-1767268800"));
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), entriesBefore);
+        EXPECT_TRUE(ErrorLines().empty());
+        std::error_code ec;
+        fs::permissions(path_, fs::perms::owner_all, ec);
+    }
 }
 
 TEST_F(KeyValueStoreTest, MissingFolderIsCreated) {

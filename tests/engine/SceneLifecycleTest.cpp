@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "SceneServices.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Log.h"
 
@@ -43,10 +44,8 @@ public:
 class SceneTest : public ::testing::Test {
 protected:
     std::vector<std::string> journal;
-    std::shared_ptr<CapturingLogSink> log = std::make_shared<CapturingLogSink>();
-    std::shared_ptr<LogSink> previous;
-    void SetUp() override { previous = Log::SetSink(log); }
-    void TearDown() override { Log::SetSink(previous); }
+    enginetest::SceneServices services;
+    std::shared_ptr<CapturingLogSink>& log = services.log;
     Probe& AddProbe(GameObject& o, std::string label) {
         auto& p = o.AddComponent<Probe>();
         p.journal = &journal;
@@ -104,6 +103,46 @@ TEST_F(SceneTest, ObjectUnderInactiveParentIsNotActiveInHierarchy) {
     EXPECT_TRUE(journal.empty());
     parent.SetActive(true);
     EXPECT_EQ(Count("child:Awake"), 1u);
+}
+
+// The hierarchy flag is kept per object: every way an ancestor changes must reach the descendants.
+TEST_F(SceneTest, ActiveInHierarchyFollowsEveryChangeAboveIt) {
+    Scene scene;
+    auto& root = scene.CreateObject("Root");
+    auto& mid = scene.CreateObject("Mid", &root);
+    auto& leaf = scene.CreateObject("Leaf", &mid);
+    auto& off = scene.CreateObject("Off");
+    off.SetActive(false);
+    scene.Start();
+
+    root.SetActive(false);
+    EXPECT_FALSE(leaf.activeInHierarchy());
+    mid.SetActive(false);
+    root.SetActive(true);
+    EXPECT_FALSE(leaf.activeInHierarchy());   // mid is still off
+    mid.SetActive(true);
+    EXPECT_TRUE(leaf.activeInHierarchy());
+
+    mid.SetParent(&off);
+    EXPECT_FALSE(leaf.activeInHierarchy());
+    off.SetActive(true);
+    EXPECT_TRUE(leaf.activeInHierarchy());
+    off.SetActive(false);
+    mid.SetParent(nullptr);   // a root again
+    EXPECT_TRUE(leaf.activeInHierarchy());
+
+    // Copies and new children take the flag of where they are put.
+    auto original = Scene::CreateTemplate("Template");
+    Scene::CreateChild(*original, "Part");
+    GameObject& hidden = scene.Instantiate(*original, &off);
+    EXPECT_FALSE(hidden.GetChild(0)->activeInHierarchy());
+    EXPECT_FALSE(scene.CreateObject("New", &off).activeInHierarchy());
+    off.SetActive(true);
+    EXPECT_TRUE(hidden.GetChild(0)->activeInHierarchy());
+    EXPECT_TRUE(scene.Instantiate(*original, &leaf).GetChild(0)->activeInHierarchy());
+
+    scene.DestroyImmediate(mid);
+    EXPECT_FALSE(leaf.activeInHierarchy());
 }
 
 TEST_F(SceneTest, InstantiatedDuringFrameStartsBeforeItsFirstUpdateNextFrame) {
@@ -294,6 +333,33 @@ TEST_F(SceneTest, FixedStepsFollowScaledGameTime) {
     EXPECT_EQ(f.steps, 25);
     EXPECT_FLOAT_EQ(scene.time().deltaTime, 0.0f);
     EXPECT_EQ(scene.time().frameCount, 20);
+}
+
+// Pollers hand finished I/O over after input and before Update, so this frame sees it; one that
+// throws or removes itself (or another) mid-phase leaves the rest running.
+TEST_F(SceneTest, IoPhaseRunsPollersAfterInputAndBeforeUpdate) {
+    Scene scene;
+    AddProbe(scene.CreateObject("P"), "probe");
+    scene.Start();
+    scene.inputPhase = [&] { journal.push_back("input"); };
+    Scene::IoPollId second = 0;
+    const Scene::IoPollId first = scene.AddIoPoll([&] {
+        journal.push_back("first");
+        scene.RemoveIoPoll(second);
+        throw std::runtime_error("socket closed");
+    });
+    second = scene.AddIoPoll([&] { journal.push_back("second"); });
+    scene.AddIoPoll([&] { journal.push_back("third"); });
+    journal.clear();
+    scene.Step(0.016f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"input", "first", "third", "probe:Update"}));
+    EXPECT_TRUE(log->Contains("I/O phase: socket closed"));
+
+    scene.RemoveIoPoll(first);
+    scene.RemoveIoPoll(12345);
+    journal.clear();
+    scene.Step(0.016f);
+    EXPECT_EQ(journal, (std::vector<std::string>{"input", "third", "probe:Update"}));
 }
 
 }  // namespace

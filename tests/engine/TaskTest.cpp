@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "SceneServices.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Log.h"
 
@@ -63,18 +64,16 @@ public:
 
 class TaskTest : public ::testing::Test {
 protected:
-    std::shared_ptr<CapturingLogSink> log = std::make_shared<CapturingLogSink>();
-    std::shared_ptr<LogSink> previous;
-    Scene scene;
+    enginetest::SceneServices services;
+    std::shared_ptr<CapturingLogSink>& log = services.log;
+    Scene& scene = *services.scene;
     GameObject* object = nullptr;
     Worker* w = nullptr;
     void SetUp() override {
-        previous = Log::SetSink(log);
         object = &scene.CreateObject("Worker");
         w = &object->AddComponent<Worker>();
         scene.Start();
     }
-    void TearDown() override { Log::SetSink(previous); }
     void Frames(int n, float dt = 0.02f) {
         for (int i = 0; i < n; ++i) scene.Step(dt);
     }
@@ -185,3 +184,15 @@ TEST_F(TaskTest, SlotsAreReusedSoOldHandlesStayEnded) {
 }
 
 }  // namespace
+
+// Nothing would ever step a task begun while no scene runs: it is refused with an error line
+// instead of running its first step and hanging at its first wait.
+TEST(TaskOutsideASceneTest, IsLoggedAndNeverRuns) {
+    enginetest::SceneServices services;
+    services.scene.reset();
+    Worker loose;
+    TaskHandle h = loose.StartCoroutine(loose.Frames(2));
+    EXPECT_FALSE(h.IsRunning());
+    EXPECT_TRUE(loose.steps.empty());
+    EXPECT_TRUE(services.Logged(LogLevel::Error, "outside a running scene"));
+}

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "UiTestScene.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/ScrollRect.h"
@@ -146,6 +149,132 @@ TEST_F(ScrollRectTest, ShortContentReturnsToTheTop) {
     ui.events.Drag({540, 600}, {540, 900}, 2);
     Frames(200);
     EXPECT_NEAR(Y(), 0, 0.5f);
+}
+
+// The wheel and the keys, with the pointer over the list unless a test moves it.
+class ScrollKeysTest : public ScrollRectTest {
+protected:
+    void SetUp() override {
+        ScrollRectTest::SetUp();
+        ui.Move({540, 800});
+    }
+    void Key(KeyCode key) {
+        InputEvent e;
+        e.type = InputEvent::Type::Key;
+        e.key = key;
+        ui.events.Dispatch(e);
+    }
+};
+
+TEST_F(ScrollKeysTest, WheelGlidesWithTheDragsDecelerationAsFarAsScrolled) {
+    ASSERT_TRUE(ui.events.Scroll(300));
+    Frames(1);
+    const float step1 = Y();
+    Frames(1);
+    const float step2 = Y() - step1;
+    EXPECT_GT(step1, 0);
+    EXPECT_LT(step1, 100);   // a glide, not a jump
+    EXPECT_LT(step2, step1);
+    Frames(600);
+    EXPECT_NEAR(Y(), 300, 10);
+    EXPECT_EQ(scroll->velocity(), 0);
+
+    // Notches in quick succession add up: the second joins the glide of the first.
+    ui.events.Scroll(200);
+    Frames(5);
+    ui.events.Scroll(200);
+    Frames(600);
+    EXPECT_NEAR(Y(), 700, 20);
+}
+
+TEST_F(ScrollKeysTest, WheelWithoutInertiaMovesAtOnce) {
+    scroll->inertia = false;
+    ui.events.Scroll(250);
+    EXPECT_FLOAT_EQ(Y(), 250);
+    Frames(10);
+    EXPECT_FLOAT_EQ(Y(), 250);
+}
+
+TEST_F(ScrollKeysTest, WheelKeepsTheBoundsOfEachMovementType) {
+    struct Case {
+        ScrollRect::MovementType type;
+        float start, wheel, rest;
+        bool mayOvershoot;
+    };
+    const Case cases[] = {
+        {ScrollRect::MovementType::Clamped, 0, -500, 0, false},
+        {ScrollRect::MovementType::Clamped, 1900, 800, 2000, false},
+        {ScrollRect::MovementType::Elastic, 0, -500, 0, true},
+        {ScrollRect::MovementType::Elastic, 1900, 800, 2000, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "start " << c.start << " wheel " << c.wheel);
+        scroll->movementType = c.type;
+        content->transform().anchoredPosition.y = c.start;
+        scroll->StopMovement();
+        ui.events.Scroll(c.wheel);
+        float lowest = Y(), highest = Y();
+        for (int i = 0; i < 300; ++i) {
+            Frames(1);
+            lowest = std::min(lowest, Y());
+            highest = std::max(highest, Y());
+        }
+        EXPECT_NEAR(Y(), c.rest, 0.5f);
+        if (!c.mayOvershoot) {
+            EXPECT_GE(lowest, -0.01f);
+            EXPECT_LE(highest, 2000.01f);
+        } else {
+            EXPECT_TRUE(lowest < 0 || highest > 2000);   // a bounce, as after a fling
+        }
+    }
+}
+
+TEST_F(ScrollKeysTest, WheelOutsideTheListOrDuringADragDoesNothing) {
+    ui.Move({540, 1600});   // above the view
+    EXPECT_FALSE(ui.events.Scroll(300));
+    Frames(60);
+    EXPECT_FLOAT_EQ(Y(), 0);
+
+    ui.Down({540, 800});
+    ui.Move({540, 900});
+    ui.Move({540, 1000});
+    const float held = Y();
+    ui.events.Scroll(300);
+    ui.Move({540, 1000 + 0.001f});
+    EXPECT_NEAR(Y(), held, 0.01f);
+    EXPECT_LT(std::fabs(scroll->velocity()), 1e-3f);
+    ui.Up({540, 1000});
+}
+
+TEST_F(ScrollKeysTest, PageKeysMoveByTheViewAndHomeEndGoToTheEnds) {
+    struct Case {
+        float start;
+        KeyCode key;
+        float expected;
+    };
+    const Case cases[] = {
+        {0, KeyCode::PageDown, 1000},  {1500, KeyCode::PageDown, 2000}, {1500, KeyCode::PageUp, 500},
+        {500, KeyCode::PageUp, 0},     {1234, KeyCode::Home, 0},        {1234, KeyCode::End, 2000},
+        {1234, KeyCode::Escape, 1234},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "start " << c.start << " key " << KeyNames::Name(c.key));
+        content->transform().anchoredPosition.y = c.start;
+        Key(c.key);
+        EXPECT_FLOAT_EQ(Y(), c.expected);
+    }
+}
+
+TEST_F(ScrollKeysTest, APageKeyStopsAGlideAndReachesTheListWhereverThePointerIs) {
+    ui.events.Scroll(600);
+    Frames(3);
+    ASSERT_GT(scroll->velocity(), 0);
+    ui.Move({540, 1800});   // over nothing: the scene's list takes the key
+    Key(KeyCode::End);
+    EXPECT_FLOAT_EQ(Y(), 2000);
+    EXPECT_EQ(scroll->velocity(), 0);
+    Frames(30);
+    EXPECT_FLOAT_EQ(Y(), 2000);
 }
 
 }  // namespace

@@ -4,9 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Scene.h"
-#include "engine/services/Log.h"
-#include "engine/ui/CameraProjection.h"
+#include "SceneServices.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
@@ -15,14 +13,7 @@ namespace uitest {
 
 class UiTestScene {
 public:
-    UiTestScene() : canvas(engine::Canvas::Create(scene).gameObject()), events(scene) {
-        engine::CameraProjection::SetMain(&camera);
-        previousSink = engine::Log::SetSink(log);
-    }
-    ~UiTestScene() {
-        engine::Log::SetSink(previousSink);
-        engine::CameraProjection::SetMain(nullptr);
-    }
+    UiTestScene() : canvas(engine::Canvas::Create(scene).gameObject()), events(scene) {}
 
     // A child box at (x, y) from the parent's bottom-left corner, w x h canvas units.
     engine::GameObject& Box(engine::GameObject& parent, std::string name, float x, float y, float w, float h) {
@@ -55,19 +46,14 @@ public:
     void Move(engine::Vector2 p) { events.Dispatch(At(engine::InputEvent::Type::PointerMove, p)); }
     void Up(engine::Vector2 p) { events.Dispatch(At(engine::InputEvent::Type::PointerUp, p)); }
 
-    bool Logged(engine::LogLevel level, const std::string& part) const {
-        for (const auto& e : log->Entries()) {
-            if (e.level == level && e.line.find(part) != std::string::npos) return true;
-        }
-        return false;
-    }
+    bool Logged(engine::LogLevel level, const std::string& part) const { return services.Logged(level, part); }
 
-    engine::CameraProjection camera{540, 960};
-    engine::Scene scene;
+    enginetest::SceneServices services;
+    engine::CameraProjection& camera = services.camera;
+    engine::Scene& scene = *services.scene;
     engine::GameObject& canvas;
     engine::EventSystem events;
-    std::shared_ptr<engine::CapturingLogSink> log = std::make_shared<engine::CapturingLogSink>();
-    std::shared_ptr<engine::LogSink> previousSink;
+    std::shared_ptr<engine::CapturingLogSink>& log = services.log;
 };
 
 }  // namespace uitest

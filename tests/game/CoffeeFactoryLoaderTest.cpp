@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -97,7 +98,7 @@ INSTANTIATE_TEST_SUITE_P(MissingOrEmpty, CoffeeFactoryLoaderNoContentTest, ::tes
                          [](const auto& info) { return info.param ? "EmptyFile" : "MissingFile"; });
 
 TEST_F(CoffeeFactoryLoaderTest, DefaultPathIsTheDataFolderFile) {
-    CoffeeFactoryLoader::Reset();
+    const FactoryLoaderState freshLaunch;
     EXPECT_EQ(CoffeeFactoryLoader::Path(), engine::HostServices::DataFolder() + "/CoffeeFactory");
 }
 
@@ -126,7 +127,7 @@ TEST_F(CoffeeFactoryLoaderTest, SavedFactoryReadsBackAsTheSameRecords) {
     std::vector<CoffeeMachine> saved;
     for (const auto& m : factory->coffeeMachines) saved.push_back(*m);
 
-    CoffeeFactoryLoader::Reset();
+    const FactoryLoaderState nextLaunch;
     CoffeeFactoryLoader::SetPath(file.string());
     log->Clear();
     const auto loaded = CoffeeFactoryLoader::ReadFile();
@@ -170,7 +171,7 @@ TEST_F(CoffeeFactoryLoaderTest, MissingKeysTakeTheirValuesOnCreation) {
          {CoffeeMachine{CoffeeMachineState::Locked, ResourceTypes::Resource1, 1, 1, 1, 3}}},
     };
     for (const Case& c : cases) {
-        CoffeeFactoryLoader::Reset();
+        const FactoryLoaderState freshLaunch;
         CoffeeFactoryLoader::SetPath(file.string());
         WriteText(file, c.text);
         const auto factory = CoffeeFactoryLoader::ReadFile();
@@ -232,6 +233,45 @@ TEST_F(CoffeeFactoryLoaderTest, AtomicWriteLeavesOnlyTheFactoryFile) {
         CoffeeFactoryLoader::SaveProgress(factory->coffeeMachines[0]);
     }
     EXPECT_EQ(FolderListing(), (std::set<std::string>{"CoffeeFactory"}));
+}
+
+TEST_F(CoffeeFactoryLoaderTest, TemporaryFileLeftByACrashIsRemovedAtLoad) {
+    const std::string saved =
+        R"({"coffeeMachines":[{"state":1,"resourceType":0,"revenueLevel":5,"conveyorLevel":1,"productionLevel":1,"reloadLevel":1}]})";
+    std::ofstream(file, std::ios::binary) << saved;
+    std::ofstream(data / "CoffeeFactory.tmp", std::ios::binary) << R"({"coffeeMachines":[{"state":1,"reso)";
+
+    const auto factory = CoffeeFactoryLoader::ReadFile();
+    ASSERT_EQ(factory->coffeeMachines.size(), 1u);
+    EXPECT_EQ(factory->coffeeMachines[0]->revenueLevel, 5);
+    EXPECT_EQ(FolderListing(), (std::set<std::string>{"CoffeeFactory"}));
+    EXPECT_EQ(ReadText(file), saved);
+    EXPECT_TRUE(log->Contains("Removed the temporary factory file " + file.string() +
+                              ".tmp left by an unfinished save"));
+}
+
+// The host saves the store from this hook: it must run after each write, once the new text is in
+// place, and never for a write that failed.
+TEST_F(CoffeeFactoryLoaderTest, SavedListenerRunsAfterEachWriteThatSucceeded) {
+    std::vector<std::string> seen;
+    CoffeeFactoryLoader::SetSavedListener([&] { seen.push_back(ReadText(file)); });
+    const auto factory = CoffeeFactoryLoader::ReadFile();
+    EXPECT_TRUE(seen.empty());   // loading writes nothing
+
+    factory->coffeeMachines[0]->revenueLevel = 2;
+    CoffeeFactoryLoader::SaveProgress(factory->coffeeMachines[0]);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_NE(seen[0].find(R"("revenueLevel":2)"), std::string::npos);
+
+    std::filesystem::create_directory(data / "CoffeeFactory.tmp");
+    EXPECT_THROW(CoffeeFactoryLoader::SaveProgress(factory->coffeeMachines[0]), std::runtime_error);
+    EXPECT_EQ(seen.size(), 1u);
+
+    CoffeeFactoryLoader::Reset();
+    CoffeeFactoryLoader::SetPath(file.string());
+    std::filesystem::remove(data / "CoffeeFactory.tmp");
+    CoffeeFactoryLoader::SaveProgress(CoffeeFactoryLoader::ReadFile()->coffeeMachines[0]);
+    EXPECT_EQ(seen.size(), 1u);   // Reset forgets the listener
 }
 
 TEST_F(CoffeeFactoryLoaderTest, WriteErrorReachesTheCallerAndKeepsTheOldFile) {
@@ -326,7 +366,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CoffeeFactoryLoaderTest, TwoUnreadableFilesInOneSecondKeepBothCopies) {
     WriteText(file, "{");
     CoffeeFactoryLoader::ReadFile();
-    CoffeeFactoryLoader::Reset();
+    const FactoryLoaderState nextLaunch;
     CoffeeFactoryLoader::SetPath(file.string());
     WriteText(file, "[");
     CoffeeFactoryLoader::ReadFile();

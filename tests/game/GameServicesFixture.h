@@ -8,17 +8,17 @@
 #include <memory>
 #include <string>
 
-#include "Controllers/CoffeeFactoryLoader.h"
-#include "engine/services/Clock.h"
-#include "engine/services/KeyValueStore.h"
-#include "engine/services/Log.h"
-#include "engine/services/Random.h"
+#include "../engine/SceneServices.h"
+#include "FactoryLoaderState.h"
 
 // A temp folder per test with a real store file in it, a manual clock, a capturing log and a
-// seeded random generator; everything is put back afterwards.
-class GameServicesFixture : public ::testing::Test {
+// seeded random generator, on the engine's per-test services; the factory loader starts with no
+// path and no factory, and everything is put back afterwards.
+class GameServicesFixture : public ::testing::Test, protected enginetest::SceneServices {
 protected:
     static constexpr int64_t StartUnixSeconds = 1'700'000'000;
+
+    GameServicesFixture() : enginetest::SceneServices(20240601) {}
 
     void SetUp() override {
         std::string pattern = (std::filesystem::temp_directory_path() / "crema-game-XXXXXX").string();
@@ -26,23 +26,12 @@ protected:
         folder = pattern;
         storePath = (folder / "prefs.sqlite").string();
 
-        clock = std::make_shared<engine::ManualClock>(engine::Clock::UnixEpochTicks +
-                                                      StartUnixSeconds * engine::Clock::TicksPerSecond);
-        previousClock = engine::Clock::Install(clock);
-        store = std::make_shared<engine::KeyValueStore>(storePath);
-        previousStore = engine::KeyValueStore::Install(store);
-        log = std::make_shared<engine::CapturingLogSink>();
-        previousSink = engine::Log::SetSink(log);
-        engine::Random::Current().Seed(20240601);
-        CoffeeFactoryLoader::Reset();
+        clock->SetLocalTicks(engine::Clock::UnixEpochTicks + StartUnixSeconds * engine::Clock::TicksPerSecond);
+        UseStore(std::make_shared<engine::KeyValueStore>(storePath));
     }
 
     void TearDown() override {
-        CoffeeFactoryLoader::Reset();
-        engine::Log::SetSink(previousSink);
-        engine::KeyValueStore::Install(previousStore);
-        store.reset();
-        engine::Clock::Install(previousClock);
+        scene.reset();
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
     }
@@ -59,12 +48,7 @@ protected:
 
     std::filesystem::path folder;
     std::string storePath;
-    std::shared_ptr<engine::ManualClock> clock;
-    std::shared_ptr<engine::KeyValueStore> store;
-    std::shared_ptr<engine::CapturingLogSink> log;
 
 private:
-    std::shared_ptr<engine::Clock> previousClock;
-    std::shared_ptr<engine::KeyValueStore> previousStore;
-    std::shared_ptr<engine::LogSink> previousSink;
+    FactoryLoaderState loaderState_;
 };

@@ -4,24 +4,13 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Scene.h"
-#include "engine/services/Log.h"
-#include "engine/ui/CameraProjection.h"
+#include "../engine/SceneServices.h"
 #include "engine/ui/Canvas.h"
 
 // A scene with a canvas seen through a main camera of a chosen window size, and a capturing log.
 // Objects are placed by their pivot at a canvas point.
 class KitSceneFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        engine::CameraProjection::SetMain(&camera);
-        scene.MakeCurrent();
-        previousSink = engine::Log::SetSink(log);
-    }
-    void TearDown() override {
-        engine::Log::SetSink(previousSink);
-        engine::CameraProjection::SetMain(nullptr);
-    }
 
     void Window(int width, int height) { camera.SetWindowSize(width, height); }
 
@@ -35,11 +24,9 @@ protected:
         return o;
     }
 
-    engine::CameraProjection camera{540, 960};
-    engine::Scene scene;
+    enginetest::SceneServices services;
+    engine::CameraProjection& camera = services.camera;
+    engine::Scene& scene = *services.scene;
     engine::GameObject& canvas = engine::Canvas::Create(scene).gameObject();
-    std::shared_ptr<engine::CapturingLogSink> log = std::make_shared<engine::CapturingLogSink>();
-
-private:
-    std::shared_ptr<engine::LogSink> previousSink;
+    std::shared_ptr<engine::CapturingLogSink>& log = services.log;
 };

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "../engine/SceneServices.h"
 #include "Quillmark/Libs/Numbers/xRandom.h"
 #include "engine/core/GameObject.h"
 #include "engine/services/Random.h"
@@ -17,7 +18,7 @@ namespace {
 
 class xRandomTest : public ::testing::Test {
 protected:
-    void SetUp() override { engine::Random::Current().Seed(77); }
+    enginetest::SceneServices services{77};
 };
 
 TEST_F(xRandomTest, ChanceIsAPercentage) {

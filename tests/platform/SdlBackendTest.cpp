@@ -26,6 +26,7 @@ using engine::DrawList;
 using engine::FillMethod;
 using engine::HAlign;
 using engine::InputEvent;
+using engine::KeyCode;
 using engine::PixelRect;
 using engine::StreamingTexture;
 using engine::TextRun;
@@ -759,6 +760,55 @@ TEST_F(SdlBackendTest, StartupErrorsAreClear) {
     options.renderDriver = "software";
     SdlBackend software(options);
     EXPECT_EQ(software.RenderDriverName(), "software");
+}
+
+TEST_F(SdlBackendTest, WheelAndKeysBecomeInputEvents) {
+    std::vector<InputEvent> drained;
+    backend_->PollEvents(drained);
+    auto wheel = [](float y, Uint32 direction, Uint32 mouse = 0) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEWHEEL;
+        e.wheel.y = static_cast<Sint32>(y);
+        e.wheel.preciseY = y;
+        e.wheel.direction = direction;
+        e.wheel.which = mouse;
+        SDL_PushEvent(&e);
+    };
+    auto key = [](SDL_Keycode sym, Uint8 repeat = 0) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = sym;
+        e.key.repeat = repeat;
+        SDL_PushEvent(&e);
+    };
+    wheel(1, SDL_MOUSEWHEEL_NORMAL);
+    wheel(0.25f, SDL_MOUSEWHEEL_NORMAL);                   // a touchpad's fraction
+    wheel(2, SDL_MOUSEWHEEL_FLIPPED);                      // "natural" scrolling
+    wheel(0, SDL_MOUSEWHEEL_NORMAL);                       // sideways only
+    wheel(1, SDL_MOUSEWHEEL_NORMAL, SDL_TOUCH_MOUSEID);   // a touch's copy
+    key(SDLK_PAGEDOWN);
+    key(SDLK_PAGEDOWN, 1);   // held: pages on
+    key(SDLK_a);             // no meaning here
+    key(SDLK_ESCAPE);
+    key(SDLK_ESCAPE, 1);     // held: acts once
+    key(SDLK_AC_BACK);       // a phone's back key
+    key(SDLK_F11);
+    key(SDLK_F11, 1);
+    key(SDLK_HOME);
+    key(SDLK_END);
+    key(SDLK_PAGEUP);
+
+    std::vector<InputEvent> got;
+    backend_->PollEvents(got);
+    std::vector<float> notches;
+    std::vector<KeyCode> keys;
+    for (const InputEvent& e : got) {
+        if (e.type == InputEvent::Type::Scroll) notches.push_back(e.scrollY);
+        if (e.type == InputEvent::Type::Key) keys.push_back(e.key);
+    }
+    EXPECT_EQ(notches, (std::vector<float>{1, 0.25f, -2}));
+    EXPECT_EQ(keys, (std::vector<KeyCode>{KeyCode::PageDown, KeyCode::PageDown, KeyCode::Escape, KeyCode::Escape,
+                                          KeyCode::F11, KeyCode::Home, KeyCode::End, KeyCode::PageUp}));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "Controllers/Coffee/CoffeeMachine.h"
 
 #include <algorithm>
+#include <string>
 
 #include "Controllers/Coffee/CoffeeMotion.h"
 #include "Controllers/Coffee/CoffeePouring.h"
@@ -49,13 +50,13 @@ void CoffeeMachine::Awake() {
 }
 
 void CoffeeMachine::Start() {
-    Events::SubscribeCupMovingStarted(this, &CoffeeMachine::CreateCoffeeCup);
-    Events::SubscribeCreateBonusCup(this, &CoffeeMachine::CreateBonusCup);
+    Events::CupMovingStarted.Subscribe(this, &CoffeeMachine::CreateCoffeeCup);
+    Events::CreateBonusCup.Subscribe(this, &CoffeeMachine::CreateBonusCup);
 }
 
 void CoffeeMachine::OnDestroy() {
-    Events::UnsubscribeCupMovingStarted(this, &CoffeeMachine::CreateCoffeeCup);
-    Events::UnsubscribeCreateBonusCup(this, &CoffeeMachine::CreateBonusCup);
+    Events::CupMovingStarted.Unsubscribe(this, &CoffeeMachine::CreateCoffeeCup);
+    Events::CreateBonusCup.Unsubscribe(this, &CoffeeMachine::CreateBonusCup);
 }
 
 void CoffeeMachine::LookUpReferences() {
@@ -118,6 +119,12 @@ void CoffeeMachine::Pay(int64_t price) {
 
 void CoffeeMachine::Upgrade(int64_t price, int32_t Assets::Scripts::Model::CoffeeMachine::*level,
                             void (CoffeeMachine::*apply)(), const char* failureLine) {
+    // A price wrapped to 0 or below (levels far out of range) would make the upgrade free or pay for it.
+    if (price <= 0) {
+        engine::Log::Error("Upgrade of stage " + std::to_string(static_cast<int>(resourceType) + 1) +
+                           " refused: its price " + std::to_string(price) + " is not positive.");
+        return;
+    }
     try {
         Pay(price);
         coffeeMachine.get()->*level = NextLevel(coffeeMachine.get()->*level);
@@ -159,45 +166,41 @@ void CoffeeMachine::ApplyConveyor() {
 }
 
 void CoffeeMachine::UpgradeImageSignal() {
-    if (_upgradeImageActive.IsRunning()) {
-        _upgradeTimer = _convSpriteDuration;
-        return;
-    }
-    _upgradeImageActive = StartCoroutine(UpgradeImageTask());
-}
-
-engine::Task CoffeeMachine::UpgradeImageTask() {
-    _upgradeTimer = _convSpriteDuration;
-    if (_machineUpgradeImage) _machineUpgradeImage->SetActive(true);
-    while (_upgradeTimer > 0) {
-        _upgradeTimer -= engine::Time::deltaTime();
-        co_await engine::NextFrame{};
-    }
-    if (_machineUpgradeImage) _machineUpgradeImage->SetActive(false);
-    _upgradeImageActive = {};
+    ShowForAWhile(_upgradeImageActive, _upgradeTimer, &CoffeeMachine::ShowUpgradeImage);
 }
 
 void CoffeeMachine::BeltPictureSignal() {
-    if (_convSpriteChanged.IsRunning()) {
-        _convSpriteTimer = _convSpriteDuration;
-        return;
-    }
-    _convSpriteChanged = StartCoroutine(BeltPictureTask());
+    ShowForAWhile(_convSpriteChanged, _convSpriteTimer, &CoffeeMachine::ShowBeltUpgradePicture);
 }
 
-engine::Task CoffeeMachine::BeltPictureTask() {
-    _convSpriteTimer = _convSpriteDuration;
-    if (conveyorImage) {
-        if (auto* img = conveyorImage->GetComponent<engine::Image>()) img->sprite = convUpgradeSprite;
+void CoffeeMachine::ShowUpgradeImage(bool on) {
+    if (_machineUpgradeImage) _machineUpgradeImage->SetActive(on);
+}
+
+void CoffeeMachine::ShowBeltUpgradePicture(bool on) {
+    if (!conveyorImage) return;
+    if (auto* img = conveyorImage->GetComponent<engine::Image>()) img->sprite = on ? convUpgradeSprite : convDefaultSprite;
+}
+
+void CoffeeMachine::ShowForAWhile(engine::TaskHandle& showing, float& timer, void (CoffeeMachine::*show)(bool)) {
+    // A new signal while it shows only starts the time again.
+    if (showing.IsRunning()) {
+        timer = _convSpriteDuration;
+        return;
     }
-    while (_convSpriteTimer > 0) {
-        _convSpriteTimer -= engine::Time::deltaTime();
+    showing = StartCoroutine(ShowForAWhileTask(showing, timer, show));
+}
+
+// The handle and the timer are fields of this machine, so they outlive the task.
+engine::Task CoffeeMachine::ShowForAWhileTask(engine::TaskHandle& showing, float& timer, void (CoffeeMachine::*show)(bool)) {
+    timer = _convSpriteDuration;
+    (this->*show)(true);
+    while (timer > 0) {
+        timer -= engine::Time::deltaTime();
         co_await engine::NextFrame{};
     }
-    if (conveyorImage) {
-        if (auto* img = conveyorImage->GetComponent<engine::Image>()) img->sprite = convDefaultSprite;
-    }
-    _convSpriteChanged = {};
+    (this->*show)(false);
+    showing = {};
 }
 
 // ---- Working cycle ---------------------------------------------------------------------------

@@ -115,8 +115,11 @@ private:
     void ApplyConveyor();
     void UpgradeImageSignal();
     void BeltPictureSignal();
-    engine::Task UpgradeImageTask();
-    engine::Task BeltPictureTask();
+    void ShowUpgradeImage(bool on);
+    void ShowBeltUpgradePicture(bool on);
+    // Shows something for _convSpriteDuration seconds of game time: show(true), then show(false).
+    void ShowForAWhile(engine::TaskHandle& showing, float& timer, void (CoffeeMachine::*show)(bool));
+    engine::Task ShowForAWhileTask(engine::TaskHandle& showing, float& timer, void (CoffeeMachine::*show)(bool));
     engine::Task BeltTask();
     engine::Task ConveyorBoostTask();
     engine::Task RushLineTask();

@@ -1,5 +1,7 @@
 #include "Controllers/Coffee/CoffeeMotion.h"
 
+#include <cstdint>
+
 #include "Controllers/Coffee/CoffeeMachine.h"
 #include "Controllers/Coffee/CoffeePouring.h"
 #include "Controllers/Game/Events.h"
@@ -15,14 +17,16 @@ void CoffeeMotion::Start() {
     coffeeMachine = GetComponentInParent<CoffeeMachine>();
     animator = GetComponent<engine::Animator>();
     if (animator && coffeeMachine && coffeeMachine->coffeeMachine) {
-        const float p = static_cast<float>(coffeeMachine->coffeeMachine->productionLevel - 1);
+        // Wraps below the lowest level as the production speed rule does.
+        const auto level = static_cast<uint32_t>(coffeeMachine->coffeeMachine->productionLevel);
+        const float p = static_cast<float>(static_cast<int32_t>(level - 1u));
         animator->speed = p / 100.0f * 4.0f + 1.0f;
     }
     motion = StartCoroutine(Motion());
-    Events::SubscribeBoostProduction(this, &CoffeeMotion::SetSpeed);
+    Events::BoostProduction.Subscribe(this, &CoffeeMotion::SetSpeed);
 }
 
-void CoffeeMotion::OnDestroy() { Events::UnsubscribeBoostProduction(this, &CoffeeMotion::SetSpeed); }
+void CoffeeMotion::OnDestroy() { Events::BoostProduction.Unsubscribe(this, &CoffeeMotion::SetSpeed); }
 
 void CoffeeMotion::CupAppeared() {
     cupAppeared = true;

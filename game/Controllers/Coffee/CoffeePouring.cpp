@@ -13,10 +13,10 @@ void CoffeePouring::Start() {
     coffeeMotion = GetComponentInParent<CoffeeMotion>();
     coffeeImage = GetComponent<engine::Image>();
     pouring = StartCoroutine(Pouring());
-    Events::SubscribeBoostProduction(this, &CoffeePouring::SetSpeed);
+    Events::BoostProduction.Subscribe(this, &CoffeePouring::SetSpeed);
 }
 
-void CoffeePouring::OnDestroy() { Events::UnsubscribeBoostProduction(this, &CoffeePouring::SetSpeed); }
+void CoffeePouring::OnDestroy() { Events::BoostProduction.Unsubscribe(this, &CoffeePouring::SetSpeed); }
 
 void CoffeePouring::SetSpeed() {
     if (!coffeeMachine) return;

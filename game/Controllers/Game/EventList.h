@@ -1,12 +1,16 @@
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <exception>
-#include <iterator>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -22,14 +26,14 @@
 template <class... Args>
 class EventList {
 public:
-    constexpr explicit EventList(const char* name) : name_(name) {}
+    explicit EventList(const char* name) : name_(name) {}
     EventList(const EventList&) = delete;
     EventList& operator=(const EventList&) = delete;
 
     // A member function of an object; the handler may be declared in a base class of the object.
     template <class C, class M>
     void Subscribe(C* object, void (M::*handler)(Args...)) {
-        Writable().push_back(Pair(object, handler));
+        Add(Pair(object, handler));
     }
     // Removes the last pair equal to (object, handler); nothing when there is none.
     template <class C, class M>
@@ -37,18 +41,17 @@ public:
         RemoveLast(Pair(object, handler));
     }
     // A free or static function: a pair with no object.
-    void Subscribe(void (*handler)(Args...)) {
-        Writable().push_back(Pair(handler));
-    }
+    void Subscribe(void (*handler)(Args...)) { Add(Pair(handler)); }
     void Unsubscribe(void (*handler)(Args...)) { RemoveLast(Pair(handler)); }
 
     // Calls every pair of the list held now, first subscribed first. A handler that fails is logged
     // and the others still run.
     void Raise(Args... args) const {
-        if (!list_ || list_->empty()) return;
+        if (!list_ || list_->live == 0) return;
         // Holding the list keeps it as it is: an edit during the raise works on a copy.
         const std::shared_ptr<List> list = list_;
-        for (const Subscriber& s : *list) {
+        for (const Subscriber& s : list->entries) {
+            if (s.removed) continue;
             engine::Component* target = nullptr;
             if (s.isComponent) {
                 target = s.component.Get();
@@ -65,20 +68,22 @@ public:
     }
 
     // Pairs in the list, destroyed ones included.
-    size_t Count() const { return list_ ? list_->size() : 0; }
-    void Clear() { list_.reset(); }
+    size_t Count() const { return list_ ? list_->live : 0; }
     const char* Name() const { return name_; }
 
 private:
     struct Subscriber;
     using Thunk = void (*)(const Subscriber&, Args...);
+    using HandlerBytes = std::array<unsigned char, 16>;
     struct Subscriber {
         const void* object = nullptr;   // identity of the object; null for free functions
         void* target = nullptr;         // the object as the handler's class
         bool isComponent = false;
+        bool removed = false;           // unsubscribed: a hole until the list is compacted
         engine::Handle<engine::Component> component;
         Thunk thunk = nullptr;          // one per handler type: calls the handler stored below
-        std::array<unsigned char, 16> handlerBytes{};
+        HandlerBytes handlerBytes{};
+        uint64_t order = 0;             // rises with every subscription: the list is sorted by it
 
         bool Equals(const Subscriber& other) const {
             if (object != other.object || thunk != other.thunk || handlerBytes != other.handlerBytes) return false;
@@ -86,7 +91,30 @@ private:
             return !isComponent || (component && other.component);
         }
     };
-    using List = std::vector<Subscriber>;
+    // What makes two pairs equal, short of the liveness of their components.
+    struct Key {
+        const void* object;
+        Thunk thunk;
+        HandlerBytes handlerBytes;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            const std::string_view bytes(reinterpret_cast<const char*>(k.handlerBytes.data()), k.handlerBytes.size());
+            size_t h = std::hash<const void*>()(k.object);
+            h ^= std::hash<const void*>()(reinterpret_cast<const void*>(k.thunk)) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+            h ^= std::hash<std::string_view>()(bytes) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+            return h;
+        }
+    };
+    struct List {
+        std::vector<Subscriber> entries;
+        // Per pair, the order numbers of its subscriptions still listed, oldest first: unsubscribing
+        // a cup finds its pair without walking the whole list.
+        std::unordered_map<Key, std::vector<uint64_t>, KeyHash> index;
+        size_t live = 0;
+        size_t holes = 0;
+    };
 
     template <class M>
     static void CallMember(const Subscriber& s, Args... args) {
@@ -103,7 +131,7 @@ private:
     template <class C, class M>
     static Subscriber Pair(C* object, void (M::*handler)(Args...)) {
         static_assert(std::is_base_of_v<M, C> || std::is_same_v<M, C>, "the handler must belong to the object");
-        static_assert(sizeof(handler) <= sizeof(Subscriber::handlerBytes));
+        static_assert(sizeof(handler) <= sizeof(HandlerBytes));
         Subscriber s;
         if constexpr (std::is_polymorphic_v<C>) {
             s.object = dynamic_cast<const void*>(object);
@@ -122,20 +150,56 @@ private:
     }
 
     static Subscriber Pair(void (*handler)(Args...)) {
-        static_assert(sizeof(handler) <= sizeof(Subscriber::handlerBytes));
+        static_assert(sizeof(handler) <= sizeof(HandlerBytes));
         Subscriber s;
         s.thunk = &CallFree;
         std::memcpy(s.handlerBytes.data(), &handler, sizeof(handler));
         return s;
     }
 
+    static Key KeyOf(const Subscriber& s) { return Key{s.object, s.thunk, s.handlerBytes}; }
+
+    void Add(Subscriber s) {
+        List& list = Writable();
+        s.order = nextOrder_++;
+        list.index[KeyOf(s)].push_back(s.order);
+        list.entries.push_back(std::move(s));
+        ++list.live;
+    }
+
+    static size_t PositionOf(const List& list, uint64_t order) {
+        auto it = std::lower_bound(list.entries.begin(), list.entries.end(), order,
+                                   [](const Subscriber& s, uint64_t o) { return s.order < o; });
+        return static_cast<size_t>(it - list.entries.begin());
+    }
+
     void RemoveLast(const Subscriber& key) {
         if (!list_) return;
-        for (size_t i = list_->size(); i-- > 0;) {
-            if ((*list_)[i].Equals(key)) {
-                Writable().erase(Writable().begin() + static_cast<std::ptrdiff_t>(i));
-                return;
-            }
+        const Key k = KeyOf(key);
+        auto found = list_->index.find(k);
+        if (found == list_->index.end()) return;
+        // The newest equal pair; a destroyed component's pairs at the same address are passed over.
+        const std::vector<uint64_t>& orders = found->second;
+        size_t slot = orders.size();
+        size_t position = 0;
+        while (slot-- > 0) {
+            position = PositionOf(*list_, orders[slot]);
+            if (list_->entries[position].Equals(key)) break;
+        }
+        if (slot == static_cast<size_t>(-1)) return;
+
+        List& list = Writable();   // the same positions, in a copy when a raise holds the list
+        auto entry = list.index.find(k);
+        entry->second.erase(entry->second.begin() + static_cast<std::ptrdiff_t>(slot));
+        if (entry->second.empty()) list.index.erase(entry);
+        Subscriber& removed = list.entries[position];
+        removed.removed = true;
+        removed.component.Reset();
+        --list.live;
+        ++list.holes;
+        if (list.holes > 16 && list.holes > list.live) {
+            std::erase_if(list.entries, [](const Subscriber& s) { return s.removed; });
+            list.holes = 0;
         }
     }
 
@@ -161,4 +225,5 @@ private:
 
     const char* name_;
     std::shared_ptr<List> list_;
+    uint64_t nextOrder_ = 0;
 };

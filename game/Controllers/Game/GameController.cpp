@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <string>
 #include <system_error>
 
 #include "Controllers/CoffeeFactoryLoader.h"
@@ -100,6 +101,9 @@ void GameController::MinusMoney(float value) {
 }
 
 void GameController::LevelUp() {
+    // There is no level above the top of the 32-bit range; wrapping would drop the player to the lowest.
+    if (_level == std::numeric_limits<int32_t>::max())
+        throw std::overflow_error("Level can not be higher than " + std::to_string(_level) + ".");
     SetLevel(_level + 1);
     Events::LevelUp_Call();
 }
@@ -125,23 +129,28 @@ void GameController::SetOpenedStagesCount() { OpenedStagesCount = CoffeeFactoryL
 
 // ---- Loading --------------------------------------------------------------------------------
 
+float GameController::ReadAmount(const std::string& key) {
+    const float stored = Store().GetFloat(key);
+    // A damaged value would poison every sum after it, and the setter would refuse a negative one
+    // and end the whole load: the rest of the progress is kept.
+    if (!std::isfinite(stored)) {
+        const char* text = std::isnan(stored) ? "NaN" : (stored > 0 ? "Infinity" : "-Infinity");
+        engine::Log::Error("Stored " + key + " is not a finite number (" + text + "); read as 0.");
+        return 0;
+    }
+    if (stored < 0) {
+        engine::Log::Error("Stored " + key + " is negative (" + std::to_string(stored) + "); read as 0.");
+        return 0;
+    }
+    return stored;
+}
+
 void GameController::LoadPlayerPrefs() {
     engine::KeyValueStore& store = Store();
 
     const std::string money = Key(PlayerPrefsNames::Money);
     if (store.HasKey(money)) {
-        float stored = store.GetFloat(money);
-        // A damaged value would poison every sum after it.
-        if (!std::isfinite(stored)) {
-            const char* text = std::isnan(stored) ? "NaN" : (stored > 0 ? "Infinity" : "-Infinity");
-            engine::Log::Error(std::string("Stored Money is not a finite number (") + text + "); read as 0.");
-            stored = 0;
-        } else if (stored < 0) {
-            // The setter would refuse it and end the whole load: the rest of the progress is kept.
-            engine::Log::Error("Stored Money is negative (" + std::to_string(stored) + "); read as 0.");
-            stored = 0;
-        }
-        SetMoney(stored);
+        SetMoney(ReadAmount(money));
     } else {
         SetFirstLaunch(true);
         SetMoney(0);
@@ -154,7 +163,7 @@ void GameController::LoadPlayerPrefs() {
     SetLevel(store.HasKey(level) ? store.GetInt(level) : 1);
 
     const std::string totallyEarned = Key(PlayerPrefsNames::TotallyEarned);
-    if (store.HasKey(totallyEarned)) SetTotallyEarned(store.GetFloat(totallyEarned));
+    if (store.HasKey(totallyEarned)) SetTotallyEarned(ReadAmount(totallyEarned));
 
     LoadWatchedAdsPrefs();
 }
@@ -247,8 +256,8 @@ void GameController::SetNextRandomCup() { nextRandomCup = engine::Random::Curren
 
 void GameController::Awake() {
     LoadPlayerPrefs();
-    Events::SubscribeCupMovingStarted(this, &GameController::AddCup);
-    Events::SubscribeStageUnlocked(this, &GameController::SetOpenedStagesCount);
+    Events::CupMovingStarted.Subscribe(this, &GameController::AddCup);
+    Events::StageUnlocked.Subscribe(this, &GameController::SetOpenedStagesCount);
 }
 
 void GameController::Start() {
@@ -258,6 +267,6 @@ void GameController::Start() {
 }
 
 void GameController::OnDestroy() {
-    Events::UnsubscribeCupMovingStarted(this, &GameController::AddCup);
-    Events::UnsubscribeStageUnlocked(this, &GameController::SetOpenedStagesCount);
+    Events::CupMovingStarted.Unsubscribe(this, &GameController::AddCup);
+    Events::StageUnlocked.Unsubscribe(this, &GameController::SetOpenedStagesCount);
 }

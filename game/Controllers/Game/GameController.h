@@ -104,6 +104,8 @@ public:
 
 private:
     void LoadPlayerPrefs();
+    // A stored amount of money (Money, TotallyEarned); NaN, infinite or negative reads as 0 with a log line.
+    static float ReadAmount(const std::string& key);
     void LoadWatchedAdsPrefs();
     void SaveExitTime();
     void SetFirstLaunch(bool value) { _firstLaunch = value; }

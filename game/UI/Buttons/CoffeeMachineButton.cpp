@@ -16,13 +16,14 @@ void CoffeeMachineButton::Start() { Bind(); }
 
 void CoffeeMachineButton::OnEnable() { Bind(); }
 
-void CoffeeMachineButton::OnDestroy() { Events::UnsubscribeMoneyChanged(this, &CoffeeMachineButton::CheckState); }
+void CoffeeMachineButton::OnDestroy() { Events::MoneyChanged.Unsubscribe(this, &CoffeeMachineButton::CheckState); }
 
 // One subscription however often the button is enabled.
 void CoffeeMachineButton::Bind() {
     LoadReferences();
-    Events::UnsubscribeMoneyChanged(this, &CoffeeMachineButton::CheckState);
-    Events::SubscribeMoneyChanged(this, &CoffeeMachineButton::CheckState);
+    lookShown_ = Look::None;
+    Events::MoneyChanged.Unsubscribe(this, &CoffeeMachineButton::CheckState);
+    Events::MoneyChanged.Subscribe(this, &CoffeeMachineButton::CheckState);
 }
 
 void CoffeeMachineButton::LoadReferences() {
@@ -45,7 +46,8 @@ void CoffeeMachineButton::UpdateValue() { throw std::logic_error("not implemente
 void CoffeeMachineButton::CheckState() { throw std::logic_error("not implemented"); }
 
 bool CoffeeMachineButton::CanAfford(int64_t price) {
-    return GameController::Instance()->Money() >= static_cast<float>(price);
+    // A price that is not positive cannot be paid (the machine refuses it), so it never looks affordable.
+    return price > 0 && GameController::Instance()->Money() >= static_cast<float>(price);
 }
 
 const Assets::Scripts::Model::CoffeeMachine& CoffeeMachineButton::Record() const {
@@ -66,20 +68,26 @@ void CoffeeMachineButton::ApplyFullRule(int32_t level, int64_t price) {
     }
 }
 
+// Every paid cup re-checks all buttons: a look already shown, with its pulse in the same state, is
+// left as it is.
 void CoffeeMachineButton::ShowEnabledLook() {
+    if (lookShown_ == Look::Enabled && _pulsingButton->_pulsing) return;
     button->SetInteractable(true);
     icon->sprite = iconOn;
     value->SetColor(clrOn);
     cost->SetColor(buttonTextOn);
     _pulsingButton->StartPulsing();
+    lookShown_ = Look::Enabled;
 }
 
 void CoffeeMachineButton::ShowDisabledLook() {
+    if (lookShown_ == Look::Disabled && !_pulsingButton->_pulsing) return;
     button->SetInteractable(false);
     icon->sprite = iconOff;
     value->SetColor(clrOff);
     cost->SetColor(buttonTextOff);
     _pulsingButton->StopPulsing();
+    lookShown_ = Look::Disabled;
 }
 
 void CoffeeMachineButton::AfterUpgrade() {

@@ -68,4 +68,7 @@ protected:
 
 private:
     void Bind();
+
+    enum class Look { None, Enabled, Disabled };
+    Look lookShown_ = Look::None;
 };

@@ -1,14 +1,10 @@
 #pragma once
-#include "UI/Buttons/CoffeeMachineButton.h"
+#include "UI/Buttons/MachineUpgradeButton.h"
 
 // Upgrades the conveyor speed of its machine.
-class ConveyorUpButton : public engine::ComponentOf<ConveyorUpButton, CoffeeMachineButton> {
+class ConveyorUpButton : public MachineUpgradeButton<ConveyorUpButton, &Assets::Scripts::Model::CoffeeMachine::conveyorLevel,
+                                          &CoffeeMachine::ConveyorUpCost, &CoffeeMachine::UpConveyorSpeed> {
 public:
     // Click.
-    void ConveyorUp();
-
-protected:
-    void UpdateCost() override;
-    void UpdateValue() override;
-    void CheckState() override;
+    void ConveyorUp() { Upgrade(); }
 };

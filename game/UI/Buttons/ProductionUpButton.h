@@ -1,14 +1,10 @@
 #pragma once
-#include "UI/Buttons/CoffeeMachineButton.h"
+#include "UI/Buttons/MachineUpgradeButton.h"
 
 // Upgrades the production speed of its machine.
-class ProductionUpButton : public engine::ComponentOf<ProductionUpButton, CoffeeMachineButton> {
+class ProductionUpButton : public MachineUpgradeButton<ProductionUpButton, &Assets::Scripts::Model::CoffeeMachine::productionLevel,
+                                          &CoffeeMachine::ProductionUpCost, &CoffeeMachine::UpProductionSpeed> {
 public:
     // Click.
-    void ProductionUp();
-
-protected:
-    void UpdateCost() override;
-    void UpdateValue() override;
-    void CheckState() override;
+    void ProductionUp() { Upgrade(); }
 };

@@ -1,14 +1,10 @@
 #pragma once
-#include "UI/Buttons/CoffeeMachineButton.h"
+#include "UI/Buttons/MachineUpgradeButton.h"
 
 // Upgrades the revenue per cup of its machine.
-class RevenueUpButton : public engine::ComponentOf<RevenueUpButton, CoffeeMachineButton> {
+class RevenueUpButton : public MachineUpgradeButton<RevenueUpButton, &Assets::Scripts::Model::CoffeeMachine::revenueLevel,
+                                          &CoffeeMachine::RevenueUpCost, &CoffeeMachine::UpRevenue> {
 public:
     // Click.
-    void RevenueUp();
-
-protected:
-    void UpdateCost() override;
-    void UpdateValue() override;
-    void CheckState() override;
+    void RevenueUp() { Upgrade(); }
 };

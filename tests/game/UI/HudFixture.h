@@ -9,18 +9,12 @@
 #include <vector>
 
 #include "Controllers/Coffee/CoffeeMachine.h"
-#include "Controllers/CoffeeFactoryLoader.h"
 #include "Controllers/Game/Events.h"
 #include "Controllers/Game/GameController.h"
 #include "Controllers/Game/PlayerPrefsNames.h"
-#include "engine/core/Scene.h"
-#include "engine/services/Clock.h"
-#include "engine/services/HostServices.h"
-#include "engine/services/KeyValueStore.h"
-#include "engine/services/Log.h"
-#include "engine/services/Random.h"
-#include "engine/ui/CameraProjection.h"
+#include "../../engine/SceneServices.h"
 #include "engine/ui/Canvas.h"
+#include "../FactoryLoaderState.h"
 
 namespace hudtest {
 
@@ -30,12 +24,12 @@ public:
     std::vector<std::string> seen;
 
     void Listen() {
-        Events::SubscribeLevelUp(this, &EventRecorder::OnLevelUp);
-        Events::SubscribeLevelReached(this, &EventRecorder::OnLevelReached);
-        Events::SubscribeShowWidget(this, &EventRecorder::OnShowWidget);
-        Events::SubscribeSwipe(this, &EventRecorder::OnSwipe);
-        Events::SubscribeTap(this, &EventRecorder::OnTap);
-        Events::SubscribeStageUnlocked(this, &EventRecorder::OnStageUnlocked);
+        Events::LevelUp.Subscribe(this, &EventRecorder::OnLevelUp);
+        Events::LevelReached.Subscribe(this, &EventRecorder::OnLevelReached);
+        Events::ShowWidget.Subscribe(this, &EventRecorder::OnShowWidget);
+        Events::Swipe.Subscribe(this, &EventRecorder::OnSwipe);
+        Events::Tap.Subscribe(this, &EventRecorder::OnTap);
+        Events::StageUnlocked.Subscribe(this, &EventRecorder::OnStageUnlocked);
         Events::StartRush.Subscribe(this, &EventRecorder::OnStartRush);
     }
     int Count(const std::string& name) const {
@@ -59,27 +53,19 @@ private:
 // One interface test: an in-memory store, a manual clock on a whole Unix second, a capturing log,
 // seeded random numbers, empty event lists, the default factory file in a temp folder (stage 1
 // open), a 540 x 960 camera and a scene whose canvas root carries the game controller.
-class HudFixture : public ::testing::Test {
+class HudFixture : public ::testing::Test, protected enginetest::SceneServices {
 protected:
     static constexpr int64_t StartUnixSeconds = 1'717'234'200;
     static constexpr float kFrame = 1.0f / 60;
+
+    HudFixture() : enginetest::SceneServices(4242) {}
 
     void SetUp() override {
         std::string pattern = (std::filesystem::temp_directory_path() / "crema-hud-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         folder = pattern;
 
-        clock = std::make_shared<engine::ManualClock>(engine::Clock::UnixEpochTicks +
-                                                      StartUnixSeconds * engine::Clock::TicksPerSecond);
-        previousClock = engine::Clock::Install(clock);
-        store = std::make_shared<engine::KeyValueStore>();
-        previousStore = engine::KeyValueStore::Install(store);
-        previousSink = engine::Log::SetSink(log);
-        engine::Random::Current().Seed(4242);
-        engine::CameraProjection::SetMain(&camera);
-        Events::ResetForTests();
-        engine::Resources::Clear();
-        CoffeeFactoryLoader::Reset();
+        clock->SetLocalTicks(engine::Clock::UnixEpochTicks + StartUnixSeconds * engine::Clock::TicksPerSecond);
         CoffeeFactoryLoader::SetPath((folder / "CoffeeFactory").string());
         CoffeeFactoryLoader::ReadFile();
         log->Clear();
@@ -89,8 +75,7 @@ protected:
     // A fresh, unstarted scene: the canvas root with the game controller and the recorder.
     void NewScene() {
         scene.reset();
-        Events::ResetForTests();
-        scene = std::make_unique<engine::Scene>();
+        SceneServices::NewScene();
         canvas = &engine::Canvas::Create(*scene).gameObject();
         canvas->AddComponent<GameController>().neededAdsForStageUnlock = std::vector<int32_t>(30, 3);
         recorder = &canvas->AddComponent<EventRecorder>();
@@ -98,14 +83,6 @@ protected:
 
     void TearDown() override {
         scene.reset();
-        Events::ResetForTests();
-        engine::Resources::Clear();
-        CoffeeFactoryLoader::Reset();
-        engine::HostServices::SetSoundPaused(false);
-        engine::CameraProjection::SetMain(nullptr);
-        engine::Log::SetSink(previousSink);
-        engine::KeyValueStore::Install(previousStore);
-        engine::Clock::Install(previousClock);
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
     }
@@ -149,18 +126,11 @@ protected:
     }
 
     std::filesystem::path folder;
-    std::shared_ptr<engine::ManualClock> clock;
-    std::shared_ptr<engine::KeyValueStore> store;
-    std::shared_ptr<engine::CapturingLogSink> log = std::make_shared<engine::CapturingLogSink>();
-    engine::CameraProjection camera{540, 960};
-    std::unique_ptr<engine::Scene> scene;
     engine::GameObject* canvas = nullptr;
     EventRecorder* recorder = nullptr;
 
 private:
-    std::shared_ptr<engine::Clock> previousClock;
-    std::shared_ptr<engine::KeyValueStore> previousStore;
-    std::shared_ptr<engine::LogSink> previousSink;
+    FactoryLoaderState loaderState_;
 };
 
 }  // namespace hudtest

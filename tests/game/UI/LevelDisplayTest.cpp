@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,37 @@ TEST_F(LevelDisplayTest, LevelUpClickDropsTheSurplusRaisesLevelUpThenOpensTheWid
     EXPECT_EQ(recorder->seen, (std::vector<std::string>{"LevelUp", "ShowWidget 0 -1"}));
     Frames(1);
     EXPECT_EQ(button->gameObject().transform().localScale, (engine::Vector3{1, 1, 1}));
+}
+
+TEST_F(LevelDisplayTest, LevelsBelowOneMeasureFromZeroWithoutAGoal) {
+    for (const int32_t level : {0, -5, std::numeric_limits<int32_t>::min()}) {
+        SCOPED_TRACE(level);
+        NewScene();
+        Build(level, 0);
+        EXPECT_EQ(bar->lastLevelGoal, 0u);
+        EXPECT_EQ(bar->nextLevelGoal, 0u);
+        EXPECT_EQ(Fill(), 0.0f);
+        EXPECT_FALSE(button->interactable());
+        EXPECT_EQ(levelText->text(), "Level " + std::to_string(level));
+    }
+}
+
+TEST_F(LevelDisplayTest, NoLevelUpAboveTheHighestLevel) {
+    constexpr int32_t top = std::numeric_limits<int32_t>::max();
+    Build(top, 3e38f);   // every goal from level 190 on is out of float range, so this bar is full
+    ASSERT_TRUE(button->interactable());
+    recorder->seen.clear();
+
+    // The error goes to the caller, the host's click, like the money setter's.
+    try {
+        bar->LevelUp();
+        ADD_FAILURE() << "levelled up past the top";
+    } catch (const std::exception& e) {
+        EXPECT_STREQ(e.what(), "Level can not be higher than 2147483647.");
+    }
+    EXPECT_EQ(Controller().Level(), top);
+    EXPECT_EQ(store->GetInt("Level"), top);
+    EXPECT_TRUE(recorder->seen.empty()) << "no LevelUp, no level-up widget";
 }
 
 TEST_F(LevelDisplayTest, SavedProgressAtTheGoalShowsAFullBarAtStart) {

@@ -143,6 +143,26 @@ TEST_F(UpgradeButtonsTest, FullRuleFollowsMoneyWithEqualityAffordable) {
     }
 }
 
+// Money re-checks leave a look already shown alone, so a look changed behind the button's back (the
+// pulse ends when the button is switched off) must still come back on the next check.
+TEST_F(UpgradeButtonsTest, LookComesBackAfterTheButtonWasSwitchedOff) {
+    const float price = static_cast<float>(machine->ProductionUpCost());
+    SetMoney(price);
+    ExpectLook(*production, true);
+
+    production->gameObject().SetActive(false);   // ends the pulse
+    EXPECT_FALSE(production->_pulsingButton->_pulsing);
+    production->gameObject().SetActive(true);
+    SetMoney(price + 1);
+    ExpectLook(*production, true);
+
+    SetMoney(price - 1);
+    ExpectLook(*production, false);
+    production->_pulsingButton->StartPulsing();   // started by someone else
+    SetMoney(price - 2);
+    ExpectLook(*production, false);
+}
+
 TEST_F(UpgradeButtonsTest, LevelHundredShowsMaxAndStaysDisabledWithAmpleMoney) {
     SetMoney(1e12f);
     for (const FullRuleCase& c : FullRuleCases()) {
@@ -196,6 +216,38 @@ TEST_F(UpgradeButtonsTest, PricesAboveSinglePrecisionAreComparedRounded) {
     production->SetParameters();
     SetMoney(16'777'216.0f);
     ExpectLook(*production, true);
+}
+
+TEST_F(UpgradeButtonsTest, APriceWrappedToZeroOrBelowNeverLooksAffordable) {
+    struct Case {
+        const char* name;
+        CoffeeMachineButton* button;
+        int32_t Model::CoffeeMachine::*level;
+        int64_t (CoffeeMachine::*price)() const;
+        int32_t baseRevenue;   // one with which the price at the top level wraps
+    };
+    const Case cases[] = {
+        {"production", production, &Model::CoffeeMachine::productionLevel, &CoffeeMachine::ProductionUpCost, 3},
+        {"revenue", revenue, &Model::CoffeeMachine::revenueLevel, &CoffeeMachine::RevenueUpCost, 3},
+        {"conveyor", conveyor, &Model::CoffeeMachine::conveyorLevel, &CoffeeMachine::ConveyorUpCost, 1},
+        {"reload", reload, &Model::CoffeeMachine::reloadLevel, &CoffeeMachine::ReloadUpCost, 1},
+    };
+    SetMoney(1e30f);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Model::CoffeeMachine& record = *machine->coffeeMachine;
+        const int32_t old = record.*c.level;
+        machine->_baseRevenue = c.baseRevenue;
+        record.*c.level = 2'147'483'647;
+        machine->SetParameters();
+        ASSERT_LE((machine->*c.price)(), 0);
+        c.button->SetParameters();
+        EXPECT_FALSE(c.button->button->interactable());
+        EXPECT_FALSE(c.button->_pulsingButton->_pulsing);
+        SetMoney(2e30f);   // a money change keeps it so
+        EXPECT_FALSE(c.button->button->interactable());
+        record.*c.level = old;
+    }
 }
 
 TEST_F(UpgradeButtonsTest, UpgradeClickPaysAndSettlesOnTheNewLevelAndPrice) {

@@ -26,11 +26,8 @@ class FloorFixture : public GameServicesFixture {
 protected:
     void SetUp() override {
         GameServicesFixture::SetUp();
-        Events::ResetForTests();
-        engine::Resources::Clear();
         CoffeeFactoryLoader::SetPath((folder / "CoffeeFactory").string());
-        engine::CameraProjection::main().SetWindowSize(540, 960);
-        scene = std::make_unique<engine::Scene>();
+        NewScene();
         canvas = &engine::Canvas::Create(*scene, "Canvas").gameObject();
         canvas->AddComponent<GameController>();
         floor = &scene->CreateObject("Floor", canvas);
@@ -40,8 +37,6 @@ protected:
 
     void TearDown() override {
         scene.reset();
-        Events::ResetForTests();
-        engine::Resources::Clear();
         GameServicesFixture::TearDown();
     }
 
@@ -106,7 +101,6 @@ protected:
         return m.conveyor->GetComponentsInChildren<CoffeeMotion>(true);
     }
 
-    std::unique_ptr<engine::Scene> scene;
     engine::GameObject* canvas = nullptr;
     engine::GameObject* floor = nullptr;
 };

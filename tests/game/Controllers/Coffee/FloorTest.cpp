@@ -165,7 +165,7 @@ TEST_F(FloorTest, UpgradeWithTooLittleMoneyChangesNothing) {
     Start();
     Controller().SetMoney(2);
     g_moneyEvents = 0;
-    Events::SubscribeMoneyChanged(&CountMoneyEvent);
+    Events::MoneyChanged.Subscribe(&CountMoneyEvent);
     one.UpProductionSpeed();
     one.UpRevenue();
     one.UpConveyorSpeed();
@@ -220,7 +220,7 @@ TEST_F(FloorTest, BeltJumpsBackWhenItsOffsetReachesNinety) {
 TEST_F(FloorTest, TapPoursFasterAndIsRaisedWithoutACup) {
     auto& one = AddStage(0);
     g_taps = 0;
-    Events::SubscribeTap(&CountTap);
+    Events::Tap.Subscribe(&CountTap);
     Start();
     CoffeeMotion* cup = Cups(one)[0];
     cup->CupAppeared();
@@ -320,7 +320,7 @@ TEST_F(RushFloorTest, UnlockOpensSavesAndShowsTheRushLineOnlyDuringARush) {
     int unlocked = 0;
     static int* counter;
     counter = &unlocked;
-    Events::SubscribeStageUnlocked(+[] { ++*counter; });
+    Events::StageUnlocked.Subscribe(+[] { ++*counter; });
     Start();
 
     two.Unlock();
@@ -375,11 +375,58 @@ TEST_F(FloorTest, LevelsFarAbove100UseTheSameFormulasAndWrapLikeTheGame) {
     const uint64_t P = 2'000'000'000ULL;
     EXPECT_EQ(one.ProductionUpCost(), static_cast<int64_t>(P * (1000ULL * P + 1) + 1));
     EXPECT_EQ(one.ProductionSpeed(), CoffeeMachine::SpeedRule(2'000'000'000, 129.0f));
+    // The 32-bit level wraps as the game's integers do, while its price stays positive.
     Controller().SetMoney(3e38f);
-    one.coffeeMachine->reloadLevel = 2'147'483'647;
-    one.SetReload();
-    one.UpReloadSpeed();
-    EXPECT_EQ(one.coffeeMachine->reloadLevel, -2'147'483'647 - 1) << "the 32-bit level wraps";
+    one._baseRevenue = 1;
+    one.coffeeMachine->productionLevel = 2'147'483'647;
+    one.SetProduction();
+    ASSERT_GT(one.ProductionUpCost(), 0);
+    one.UpProductionSpeed();
+    EXPECT_EQ(one.coffeeMachine->productionLevel, -2'147'483'647 - 1) << "the 32-bit level wraps";
+}
+
+TEST_F(FloorTest, AnUpgradeWhosePriceWrappedToZeroOrBelowIsRefused) {
+    using Record = Assets::Scripts::Model::CoffeeMachine;
+    // Levels at the top of their range, on stages whose prices then wrap to 0 or below.
+    auto& one = AddStage(0, 1);
+    auto& two = AddStage(1, 2);
+    auto& three = AddStage(2, 2);
+    Start();
+    struct Case {
+        const char* name;
+        CoffeeMachine* machine;
+        int32_t Record::*level;
+        int64_t (CoffeeMachine::*price)() const;
+        void (CoffeeMachine::*up)();
+        const char* line;
+    };
+    const Case cases[] = {
+        {"reload", &one, &Record::reloadLevel, &CoffeeMachine::ReloadUpCost, &CoffeeMachine::UpReloadSpeed,
+         "Upgrade of stage 1 refused: its price 0 is not positive."},
+        {"conveyor", &one, &Record::conveyorLevel, &CoffeeMachine::ConveyorUpCost, &CoffeeMachine::UpConveyorSpeed,
+         "Upgrade of stage 1 refused: its price -2305843012434919422 is not positive."},
+        {"production", &two, &Record::productionLevel, &CoffeeMachine::ProductionUpCost,
+         &CoffeeMachine::UpProductionSpeed, "Upgrade of stage 2 refused: its price -8589934590 is not positive."},
+        {"revenue", &three, &Record::revenueLevel, &CoffeeMachine::RevenueUpCost, &CoffeeMachine::UpRevenue,
+         "Upgrade of stage 3 refused: its price -4611686034533515264 is not positive."},
+    };
+    Controller().SetMoney(1e30f);
+    Events::MoneyChanged.Subscribe(&CountMoneyEvent);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_moneyEvents = 0;
+        Record& record = *c.machine->coffeeMachine;
+        record.*c.level = 2'147'483'647;
+        c.machine->SetParameters();
+        ASSERT_LE((c.machine->*c.price)(), 0);
+        (c.machine->*c.up)();
+        EXPECT_EQ(record.*c.level, 2'147'483'647);
+        EXPECT_EQ(Controller().Money(), 1e30f);
+        EXPECT_EQ(g_moneyEvents, 0);
+        EXPECT_TRUE(log->Contains(c.line));
+        record.*c.level = 1;
+    }
+    EXPECT_EQ(ReadText(folder / "CoffeeFactory"), "") << "nothing was saved";
 }
 
 }  // namespace

@@ -30,12 +30,12 @@ public:
     }
     void UnsubscribeSelf() {
         journal->push_back(label);
-        Events::UnsubscribeTap(this, &Listener::UnsubscribeSelf);
+        Events::Tap.Unsubscribe(this, &Listener::UnsubscribeSelf);
     }
     void SubscribeOther() {
         journal->push_back(label);
-        Events::SubscribeTap(toSubscribe, &Listener::OnTap);
-        Events::UnsubscribeTap(this, &Listener::SubscribeOther);
+        Events::Tap.Subscribe(toSubscribe, &Listener::OnTap);
+        Events::Tap.Unsubscribe(this, &Listener::SubscribeOther);
     }
     void DestroyOther() {
         journal->push_back(label);
@@ -74,49 +74,49 @@ public:
     void StartRush() { journal.push_back("StartRush"); }
 
     void SubscribeAll() {
-        Events::SubscribeTap(this, &Recorder::Tap);
-        Events::SubscribeSwipe(this, &Recorder::Swipe);
-        Events::SubscribeCupFilled(this, &Recorder::CupFilled);
-        Events::SubscribeCupAppeared(this, &Recorder::CupAppeared);
-        Events::SubscribeCupMovingStarted(this, &Recorder::CupMovingStarted);
-        Events::SubscribeLevelUp(this, &Recorder::LevelUp);
-        Events::SubscribeLevelReached(this, &Recorder::LevelReached);
-        Events::SubscribeStageUnlocked(this, &Recorder::StageUnlocked);
-        Events::SubscribeMoneyChanged(this, &Recorder::MoneyChanged);
-        Events::SubscribeShowWidget(this, &Recorder::ShowWidget);
-        Events::SubscribeHideWidget(this, &Recorder::HideWidget);
-        Events::SubscribeInterstitialRequest(this, &Recorder::InterstitialRequest);
-        Events::SubscribeRewardedAdsRequest(this, &Recorder::RewardedAdsRequest);
-        Events::SubscribeRewardedAdsResult(this, &Recorder::RewardedAdsResult);
-        Events::SubscribeRewardedAdsLoaded(this, &Recorder::RewardedAdsLoaded);
-        Events::SubscribeBoostRevenue(this, &Recorder::BoostRevenue);
-        Events::SubscribeBoostProduction(this, &Recorder::BoostProduction);
-        Events::SubscribeCreateBonusCup(this, &Recorder::CreateBonusCup);
-        Events::SubscribeBonusCupAppeared(this, &Recorder::BonusCupAppeared);
-        Events::SubscribeBonusCupPressed(this, &Recorder::BonusCupPressed);
+        Events::Tap.Subscribe(this, &Recorder::Tap);
+        Events::Swipe.Subscribe(this, &Recorder::Swipe);
+        Events::CupFilled.Subscribe(this, &Recorder::CupFilled);
+        Events::CupAppeared.Subscribe(this, &Recorder::CupAppeared);
+        Events::CupMovingStarted.Subscribe(this, &Recorder::CupMovingStarted);
+        Events::LevelUp.Subscribe(this, &Recorder::LevelUp);
+        Events::LevelReached.Subscribe(this, &Recorder::LevelReached);
+        Events::StageUnlocked.Subscribe(this, &Recorder::StageUnlocked);
+        Events::MoneyChanged.Subscribe(this, &Recorder::MoneyChanged);
+        Events::ShowWidget.Subscribe(this, &Recorder::ShowWidget);
+        Events::HideWidget.Subscribe(this, &Recorder::HideWidget);
+        Events::InterstitialRequest.Subscribe(this, &Recorder::InterstitialRequest);
+        Events::RewardedAdsRequest.Subscribe(this, &Recorder::RewardedAdsRequest);
+        Events::RewardedAdsResult.Subscribe(this, &Recorder::RewardedAdsResult);
+        Events::RewardedAdsLoaded.Subscribe(this, &Recorder::RewardedAdsLoaded);
+        Events::BoostRevenue.Subscribe(this, &Recorder::BoostRevenue);
+        Events::BoostProduction.Subscribe(this, &Recorder::BoostProduction);
+        Events::CreateBonusCup.Subscribe(this, &Recorder::CreateBonusCup);
+        Events::BonusCupAppeared.Subscribe(this, &Recorder::BonusCupAppeared);
+        Events::BonusCupPressed.Subscribe(this, &Recorder::BonusCupPressed);
         Events::StartRush.Subscribe(this, &Recorder::StartRush);
     }
     void UnsubscribeAll() {
-        Events::UnsubscribeTap(this, &Recorder::Tap);
-        Events::UnsubscribeSwipe(this, &Recorder::Swipe);
-        Events::UnsubscribeCupFilled(this, &Recorder::CupFilled);
-        Events::UnsubscribeCupAppeared(this, &Recorder::CupAppeared);
-        Events::UnsubscribeCupMovingStarted(this, &Recorder::CupMovingStarted);
-        Events::UnsubscribeLevelUp(this, &Recorder::LevelUp);
-        Events::UnsubscribeLevelReached(this, &Recorder::LevelReached);
-        Events::UnsubscribeStageUnlocked(this, &Recorder::StageUnlocked);
-        Events::UnsubscribeMoneyChanged(this, &Recorder::MoneyChanged);
-        Events::UnsubscribeShowWidget(this, &Recorder::ShowWidget);
-        Events::UnsubscribeHideWidget(this, &Recorder::HideWidget);
-        Events::UnsubscribeInterstitialRequest(this, &Recorder::InterstitialRequest);
-        Events::UnsubscribeRewardedAdsRequest(this, &Recorder::RewardedAdsRequest);
-        Events::UnsubscribeRewardedAdsResult(this, &Recorder::RewardedAdsResult);
-        Events::UnsubscribeRewardedAdsLoaded(this, &Recorder::RewardedAdsLoaded);
-        Events::UnsubscribeBoostRevenue(this, &Recorder::BoostRevenue);
-        Events::UnsubscribeBoostProduction(this, &Recorder::BoostProduction);
-        Events::UnsubscribeCreateBonusCup(this, &Recorder::CreateBonusCup);
-        Events::UnsubscribeBonusCupAppeared(this, &Recorder::BonusCupAppeared);
-        Events::UnsubscribeBonusCupPressed(this, &Recorder::BonusCupPressed);
+        Events::Tap.Unsubscribe(this, &Recorder::Tap);
+        Events::Swipe.Unsubscribe(this, &Recorder::Swipe);
+        Events::CupFilled.Unsubscribe(this, &Recorder::CupFilled);
+        Events::CupAppeared.Unsubscribe(this, &Recorder::CupAppeared);
+        Events::CupMovingStarted.Unsubscribe(this, &Recorder::CupMovingStarted);
+        Events::LevelUp.Unsubscribe(this, &Recorder::LevelUp);
+        Events::LevelReached.Unsubscribe(this, &Recorder::LevelReached);
+        Events::StageUnlocked.Unsubscribe(this, &Recorder::StageUnlocked);
+        Events::MoneyChanged.Unsubscribe(this, &Recorder::MoneyChanged);
+        Events::ShowWidget.Unsubscribe(this, &Recorder::ShowWidget);
+        Events::HideWidget.Unsubscribe(this, &Recorder::HideWidget);
+        Events::InterstitialRequest.Unsubscribe(this, &Recorder::InterstitialRequest);
+        Events::RewardedAdsRequest.Unsubscribe(this, &Recorder::RewardedAdsRequest);
+        Events::RewardedAdsResult.Unsubscribe(this, &Recorder::RewardedAdsResult);
+        Events::RewardedAdsLoaded.Unsubscribe(this, &Recorder::RewardedAdsLoaded);
+        Events::BoostRevenue.Unsubscribe(this, &Recorder::BoostRevenue);
+        Events::BoostProduction.Unsubscribe(this, &Recorder::BoostProduction);
+        Events::CreateBonusCup.Unsubscribe(this, &Recorder::CreateBonusCup);
+        Events::BonusCupAppeared.Unsubscribe(this, &Recorder::BonusCupAppeared);
+        Events::BonusCupPressed.Unsubscribe(this, &Recorder::BonusCupPressed);
     }
 };
 
@@ -132,12 +132,10 @@ struct PlainListener {
 class EventsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Events::ResetForTests();
         previousSink = engine::Log::SetSink(log);
         g_freeJournal = &journal;
     }
     void TearDown() override {
-        Events::ResetForTests();
         engine::Log::SetSink(previousSink);
         g_freeJournal = nullptr;
     }
@@ -215,17 +213,17 @@ TEST_F(EventsTest, EachEventReachesOnlyItsOwnSubscribersWithItsPayload) {
 
 TEST_F(EventsTest, TwiceSubscribedIsCalledTwiceAndEachUnsubscribeRemovesOne) {
     auto& a = Make("A");
-    Events::SubscribeTap(&a, &Listener::OnTap);
-    Events::SubscribeTap(&a, &Listener::OnTap);
+    Events::Tap.Subscribe(&a, &Listener::OnTap);
+    Events::Tap.Subscribe(&a, &Listener::OnTap);
     Events::Tap_Call();
     EXPECT_EQ(TakeJournal(), (Journal{"A", "A"}));
 
-    Events::UnsubscribeTap(&a, &Listener::OnTap);
+    Events::Tap.Unsubscribe(&a, &Listener::OnTap);
     Events::Tap_Call();
     EXPECT_EQ(TakeJournal(), Journal{"A"});
 
-    Events::UnsubscribeTap(&a, &Listener::OnTap);
-    Events::UnsubscribeTap(&a, &Listener::OnTap);   // no longer subscribed: nothing happens
+    Events::Tap.Unsubscribe(&a, &Listener::OnTap);
+    Events::Tap.Unsubscribe(&a, &Listener::OnTap);   // no longer subscribed: nothing happens
     Events::Tap_Call();
     EXPECT_TRUE(TakeJournal().empty());
 }
@@ -233,32 +231,32 @@ TEST_F(EventsTest, TwiceSubscribedIsCalledTwiceAndEachUnsubscribeRemovesOne) {
 TEST_F(EventsTest, UnsubscribeRemovesTheLastEqualPairOnly) {
     auto& a = Make("A");
     auto& b = Make("B");
-    Events::SubscribeTap(&a, &Listener::OnTap);
-    Events::SubscribeTap(&b, &Listener::OnTap);
-    Events::SubscribeTap(&a, &Listener::OnTapAgain);
-    Events::SubscribeTap(&a, &Listener::OnTap);
+    Events::Tap.Subscribe(&a, &Listener::OnTap);
+    Events::Tap.Subscribe(&b, &Listener::OnTap);
+    Events::Tap.Subscribe(&a, &Listener::OnTapAgain);
+    Events::Tap.Subscribe(&a, &Listener::OnTap);
 
-    Events::UnsubscribeTap(&a, &Listener::OnTap);
+    Events::Tap.Unsubscribe(&a, &Listener::OnTap);
     Events::Tap_Call();
     EXPECT_EQ(TakeJournal(), (Journal{"A", "B", "A+"}));
 
     // Same handler on another object, or another handler on the same object, is a different pair.
-    Events::UnsubscribeTap(&b, &Listener::OnTapAgain);
-    Events::UnsubscribeTap(&a, &Listener::OnTapAgain);
+    Events::Tap.Unsubscribe(&b, &Listener::OnTapAgain);
+    Events::Tap.Unsubscribe(&a, &Listener::OnTapAgain);
     Events::Tap_Call();
     EXPECT_EQ(TakeJournal(), (Journal{"A", "B"}));
 }
 
 TEST_F(EventsTest, FreeFunctionsAndPlainObjectsAreSubscribersToo) {
     PlainListener plain{&journal};
-    Events::SubscribeTap(&FreeTap);
-    Events::SubscribeTap(&plain, &PlainListener::OnTap);
-    Events::SubscribeTap(&FreeTap);
+    Events::Tap.Subscribe(&FreeTap);
+    Events::Tap.Subscribe(&plain, &PlainListener::OnTap);
+    Events::Tap.Subscribe(&FreeTap);
     Events::Tap_Call();
     EXPECT_EQ(TakeJournal(), (Journal{"free", "plain", "free"}));
 
-    Events::UnsubscribeTap(&FreeTap);
-    Events::UnsubscribeTap(&plain, &PlainListener::OnTap);
+    Events::Tap.Unsubscribe(&FreeTap);
+    Events::Tap.Unsubscribe(&plain, &PlainListener::OnTap);
     Events::Tap_Call();
     EXPECT_EQ(TakeJournal(), Journal{"free"});
 }
@@ -268,9 +266,9 @@ TEST_F(EventsTest, ChangesDuringARaiseApplyFromTheNextRaise) {
     auto& b = Make("B");
     auto& c = Make("C");
     a.toSubscribe = &c;
-    Events::SubscribeTap(&a, &Listener::SubscribeOther);   // subscribes C, then leaves
-    Events::SubscribeTap(&b, &Listener::UnsubscribeSelf);
-    Events::SubscribeTap(&b, &Listener::OnTap);
+    Events::Tap.Subscribe(&a, &Listener::SubscribeOther);   // subscribes C, then leaves
+    Events::Tap.Subscribe(&b, &Listener::UnsubscribeSelf);
+    Events::Tap.Subscribe(&b, &Listener::OnTap);
 
     Events::Tap_Call();
     EXPECT_EQ(TakeJournal(), (Journal{"A", "B", "B"}));
@@ -283,15 +281,79 @@ TEST_F(EventsTest, AFailingHandlerIsLoggedAndTheOthersStillRun) {
     auto& a = Make("A");
     auto& b = Make("B");
     auto& c = Make("C");
-    Events::SubscribeLevelUp(&a, &Listener::OnTap);
-    Events::SubscribeLevelUp(&b, &Listener::Fail);
-    Events::SubscribeLevelUp(&c, &Listener::OnTap);
+    Events::LevelUp.Subscribe(&a, &Listener::OnTap);
+    Events::LevelUp.Subscribe(&b, &Listener::Fail);
+    Events::LevelUp.Subscribe(&c, &Listener::OnTap);
 
     EXPECT_NO_THROW(Events::LevelUp_Call());
     EXPECT_EQ(TakeJournal(), (Journal{"A", "B", "C"}));
     ASSERT_EQ(log->Entries().size(), 1u);
     EXPECT_EQ(log->Entries()[0].level, engine::LogLevel::Error);
     EXPECT_EQ(log->Entries()[0].line, "LevelUp handler of Listener failed: listener broke");
+}
+
+TEST_F(EventsTest, EachSceneKeepsItsOwnSubscribers) {
+    auto& a = Make("A");
+    Events::Tap.Subscribe(&a, &Listener::OnTap);
+    {
+        engine::Scene other;   // now the running scene
+        auto& b = other.CreateObject("B").AddComponent<Listener>();
+        b.journal = &journal;
+        b.label = "B";
+        EXPECT_EQ(Events::Tap.Count(), 0u);   // a new scene starts with empty lists
+        Events::Tap.Subscribe(&b, &Listener::OnTap);
+        Events::Tap_Call();
+        EXPECT_EQ(TakeJournal(), Journal{"B"});
+
+        // A component leaves its own scene's list, whichever scene runs.
+        Events::Tap.Unsubscribe(&a, &Listener::OnTap);
+        scene.MakeCurrent();
+        Events::Tap_Call();
+        EXPECT_TRUE(TakeJournal().empty());
+
+        Events::Tap.Subscribe(&a, &Listener::OnTap);
+        other.MakeCurrent();
+        Events::Tap_Call();
+        EXPECT_EQ(TakeJournal(), Journal{"B"});
+    }   // the other scene goes with B still subscribed
+    scene.MakeCurrent();
+    Events::Tap_Call();
+    EXPECT_EQ(TakeJournal(), Journal{"A"});
+    EXPECT_EQ(Events::Tap.Count(), 1u);
+}
+
+TEST_F(EventsTest, SubscribingWithNoRunningSceneIsLoggedAndIgnored) {
+    { engine::Scene gone; }   // the running scene ended: none runs now
+    ASSERT_EQ(engine::Scene::Current(), nullptr);
+    Events::Tap.Subscribe(&FreeTap);
+    Events::Tap_Call();
+    Events::Tap.Unsubscribe(&FreeTap);
+    ASSERT_EQ(log->Entries().size(), 1u);
+    EXPECT_EQ(log->Entries()[0].level, engine::LogLevel::Error);
+    EXPECT_EQ(log->Entries()[0].line, "Tap: subscribed with no running scene; ignored");
+
+    scene.MakeCurrent();
+    Events::Tap_Call();
+    EXPECT_TRUE(TakeJournal().empty());
+}
+
+// Cups come and go by the hundred: the list drops its holes now and then and must keep its order.
+TEST_F(EventsTest, ManyComingAndGoingKeepsTheOrderOfTheRest) {
+    std::vector<Listener*> listeners;
+    for (int i = 0; i < 40; ++i) {
+        listeners.push_back(&Make("L" + std::to_string(i)));
+        Events::Tap.Subscribe(listeners.back(), &Listener::OnTap);
+    }
+    Events::Tap.Subscribe(listeners[35], &Listener::OnTapAgain);
+    for (int i = 0; i < 30; ++i) Events::Tap.Unsubscribe(listeners[static_cast<size_t>(i)], &Listener::OnTap);
+    Events::Tap.Subscribe(listeners[0], &Listener::OnTap);
+    Events::Tap.Subscribe(listeners[35], &Listener::OnTap);
+    EXPECT_EQ(Events::Tap.Count(), 13u);
+
+    Events::Tap.Unsubscribe(listeners[35], &Listener::OnTap);   // the later of its two
+    Events::Tap.Unsubscribe(listeners[31], &Listener::OnTap);
+    Events::Tap_Call();
+    EXPECT_EQ(TakeJournal(), (Journal{"L30", "L32", "L33", "L34", "L35", "L36", "L37", "L38", "L39", "L35+", "L0"}));
 }
 
 TEST_F(EventsTest, ADestroyedSubscriberStaysListedButIsNeverCalled) {

@@ -29,9 +29,9 @@ public:
     std::vector<ResourceTypes> bonusCups;
 
     void Awake() override {
-        Events::SubscribeMoneyChanged(this, &EventProbe::OnMoneyChanged);
-        Events::SubscribeLevelUp(this, &EventProbe::OnLevelUp);
-        Events::SubscribeCreateBonusCup(this, &EventProbe::OnCreateBonusCup);
+        Events::MoneyChanged.Subscribe(this, &EventProbe::OnMoneyChanged);
+        Events::LevelUp.Subscribe(this, &EventProbe::OnLevelUp);
+        Events::CreateBonusCup.Subscribe(this, &EventProbe::OnCreateBonusCup);
     }
     void OnMoneyChanged() { ++moneyChanged; }
     void OnLevelUp() { levelsSeen.push_back(GameController::Instance()->Level()); }
@@ -114,29 +114,54 @@ TEST_F(GameControllerTest, AValueSavedWithAnotherTypeReadsAsTheDefaultOfItsType)
     EXPECT_EQ(gc.Money(), 0.0f);
     EXPECT_FALSE(gc.FirstLaunch());   // the key was there
     EXPECT_FALSE(gc.Sound());
+    // Each is said once in the log, naming its key.
+    for (const char* key : {"\"Level\"", "\"Money\"", "\"Sound\""}) {
+        size_t lines = 0;
+        for (const auto& e : log->Entries()) lines += e.line.find(key) != std::string::npos;
+        EXPECT_EQ(lines, 1u) << key;
+    }
+}
+
+TEST_F(GameControllerTest, MoneyStoredAsAnIntReadsItsValue) {
+    store->SetInt("Money", 1500);
+    store->SetInt("TotallyEarned", 2500);
+    GameController& gc = Run();
+    EXPECT_EQ(gc.Money(), 1500.0f);
+    EXPECT_EQ(gc.TotallyEarned(), 2500.0f);
+    EXPECT_EQ(store->GetFloat("Money", -1), 1500.0f);
+    EXPECT_FALSE(gc.FirstLaunch());
 }
 
 TEST_F(GameControllerTest, StoredMoneyThatIsNotAFiniteNumberOrNegativeReadsAsZero) {
     struct Case {
+        const char* key;
         float stored;
         const char* line;
     };
     const float inf = std::numeric_limits<float>::infinity();
     const Case cases[] = {
-        {std::nanf(""), "Stored Money is not a finite number (NaN); read as 0."},
-        {inf, "Stored Money is not a finite number (Infinity); read as 0."},
-        {-inf, "Stored Money is not a finite number (-Infinity); read as 0."},
-        {-5, "Stored Money is negative (-5.000000); read as 0."},
+        {"Money", std::nanf(""), "Stored Money is not a finite number (NaN); read as 0."},
+        {"Money", inf, "Stored Money is not a finite number (Infinity); read as 0."},
+        {"Money", -inf, "Stored Money is not a finite number (-Infinity); read as 0."},
+        {"Money", -5, "Stored Money is negative (-5.000000); read as 0."},
+        {"TotallyEarned", std::nanf(""), "Stored TotallyEarned is not a finite number (NaN); read as 0."},
+        {"TotallyEarned", inf, "Stored TotallyEarned is not a finite number (Infinity); read as 0."},
+        {"TotallyEarned", -inf, "Stored TotallyEarned is not a finite number (-Infinity); read as 0."},
+        {"TotallyEarned", -5, "Stored TotallyEarned is negative (-5.000000); read as 0."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         log->Clear();
-        store->SetFloat("Money", c.stored);
+        store->SetFloat("Money", 30);
+        store->SetFloat("TotallyEarned", 60);
+        store->SetFloat(c.key, c.stored);
         store->SetInt("Level", 4);
         GameController& gc = Run();
 
-        EXPECT_EQ(gc.Money(), 0.0f);
-        EXPECT_EQ(store->GetFloat("Money", -1), 0.0f);
+        const bool money = std::string(c.key) == "Money";
+        EXPECT_EQ(gc.Money(), money ? 0.0f : 30.0f);
+        EXPECT_EQ(gc.TotallyEarned(), money ? 60.0f : 0.0f);
+        EXPECT_EQ(store->GetFloat(c.key, -1), 0.0f);
         EXPECT_FALSE(gc.FirstLaunch());
         EXPECT_EQ(gc.Level(), 4);   // the rest of the load went on
         EXPECT_TRUE(log->Contains(c.line));

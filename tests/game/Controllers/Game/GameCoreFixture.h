@@ -8,21 +8,18 @@
 #include <string>
 #include <vector>
 
-#include "Controllers/CoffeeFactoryLoader.h"
 #include "Controllers/Game/Events.h"
 #include "Controllers/Game/GameController.h"
-#include "engine/core/Scene.h"
-#include "engine/services/Clock.h"
-#include "engine/services/HostServices.h"
-#include "engine/services/KeyValueStore.h"
-#include "engine/services/Log.h"
-#include "engine/services/Random.h"
+#include "../../../engine/SceneServices.h"
+#include "../../FactoryLoaderState.h"
 
 // The game core's services for one test: a real store file and factory file in a temp folder, a
 // manual clock at 2024-06-01 09:30 local time, a capturing log, seeded random numbers, sound
 // playing and empty event lists. Everything is put back afterwards.
-class GameCoreFixture : public ::testing::Test {
+class GameCoreFixture : public ::testing::Test, protected enginetest::SceneServices {
 protected:
+    GameCoreFixture() : enginetest::SceneServices(77) {}
+
     void SetUp() override {
         std::string pattern = (std::filesystem::temp_directory_path() / "crema-core-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
@@ -30,15 +27,10 @@ protected:
 
         int64_t start = 0;
         ASSERT_TRUE(engine::ParseLocalDateTime("2024-06-01T09:30:00", start));
-        clock = std::make_shared<engine::ManualClock>(start, 2 * 3600);
-        previousClock = engine::Clock::Install(clock);
-        previousSink = engine::Log::SetSink(log);
+        clock->SetLocalTicks(start);
+        clock->SetUtcOffsetSeconds(2 * 3600);
         OpenStore();
-        engine::Random::Current().Seed(77);
-        engine::HostServices::SetSoundPaused(false);
-        Events::ResetForTests();
 
-        CoffeeFactoryLoader::Reset();
         CoffeeFactoryLoader::SetPath((folder / "CoffeeFactory").string());
         CoffeeFactoryLoader::ReadFile();   // the default factory: stage 1 open
         log->Clear();
@@ -46,13 +38,6 @@ protected:
 
     void TearDown() override {
         scene.reset();
-        Events::ResetForTests();
-        CoffeeFactoryLoader::Reset();
-        engine::HostServices::SetSoundPaused(false);
-        engine::KeyValueStore::Install(previousStore);
-        store.reset();
-        engine::Log::SetSink(previousSink);
-        engine::Clock::Install(previousClock);
         std::error_code ignored;
         std::filesystem::remove_all(folder, ignored);
     }
@@ -60,9 +45,7 @@ protected:
     // A fresh scene with the controller at its root, started (creation and before-first-frame
     // steps done). The scene supplies one needed advert count per stage unless told otherwise.
     GameController& Run(std::vector<int32_t> needed = std::vector<int32_t>(30, 3)) {
-        scene.reset();
-        scene = std::make_unique<engine::Scene>();
-        auto& gc = scene->CreateObject("GameController").AddComponent<GameController>();
+        auto& gc = NewScene().CreateObject("GameController").AddComponent<GameController>();
         gc.neededAdsForStageUnlock = std::move(needed);
         scene->Start();
         return gc;
@@ -73,26 +56,13 @@ protected:
         scene.reset();
         store->Save();
         OpenStore();
-        Events::ResetForTests();
         return Run(std::move(needed));
     }
 
-    void OpenStore() {
-        store = std::make_shared<engine::KeyValueStore>((folder / "prefs.sqlite").string());
-        auto replaced = engine::KeyValueStore::Install(store);
-        if (!previousStoreKept) previousStore = replaced;
-        previousStoreKept = true;
-    }
+    void OpenStore() { UseStore(std::make_shared<engine::KeyValueStore>((folder / "prefs.sqlite").string())); }
 
     std::filesystem::path folder;
-    std::shared_ptr<engine::ManualClock> clock;
-    std::shared_ptr<engine::KeyValueStore> store;
-    std::shared_ptr<engine::CapturingLogSink> log = std::make_shared<engine::CapturingLogSink>();
-    std::unique_ptr<engine::Scene> scene;
 
 private:
-    std::shared_ptr<engine::Clock> previousClock;
-    std::shared_ptr<engine::KeyValueStore> previousStore;
-    bool previousStoreKept = false;
-    std::shared_ptr<engine::LogSink> previousSink;
+    FactoryLoaderState loaderState_;
 };

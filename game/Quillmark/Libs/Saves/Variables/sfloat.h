@@ -1,22 +1,8 @@
 #pragma once
-#include <string>
-#include <cstdint>
+#include "Quillmark/Libs/Saves/Variables/SavedVariable.h"
 
 namespace Quillmark::Saves::Variables {
 
-// One key of the key-value store with a default. Nothing is cached, so wrappers of the same key
-// always agree; every write saves the store at once, so write on changes, not every frame.
-class sfloat {
-public:
-    sfloat(std::string Key, float DefaultValue);
-
-    // the float under the key, or the default.
-    float Value() const;
-    void Value(float value);
-
-private:
-    std::string myKey;
-    float myDefaultValue;
-};
+using sfloat = SavedVariable<float>;
 
 }  // namespace Quillmark::Saves::Variables

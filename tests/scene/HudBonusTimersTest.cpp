@@ -1,0 +1,66 @@
+// The HUD's bonus timers in the real game scene: the one started last is listed first, on screen.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "Controllers/CoffeeFactoryLoader.h"
+#include "UI/Interface.h"
+#include "engine/core/Scene.h"
+#include "engine/services/Clock.h"
+#include "engine/services/HostServices.h"
+#include "engine/services/KeyValueStore.h"
+#include "engine/services/Log.h"
+#include "engine/ui/RectGeometry.h"
+#include "scene/GameScene.h"
+#include "../engine/SceneServices.h"
+#include "../game/FactoryLoaderState.h"
+
+namespace {
+
+class HudBonusTimersTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = std::filesystem::temp_directory_path() / ("crema-hud-timers-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        engine::HostServices::SetDataFolder(folder.string());
+        services.clock->SetLocalTicks(engine::Clock::UnixEpochTicks + 1'700'000'000LL * engine::Clock::TicksPerSecond);
+        scene::BuildGameScene(*services.scene, {});
+        services.scene->Start();
+        services.scene->Step(1.0f / 60);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+    void Start(BonusType type) {
+        Interface::Instance()->StartBonusLogic(type, services.clock->NowUnixSeconds() + 30);
+        services.scene->Step(1.0f / 60);
+    }
+    float Top(const std::string& name) const {
+        const engine::GameObject* o = services.scene->FindByPath("Canvas/HUD/BonusTimers/" + name);
+        EXPECT_NE(o, nullptr) << name;
+        return o ? engine::RectGeometry::Of(o->transform()).world.yMax() : 0;
+    }
+
+    std::filesystem::path folder;
+    FactoryLoaderState loader;   // the data folder's factory file, and nothing loaded
+    enginetest::SceneServices services;
+};
+
+TEST_F(HudBonusTimersTest, TheNewestTimerStandsAtTheTopAndTheOthersMoveDown) {
+    Start(BonusType::Speed);
+    const float first = Top("Speed x2");
+    Start(BonusType::Cups);
+    EXPECT_FLOAT_EQ(Top("Cups"), first) << "the newest takes the top place";
+    const float second = Top("Speed x2");
+    EXPECT_LT(second, first);
+    Start(BonusType::Rush);
+    EXPECT_FLOAT_EQ(Top("Rush"), first);
+    EXPECT_FLOAT_EQ(Top("Cups"), second);
+    EXPECT_LT(Top("Speed x2"), second);
+    // Timers do not overlap: each one's top lies at least a timer's height below the one above.
+    EXPECT_GE(second - Top("Speed x2"), 124.0f);
+}
+
+}  // namespace
