@@ -30,6 +30,8 @@ using engine::Vector2;
 
 // Positions below are relative to the row's top-left corner: x right, y down from the top.
 constexpr Vector2 TopLeft{0, 1};
+// The glass starts below the stage's title (which ends 67 units from the top).
+constexpr float GlassTop = 80;
 
 std::shared_ptr<const engine::AnimationClip> RevenueClip() {
     auto clip = std::make_shared<engine::AnimationClip>();
@@ -105,13 +107,16 @@ GameObject& StageBuilder::Build(GameObject& content, int index, const StageSetti
     animator.AddState("Idle", empty);
     animator.AddState("Revenue", revenue);
 
-    // Open part: shown under the glass while locked, uncovered once opened.
+    // The room and its title are shown whether the stage is open or not.
+    GameObject& back = UiFactory::Fill(stage, "Back", 10);
+    UiFactory::AddImage(back, "stage_back", Palette::White, true);
+    GameObject& title = UiFactory::Object(stage, "Title", TopLeft, {150, -42}, {260, 50});
+    UiFactory::AddText(title, "STAGE " + std::to_string(number), 34, Palette::Espresso, TextAnchor::MiddleLeft);
+
+    // Open part: inactive until the machine opens the stage, so a locked stage's buttons neither
+    // subscribe, pulse nor take clicks under the glass.
     GameObject& open = UiFactory::Fill(stage, "Open");
     open.AddComponent<Open>();
-    GameObject& back = UiFactory::Fill(open, "Back", 10);
-    UiFactory::AddImage(back, "stage_back", Palette::White, true);
-    GameObject& title = UiFactory::Object(open, "Title", TopLeft, {150, -42}, {260, 50});
-    UiFactory::AddText(title, "STAGE " + std::to_string(number), 34, Palette::Espresso, TextAnchor::MiddleLeft);
 
     GameObject& tap = UiFactory::Object(open, "Machine", TopLeft, {165, -214}, {250, 270});
     UiFactory::AddImage(tap, "machine", Palette::White, true);
@@ -151,7 +156,9 @@ GameObject& StageBuilder::Build(GameObject& content, int index, const StageSetti
     UpgradeButton(open, "ConveyorUp", 674, "icon_conveyor", &ConveyorUpButton::ConveyorUp);
     UpgradeButton(open, "ReloadUp", 942, "icon_reload", &ReloadUpButton::ReloadUp);
 
-    // Lock part: a pane of glass over the whole row.
+    open.SetActive(false);
+
+    // Lock part: a pane of glass over the row below its title.
     GameObject& lockPart = UiFactory::Fill(stage, "LockPart");
     auto& lock = lockPart.AddComponent<Lock>();
     auto& lockAnimator = lockPart.AddComponent<engine::Animator>();
@@ -159,9 +166,10 @@ GameObject& StageBuilder::Build(GameObject& content, int index, const StageSetti
     lockAnimator.AddState("Waiting", empty);
     lockAnimator.AddState("Idle", idle);
     GameObject& glass = UiFactory::Fill(lockPart, "Glass", 10);
+    glass.transform().SetOffsetMax({-10, -GlassTop});
     glass.AddComponent<Glass>();
     UiFactory::AddImage(glass, "glass_inactive", Palette::White, true);
-    GameObject& padlock = UiFactory::Object(lockPart, "Padlock", {0.5f, 1}, {0, -150}, {110, 130});
+    GameObject& padlock = UiFactory::Object(lockPart, "Padlock", {0.5f, 1}, {0, -165}, {110, 130});
     UiFactory::AddImage(padlock, "lock");
     GameObject& label = UiFactory::Object(lockPart, "Label", {0.5f, 1}, {0, -272}, {960, 70});
     auto& labelText = UiFactory::AddText(label, "", 46, Palette::Espresso);

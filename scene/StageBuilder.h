@@ -7,8 +7,9 @@ class GameObject;
 
 namespace scene {
 
-// One stage row of the floor: the machine with its conveyor, labels and four upgrade buttons
-// (the open part), and the glass pane with its label and unlock button over it (the lock part).
+// One stage row of the floor: the room with the stage's title; the machine with its conveyor,
+// labels and four upgrade buttons (the open part, inactive until the stage is opened); and the
+// glass pane with its label and unlock button below the title (the lock part).
 class StageBuilder {
 public:
     static constexpr float RowHeight = 560;

@@ -21,11 +21,14 @@ Animator::Animator(const Animator& other)
 
 void Animator::AddState(std::string name, std::shared_ptr<const AnimationClip> clip, std::string next) {
     if (!clip) return;
+    // Copy on write: the other animators sharing the table keep theirs.
+    auto states = std::make_shared<States>(*states_);
     if (int i = FindState(name); i >= 0) {
-        states_[static_cast<size_t>(i)] = {std::move(name), std::move(clip), std::move(next)};
-        return;
+        (*states)[static_cast<size_t>(i)] = {std::move(name), std::move(clip), std::move(next)};
+    } else {
+        states->push_back({std::move(name), std::move(clip), std::move(next)});
     }
-    states_.push_back({std::move(name), std::move(clip), std::move(next)});
+    states_ = std::move(states);
 }
 
 void Animator::AddTrigger(std::string trigger, std::string state) {
@@ -39,8 +42,8 @@ void Animator::AddTrigger(std::string trigger, std::string state) {
 }
 
 int Animator::FindState(std::string_view name) const {
-    for (size_t i = 0; i < states_.size(); ++i) {
-        if (states_[i].name == name) return static_cast<int>(i);
+    for (size_t i = 0; i < states_->size(); ++i) {
+        if ((*states_)[i].name == name) return static_cast<int>(i);
     }
     return -1;
 }
@@ -49,7 +52,7 @@ bool Animator::HasState(std::string_view name) const { return FindState(name) >=
 
 const std::string& Animator::currentState() const {
     static const std::string none;
-    return current_ >= 0 ? states_[static_cast<size_t>(current_)].name : none;
+    return current_ >= 0 ? CurrentStateData().name : none;
 }
 
 void Animator::Play(std::string_view state) {
@@ -69,7 +72,7 @@ void Animator::SetTrigger(std::string_view trigger) {
 }
 
 void Animator::OnEnable() {
-    if (states_.empty()) return;
+    if (states_->empty()) return;
     int i = defaultState.empty() ? 0 : FindState(defaultState);
     if (i < 0) {
         Log::Warning("Animator on " + gameObject().Path() + ": no default state \"" + defaultState + "\"");
@@ -99,10 +102,12 @@ void Animator::Bind() {
     }
     boundState_ = current_;
     bindings_.clear();
-    const AnimationClip& clip = *states_[static_cast<size_t>(current_)].clip;
+    const AnimationClip& clip = *CurrentStateData().clip;
     bindings_.reserve(clip.tracks.size());
-    for (const AnimationTrack& track : clip.tracks) {
+    for (size_t i = 0; i < clip.tracks.size(); ++i) {
+        const AnimationTrack& track = clip.tracks[i];
         Binding b;
+        b.samePathAsPrevious = i > 0 && clip.tracks[i - 1].path == track.path;
         GameObject* target = track.path.empty() ? &gameObject() : gameObject().Find(track.path);
         b.object = target;
         if (target) {
@@ -114,18 +119,30 @@ void Animator::Bind() {
 }
 
 void Animator::Pose(float time) {
-    const AnimationClip& clip = *states_[static_cast<size_t>(current_)].clip;
+    const AnimationClip& clip = *CurrentStateData().clip;
+    // Tracks of one path (x and y of a position, a colour and a move) share their target's lookup.
+    // Nothing but an active track can destroy a target in between, and it ends the run.
+    GameObject* target = nullptr;
+    Image* targetImage = nullptr;
+    Text* targetText = nullptr;
+    bool looked = false;
     for (size_t i = 0; i < clip.tracks.size() && i < bindings_.size(); ++i) {
         const AnimationTrack& track = clip.tracks[i];
-        GameObject* target = bindings_[i].object.Get();
+        const Binding& binding = bindings_[i];
+        if (!looked || !binding.samePathAsPrevious) {
+            target = binding.object.Get();
+            targetImage = target ? binding.image.Get() : nullptr;
+            targetText = target ? binding.text.Get() : nullptr;
+            looked = true;
+        }
         if (!target || track.keys.empty()) continue;
         const float v = track.Evaluate(time);
         RectTransform& rt = target->transform();
         auto imageChannel = [&](float Color::*channel) {
-            if (Image* image = bindings_[i].image.Get()) image->color.*channel = v;
+            if (Image* image = targetImage) image->color.*channel = v;
         };
         auto textChannel = [&](float Color::*channel) {
-            if (Text* text = bindings_[i].text.Get()) {
+            if (Text* text = targetText) {
                 Color c = text->color();
                 c.*channel = v;
                 text->SetColor(c);
@@ -146,12 +163,14 @@ void Animator::Pose(float time) {
             case AnimatedProperty::TextColorB: textChannel(&Color::b); break;
             case AnimatedProperty::TextColorA: textChannel(&Color::a); break;
             case AnimatedProperty::ImageFillAmount:
-                if (Image* image = bindings_[i].image.Get()) image->SetFillAmount(v);
+                if (Image* image = targetImage) image->SetFillAmount(v);
                 break;
             case AnimatedProperty::Active:
-                // Switching objects on and off runs their hooks, which may end this animator.
+                // Switching objects on and off runs their hooks, which may end this animator or
+                // destroy other targets: the next track looks its target up again.
                 target->SetActive(v >= 0.5f);
                 if (IsDestroyed() || !isActiveAndEnabled()) return;
+                looked = false;
                 break;
         }
     }
@@ -159,12 +178,8 @@ void Animator::Pose(float time) {
 
 bool Animator::Fire(float from, float to, bool fromInclusive) {
     const unsigned generation = generation_;
-    const int state = current_;
-    const std::vector<AnimationEvent>& events = states_[static_cast<size_t>(state)].clip->events;
-    // Most steps reach no event: spare them the bookkeeping below.
-    if (events.empty() || events.front().time > to || events.back().time < from) return true;
     // The clip stays alive through the calls even if a call replaces this animator's states.
-    std::shared_ptr<const AnimationClip> clip = states_[static_cast<size_t>(state)].clip;
+    std::shared_ptr<const AnimationClip> clip = CurrentStateData().clip;
     auto keep = gameObject().SharedFromThisBase();
     for (const AnimationEvent& e : clip->events) {
         if (e.time > to) break;
@@ -180,6 +195,14 @@ bool Animator::Fire(float from, float to, bool fromInclusive) {
     return true;
 }
 
+namespace {
+// Most steps reach no event: they skip Fire and its bookkeeping.
+bool ReachesEvent(const AnimationClip& clip, float from, float to) {
+    const auto& events = clip.events;
+    return !events.empty() && events.front().time <= to && events.back().time >= from;
+}
+}  // namespace
+
 void Animator::LateUpdate() {
     if (current_ < 0 || finished_) return;
     Scene* s = scene();
@@ -192,7 +215,7 @@ void Animator::LateUpdate() {
         return;
     }
     needsPose_ = false;
-    const AnimationClip& clip = *states_[static_cast<size_t>(current_)].clip;
+    const AnimationClip& clip = *CurrentStateData().clip;
     const float duration = std::max(clip.duration, 0.0f);
     float from = time_;
     float to = time_ + dt;
@@ -211,11 +234,11 @@ void Animator::LateUpdate() {
         Pose(time_);
         if (IsDestroyed() || !isActiveAndEnabled()) return;
         for (int p = 0; p < passes; ++p) {
-            if (!Fire(from, duration, inclusive)) return;
+            if (ReachesEvent(*CurrentStateData().clip, from, duration) && !Fire(from, duration, inclusive)) return;
             from = 0;
             inclusive = true;
         }
-        Fire(from, to, inclusive);
+        if (ReachesEvent(*CurrentStateData().clip, from, to)) Fire(from, to, inclusive);
         return;
     }
 
@@ -226,9 +249,9 @@ void Animator::LateUpdate() {
     time_ = to;
     Pose(time_);
     if (IsDestroyed() || !isActiveAndEnabled()) return;
-    if (!Fire(from, to, inclusive)) return;
+    if (ReachesEvent(*CurrentStateData().clip, from, to) && !Fire(from, to, inclusive)) return;
     if (finished_) {
-        const std::string next = states_[static_cast<size_t>(current_)].next;
+        const std::string next = CurrentStateData().next;
         if (!next.empty()) Play(next);
     }
 }

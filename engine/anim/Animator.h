@@ -58,7 +58,9 @@ private:
         Handle<GameObject> object;
         Handle<Image> image;
         Handle<Text> text;
+        bool samePathAsPrevious = false;   // the pose looks the target up once for a run of such tracks
     };
+    using States = std::vector<State>;
     int FindState(std::string_view name) const;
     void Start(int state);
     void Bind();
@@ -66,8 +68,10 @@ private:
     // Calls the events in [from, to] (from exclusive unless fromInclusive). False when an event
     // started another state or ended this animator.
     bool Fire(float from, float to, bool fromInclusive);
+    const State& CurrentStateData() const { return (*states_)[static_cast<size_t>(current_)]; }
 
-    std::vector<State> states_;
+    // Shared by every copy of a template until one of them adds a state: a cup copies no names.
+    std::shared_ptr<const States> states_ = std::make_shared<const States>();
     std::vector<std::pair<std::string, std::string>> triggers_;
     int current_ = -1;
     float time_ = 0;

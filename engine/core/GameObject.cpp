@@ -10,8 +10,6 @@ GameObject::GameObject(std::string n) : name(std::move(n)) { transform_.owner_ =
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const { return !destroyed_ && hierarchyActive_; }
-
 void GameObject::RefreshHierarchyActive() {
     const bool now = activeSelf_ && (!parent_ || parent_->hierarchyActive_);
     if (now == hierarchyActive_) return;

@@ -17,6 +17,18 @@ class Scene;
 // rectangle. Objects are owned by their parent (or the scene, or a template); refer to them through
 // Handle<GameObject>.
 class GameObject : public std::enable_shared_from_this<GameObject> {
+    // First in the object, beside the shared count: what every handle check, update and layout walk
+    // reads shares the first cache lines instead of being spread behind the name and tag.
+    bool activeSelf_ = true;
+    // activeSelf_ of this object and every ancestor: asked by every animator every frame, so kept
+    // up to date on SetActive and SetParent instead of walking the parents each time.
+    bool hierarchyActive_ = true;
+    bool destroyed_ = false;
+    bool destroyPending_ = false;
+    Scene* scene_ = nullptr;
+    GameObject* parent_ = nullptr;
+    RectTransform transform_;
+
 public:
     explicit GameObject(std::string name = "GameObject");
     GameObject(const GameObject&) = delete;
@@ -28,7 +40,7 @@ public:
     bool CompareTag(std::string_view t) const { return tag == t; }
 
     bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool activeInHierarchy() const { return !destroyed_ && hierarchyActive_; }
     void SetActive(bool active);
     bool IsDestroyed() const { return destroyed_; }
     bool IsTemplate() const { return scene_ == nullptr; }
@@ -80,17 +92,8 @@ private:
     bool VisitDepthFirst(bool includeInactive, Fn&& fn) const;
     std::vector<std::shared_ptr<GameObject>>& SiblingList() const;
 
-    bool activeSelf_ = true;
-    // activeSelf_ of this object and every ancestor: asked by every animator every frame, so kept
-    // up to date on SetActive and SetParent instead of walking the parents each time.
-    bool hierarchyActive_ = true;
-    bool destroyed_ = false;
-    bool destroyPending_ = false;
-    Scene* scene_ = nullptr;
-    GameObject* parent_ = nullptr;
     std::vector<std::shared_ptr<GameObject>> children_;
     std::vector<std::shared_ptr<Component>> components_;
-    RectTransform transform_;
 };
 
 template <class T, class... Args>

@@ -22,6 +22,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Display.h"
 #include "TempFolder.h"
 #include "engine/services/KeyValueStore.h"
 
@@ -32,10 +33,7 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-bool DisplayAvailable() {
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    return std::getenv("DISPLAY") || (driver && std::string(driver) == "offscreen");
-}
+using apptest::DisplayAvailable;
 
 // One crema process; killed with SIGKILL when the test ends early.
 class Crema {

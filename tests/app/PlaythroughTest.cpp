@@ -66,6 +66,26 @@ TEST_F(PlaythroughTest, StageOneMakesACupFromTheFirstFrame) {
     EXPECT_EQ(objects[Stage2 + "/LockPart/Label"]["text"], "STAGE 2: LEVEL 3 TO UNLOCK");
 }
 
+TEST_F(PlaythroughTest, ClicksOnALockedStageBuyNothing) {
+    // At $0 and level 1, the strips of stage 2's four upgrade buttons beside its glass.
+    auto objects = Play(10, "5 click 100 549\n6 click 400 549\n7 click 700 549\n8 click 960 549\n", "glass");
+    EXPECT_EQ(objects[Stage2]["machine"]["levels"], nlohmann::json::parse("[1, 1, 1, 1]"));
+    EXPECT_EQ(objects["Canvas"]["game"]["money"], 0);
+    EXPECT_FALSE(objects[Stage2 + "/Open"]["activeInHierarchy"]);
+    EXPECT_EQ(objects[Stage2 + "/Title"]["text"], "STAGE 2");
+    EXPECT_TRUE(objects[Stage2 + "/Title"]["activeInHierarchy"]);
+    // Nor did the factory file take a level of stage 2 (it stays empty until the first save).
+    const std::string saved = apptest::TempFolder::Read(folder / "glass-data/CoffeeFactory");
+    if (!saved.empty()) {
+        for (const auto& m : nlohmann::json::parse(saved)["coffeeMachines"]) {
+            if (m["resourceType"] != 1) continue;
+            for (const char* level : {"productionLevel", "revenueLevel", "conveyorLevel", "reloadLevel"}) {
+                EXPECT_EQ(m[level], 1) << level;
+            }
+        }
+    }
+}
+
 TEST_F(PlaythroughTest, ATapPoursFaster) {
     const std::string cup = Stage1 + "/Open/Conveyor/Resource1/Fill";
     auto idle = Play(60, "", "idle");

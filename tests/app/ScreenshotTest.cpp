@@ -11,14 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "Display.h"
 #include "TempFolder.h"
 
 namespace {
 
-bool DisplayAvailable() {
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    return std::getenv("DISPLAY") || (driver && std::string(driver) == "offscreen");
-}
+using apptest::DisplayAvailable;
 
 // A decoded PNG as RGBA pixels.
 class Png {

@@ -26,6 +26,12 @@ public:
     void CupAppeared() { ++appeared; }
 };
 
+// Destroys its object at once when switched off, as a hook reached from an active track may.
+class DestroyedWhenOff : public ComponentOf<DestroyedWhenOff> {
+public:
+    void OnDisable() override { scene()->DestroyImmediate(gameObject()); }
+};
+
 class AnimatorTest : public ::testing::Test {
 protected:
     enginetest::SceneServices services;
@@ -258,11 +264,39 @@ TEST_F(AnimatorTest, InstancesShareClipsAndAnimateTheirOwnObjects) {
 
     GameObject& a = scene.Instantiate(*original, nullptr);
     GameObject& b = scene.Instantiate(*original, nullptr);
-    EXPECT_EQ(clip.use_count(), 4);   // ours, the template's and one per instance
+    // Ours and the state table that the template and its instances share: instancing copies nothing.
+    EXPECT_EQ(clip.use_count(), 2);
     Frames(4);
     EXPECT_FLOAT_EQ(a.Find("Coffee")->GetComponent<Image>()->fillAmount(), 0.5f);
     EXPECT_FLOAT_EQ(b.Find("Coffee")->GetComponent<Image>()->fillAmount(), 0.5f);
     EXPECT_FLOAT_EQ(templateImage.fillAmount(), 0.75f);
+
+    // A state added to one instance is its own: the others keep the table they had.
+    a.GetComponent<Animator>()->AddState("Spill", clip);
+    EXPECT_TRUE(a.GetComponent<Animator>()->HasState("Spill"));
+    EXPECT_FALSE(b.GetComponent<Animator>()->HasState("Spill"));
+    EXPECT_FALSE(original->GetComponent<Animator>()->HasState("Spill"));
+    EXPECT_TRUE(b.GetComponent<Animator>()->HasState("Pour"));
+}
+
+TEST_F(AnimatorTest, TracksAfterAnActiveTrackLookTheirTargetUpAgain) {
+    // Both tracks name "Glow": switching it off destroys it, so the colour must not reach it.
+    auto clip = std::make_shared<AnimationClip>();
+    clip->duration = 1;
+    clip->Active("Glow", {{0.0f, false}});
+    clip->ImageColor("Glow", {{0.0f, {0.1f, 0.2f, 0.3f, 0.4f}}});
+    GameObject& root = scene.CreateObject("Root");
+    GameObject& glow = scene.CreateObject("Glow", &root);
+    Image& image = glow.AddComponent<Image>();
+    image.color = {1, 1, 1, 1};
+    glow.AddComponent<DestroyedWhenOff>();
+    auto keep = glow.SharedFromThisBase();
+    root.AddComponent<Animator>().AddState("Fade", clip);
+    scene.Start();
+    Frames(2);
+    EXPECT_TRUE(glow.IsDestroyed());
+    EXPECT_FLOAT_EQ(image.color.a, 1.0f);
+    EXPECT_FLOAT_EQ(image.color.r, 1.0f);
 }
 
 }  // namespace

@@ -43,12 +43,7 @@ protected:
         p.journal = &journal;
         return p;
     }
-    void Key(KeyCode key) {
-        InputEvent e;
-        e.type = InputEvent::Type::Key;
-        e.key = key;
-        ui.events.Dispatch(e);
-    }
+    void Key(KeyCode key) { ui.Key(key); }
 };
 
 TEST_F(KeysAndWheelTest, ScrollGoesToTheNearestHandlerAboveWhatIsUnderThePointer) {

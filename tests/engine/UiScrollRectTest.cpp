@@ -158,12 +158,7 @@ protected:
         ScrollRectTest::SetUp();
         ui.Move({540, 800});
     }
-    void Key(KeyCode key) {
-        InputEvent e;
-        e.type = InputEvent::Type::Key;
-        e.key = key;
-        ui.events.Dispatch(e);
-    }
+    void Key(KeyCode key) { ui.Key(key); }
 };
 
 TEST_F(ScrollKeysTest, WheelGlidesWithTheDragsDecelerationAsFarAsScrolled) {

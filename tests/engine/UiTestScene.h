@@ -45,6 +45,12 @@ public:
     void Down(engine::Vector2 p) { events.Dispatch(At(engine::InputEvent::Type::PointerDown, p)); }
     void Move(engine::Vector2 p) { events.Dispatch(At(engine::InputEvent::Type::PointerMove, p)); }
     void Up(engine::Vector2 p) { events.Dispatch(At(engine::InputEvent::Type::PointerUp, p)); }
+    void Key(engine::KeyCode key) {
+        engine::InputEvent e;
+        e.type = engine::InputEvent::Type::Key;
+        e.key = key;
+        events.Dispatch(e);
+    }
 
     bool Logged(engine::LogLevel level, const std::string& part) const { return services.Logged(level, part); }
 

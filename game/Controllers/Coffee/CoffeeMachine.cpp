@@ -66,7 +66,9 @@ void CoffeeMachine::LookUpReferences() {
     auto* conv = self.GetComponentInChildren<Conveyor>(true);
     conveyor = conv ? &conv->gameObject() : nullptr;
     reloadIcon = self.GetComponentInChildren<ReloadIcon>(true);
-    auto* image = self.GetComponentInChildren<ConveyorImage>(false);
+    // Inactive included: a locked stage's open part is hidden when the machine is created, and the
+    // belt's start position is taken then.
+    auto* image = self.GetComponentInChildren<ConveyorImage>(true);
     conveyorImage = image ? &image->gameObject() : nullptr;
     auto* upgrade = self.GetComponentInChildren<CoffeeMachineUpgrade>(true);
     _machineUpgradeImage = upgrade ? &upgrade->gameObject() : nullptr;

@@ -16,5 +16,12 @@ void ReloadUpButton::UpdateCost() { cost->SetText("$" + std::to_string(coffeeMac
 
 void ReloadUpButton::UpdateValue() { value->SetText(std::to_string(Record().reloadLevel) + "/min"); }
 
-// No maximum, and only the clickability follows the money.
-void ReloadUpButton::CheckState() { button->SetInteractable(CanAfford(coffeeMachine->ReloadUpCost())); }
+// No maximum; its look follows the money like the other buttons', so a clickable button never
+// looks disabled.
+void ReloadUpButton::CheckState() {
+    if (CanAfford(coffeeMachine->ReloadUpCost())) {
+        ShowEnabledLook();
+    } else {
+        ShowDisabledLook();
+    }
+}

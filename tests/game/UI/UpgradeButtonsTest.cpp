@@ -183,27 +183,27 @@ TEST_F(UpgradeButtonsTest, LevelHundredShowsMaxAndStaysDisabledWithAmpleMoney) {
     EXPECT_EQ(production->gameObject().transform().localScale, (engine::Vector3{1, 1, 1}));
 }
 
-TEST_F(UpgradeButtonsTest, ReloadButtonHasNoMaximumAndOnlyItsClickabilityFollowsMoney) {
+TEST_F(UpgradeButtonsTest, ReloadButtonHasNoMaximumAndItsLookFollowsMoney) {
     machine->coffeeMachine->reloadLevel = 30000;   // 4 x 30000 x 1 + 4
     machine->SetParameters();
     reload->SetParameters();
     EXPECT_EQ(reload->cost->text(), "$120004");   // every digit, no short form
     EXPECT_EQ(reload->value->text(), "30000/min");
 
-    const Look before = LookOf(*reload);
     SetMoney(120003);
-    EXPECT_FALSE(reload->button->interactable());
-    SetMoney(120004);
-    EXPECT_TRUE(reload->button->interactable());
-    EXPECT_EQ(reload->icon->sprite, "icon_scene");
-    EXPECT_EQ(reload->value->color(), before.valueColor);
-    EXPECT_EQ(reload->cost->color(), before.costColor);
-    EXPECT_FALSE(reload->_pulsingButton->_pulsing);
+    ExpectLook(*reload, false);
+    SetMoney(120004);   // exactly the price
+    ExpectLook(*reload, true);
+    SetMoney(120003);
+    ExpectLook(*reload, false);
 
+    // Level 100 is no maximum: with the money it stays buyable.
     machine->coffeeMachine->reloadLevel = 100;
     machine->SetParameters();
     reload->SetParameters();
     EXPECT_NE(reload->cost->text(), "MAX");
+    SetMoney(1e6f);
+    ExpectLook(*reload, true);
 }
 
 TEST_F(UpgradeButtonsTest, PricesAboveSinglePrecisionAreComparedRounded) {
