@@ -10,6 +10,7 @@
 namespace engine {
 
 class GameObject;
+class Graphic;
 class RectTransform;
 class Scene;
 
@@ -46,6 +47,10 @@ public:
     virtual void OnDestroy() {}
 
     virtual std::shared_ptr<Component> Clone() const = 0;
+
+    // The drawing side of this component, if it has one: the renderer and the hit test ask every
+    // component each frame, and a virtual call is much cheaper than a failed dynamic_cast.
+    virtual const Graphic* AsGraphic() const { return nullptr; }
 
     // Starts a task owned by this component: it stops when the object is deactivated or destroyed.
     // The task's first step has already run (tasks start eagerly).

@@ -64,7 +64,7 @@ void ExecuteAll(GameObject* o, const char* hook, Call&& call) {
 bool IsRaycastTarget(const GameObject& o) {
     for (const auto& c : o.components()) {
         if (c->IsDestroyed() || !c->enabled()) continue;
-        if (auto* graphic = dynamic_cast<const Graphic*>(c.get()); graphic && graphic->IsRaycastTarget()) return true;
+        if (auto* graphic = c->AsGraphic(); graphic && graphic->IsRaycastTarget()) return true;
     }
     return false;
 }

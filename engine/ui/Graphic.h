@@ -14,6 +14,8 @@ public:
     // Appends this frame's commands, in drawing order; nothing when there is nothing to see.
     // Called only while the graphic is enabled and its object is drawn.
     virtual void AppendDrawCommands(DrawTarget& target) const = 0;
+
+    const Graphic* AsGraphic() const final { return this; }
 };
 
 }  // namespace engine

@@ -24,7 +24,7 @@ void UiRenderer::Build(const Scene& scene, DrawList& list) {
         DrawTarget target(list, camera, g, clip);
         for (const auto& c : components) {
             if (c->IsDestroyed() || !c->enabled()) continue;
-            if (const auto* graphic = dynamic_cast<const Graphic*>(c.get())) graphic->AppendDrawCommands(target);
+            if (const auto* graphic = c->AsGraphic()) graphic->AppendDrawCommands(target);
         }
     });
     commands_ = list.commands.size();
