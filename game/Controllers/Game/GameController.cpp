@@ -1,4 +1,4 @@
-#include "Controllers/Game/GameController.h"
+#include "game/Controllers/Game/GameController.h"
 
 #include <charconv>
 #include <cmath>
@@ -7,11 +7,11 @@
 #include <string>
 #include <system_error>
 
-#include "Controllers/CoffeeFactoryLoader.h"
-#include "Controllers/Game/Events.h"
-#include "Controllers/Coffee/CoffeeFactory.h"
-#include "Controllers/Game/NegativeMoneyError.h"
-#include "Controllers/Game/PlayerPrefsNames.h"
+#include "game/Controllers/CoffeeFactoryLoader.h"
+#include "game/Controllers/Game/Events.h"
+#include "game/Controllers/Coffee/CoffeeFactory.h"
+#include "game/Controllers/Game/NegativeMoneyError.h"
+#include "game/Controllers/Game/PlayerPrefsNames.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Clock.h"
 #include "engine/services/HostServices.h"
