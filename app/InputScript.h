@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/KeyCode.h"
+#include "engine/input/KeyCode.h"
 
 namespace app {
 

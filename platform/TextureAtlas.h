@@ -16,6 +16,9 @@ namespace platform {
 // for a page, or arriving when every page is full, get a texture of their own.
 class TextureAtlas {
 public:
+    // Nothing we draw needs more; a runaway layout must not allocate gigabytes.
+    static constexpr int kMaxTextureSide = 4096;
+
     struct Region {
         SDL_Texture* texture = nullptr;
         int x = 0, y = 0, w = 0, h = 0;   // the image inside texture
@@ -23,7 +26,9 @@ public:
         ShelfPacker::Slot slot;
     };
 
-    TextureAtlas(SDL_Renderer* renderer, int pageSize = 2048, int maxPages = 4, int maxSide = 512);
+    // Pages are created as they are needed, so their size is what the first screen costs: the
+    // game's small images fit one 1024-pixel page (4 MiB) where a 2048 one held 16 MiB for them.
+    TextureAtlas(SDL_Renderer* renderer, int pageSize = 1024, int maxPages = 16, int maxSide = 512);
     ~TextureAtlas();
     TextureAtlas(const TextureAtlas&) = delete;
     TextureAtlas& operator=(const TextureAtlas&) = delete;

@@ -4,7 +4,7 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/Vector.h"
-#include "engine/render/Backend.h"
+#include "engine/input/InputEvent.h"
 #include "engine/ui/PointerEventData.h"
 
 namespace engine {

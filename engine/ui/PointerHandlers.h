@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/ui/KeyCode.h"
+#include "engine/input/KeyCode.h"
 #include "engine/ui/PointerEventData.h"
 
 namespace engine {

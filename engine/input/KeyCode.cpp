@@ -1,4 +1,4 @@
-#include "engine/ui/KeyCode.h"
+#include "engine/input/KeyCode.h"
 
 #include <array>
 #include <cctype>

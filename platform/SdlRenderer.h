@@ -1,0 +1,105 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/Renderer.h"
+#include "platform/PictureCache.h"
+#include "platform/TextCache.h"
+#include "platform/TextureAtlas.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+
+namespace platform {
+
+// Turns a DrawList into SDL render calls on a window: clipped, culled, tinted and filled pictures
+// from the picture cache, labels from the text cache, all sharing one atlas.
+class SdlRenderer final : public engine::Renderer {
+public:
+    struct Options {
+        std::string assetDir = ".";        // pictures are <assetDir>/<name>.svg
+        bool vsync = true;
+        std::string renderDriver;          // "" lets SDL choose (SDL_RENDER_DRIVER is honoured)
+    };
+
+    // Cache figures, for tests and the frame-time report.
+    struct Stats {
+        std::size_t pictures = 0;         // cached rasterisations (name, width, height)
+        std::size_t texts = 0;            // cached text textures
+        std::size_t fonts = 0;            // open font sizes
+        std::uint64_t rasterised = 0;     // SVG rasterisations since start
+        std::uint64_t textsRendered = 0;  // text textures built since start
+        std::size_t atlasPages = 0;       // shared textures holding the small images
+        std::size_t ownTextures = 0;      // images too big for (or not fitting in) the atlas
+    };
+
+    // Frames an unused cache entry survives.
+    static constexpr std::uint64_t kEvictAfterFrames = 300;
+
+    // Throws std::runtime_error when the renderer cannot be created.
+    SdlRenderer(SDL_Window* window, const Options& options, TextLayout& text);
+    ~SdlRenderer() override;
+    SdlRenderer(const SdlRenderer&) = delete;
+    SdlRenderer& operator=(const SdlRenderer&) = delete;
+
+    void Present(const engine::DrawList& list) override;
+    bool SaveScreenshot(const std::string& path, std::string& error) override;
+
+    int Width() const;    // output size in pixels
+    int Height() const;
+    std::string DriverName() const;
+    // Reads one pixel back, which waits until the renderer has finished every queued draw: GL
+    // rasterisers defer work past the present, so frame timing calls this.
+    void WaitForRenderer();
+    Stats CacheStats() const;
+
+private:
+    // A command after its cache look-up: the frame is drawn only once every image is uploaded,
+    // so no upload lands between draws of the same texture.
+    struct Prepared {
+        const engine::DrawCommand* command = nullptr;
+        engine::PixelRect bounds;
+        const TextureAtlas::Region* region = nullptr;   // Picture / Text
+        engine::PixelRect placed;                       // Text: where its texture goes
+        std::uint8_t alpha = 255;                       // Text: its most opaque run
+    };
+    // A copy of a presented command that owns its strings, so the frame can be drawn again.
+    struct StoredCommand {
+        engine::DrawCommand command;
+        std::string picture;
+        std::vector<engine::TextRun> runs;
+        bool hasRuns = false;
+    };
+
+    void DrawFrame(const engine::DrawList& list);
+    bool Prepare(const engine::DrawCommand& command, const engine::PixelRect& bounds, Prepared& out);
+    void DrawOne(const Prepared& item);
+    void DrawFilled(const TextureAtlas::Region* region, const engine::DrawCommand& command);
+    void DrawPlaceholder(const engine::PixelRect& rect);
+    void ApplyClip(const engine::PixelRect& clip, bool whole);
+    void StoreFrame(const engine::DrawList& list);
+    void Evict();
+
+    // First member, so it is destroyed after the textures that belong to it.
+    std::unique_ptr<SDL_Renderer, void (*)(SDL_Renderer*)> renderer_;
+    TextureAtlas atlas_;
+    PictureCache pictures_;
+    TextCache texts_;
+    TextLayout& text_;
+    std::vector<Prepared> prepared_;
+    std::uint64_t frame_ = 0;
+
+    // The clip rectangle currently set on the renderer.
+    bool clipSet_ = false;
+    int clipX_ = 0, clipY_ = 0, clipW_ = 0, clipH_ = 0;
+
+    bool presented_ = false;
+    engine::DrawList lastList_;
+    std::vector<StoredCommand> lastCommands_;
+    std::size_t lastCount_ = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,221 @@
+#include "platform/SdlWindow.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "engine/services/Log.h"
+
+namespace platform {
+
+using engine::InputEvent;
+using engine::KeyCode;
+
+namespace {
+
+// A remembered place is used only while enough of the window would still lie on some display (a
+// monitor may have gone since); otherwise the window is centred.
+SDL_Point WindowPlace(std::optional<int> x, std::optional<int> y, int w, int h) {
+    constexpr int kVisible = 64;
+    if (x && y) {
+        const SDL_Rect wanted{*x, *y, w, h};
+        for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+            SDL_Rect display, common;
+            if (SDL_GetDisplayBounds(i, &display) == 0 && SDL_IntersectRect(&wanted, &display, &common) &&
+                common.w >= std::min(w, kVisible) && common.h >= std::min(h, kVisible)) {
+                return {*x, *y};
+            }
+        }
+    }
+    return {static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED)};
+}
+
+KeyCode KeyOf(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK: return KeyCode::Escape;
+        case SDLK_PAGEUP: return KeyCode::PageUp;
+        case SDLK_PAGEDOWN: return KeyCode::PageDown;
+        case SDLK_HOME: return KeyCode::Home;
+        case SDLK_END: return KeyCode::End;
+        case SDLK_F11: return KeyCode::F11;
+        default: return KeyCode::None;
+    }
+}
+
+}  // namespace
+
+SdlWindow::SdlWindow(const std::string& title, int width, int height, std::optional<int> x, std::optional<int> y) {
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        throw std::runtime_error(std::string("SDL video could not start: ") + SDL_GetError());
+    }
+    const SDL_Point place = WindowPlace(x, y, width, height);
+    window_ = SDL_CreateWindow(title.c_str(), place.x, place.y, width, height,
+                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window_) {
+        const std::string error = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        throw std::runtime_error("window could not be created: " + error);
+    }
+}
+
+SdlWindow::~SdlWindow() {
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+void SdlWindow::PixelSize(int& w, int& h) const {
+    w = 0;
+    h = 0;
+    if (SDL_Renderer* renderer = SDL_GetRenderer(window_)) {
+        SDL_GetRendererOutputSize(renderer, &w, &h);
+    } else {
+        SDL_GetWindowSizeInPixels(window_, &w, &h);
+    }
+}
+
+int SdlWindow::Width() const {
+    int w = 0, h = 0;
+    PixelSize(w, h);
+    return w;
+}
+
+int SdlWindow::Height() const {
+    int w = 0, h = 0;
+    PixelSize(w, h);
+    return h;
+}
+
+SdlWindow::Placement SdlWindow::WindowPlacement() const {
+    if (fullscreen_) return windowed_;
+    Placement p;
+    SDL_GetWindowPosition(window_, &p.x, &p.y);
+    SDL_GetWindowSize(window_, &p.width, &p.height);
+    return p;
+}
+
+void SdlWindow::ToggleFullscreen() {
+    if (!fullscreen_) windowed_ = WindowPlacement();
+    // The desktop's own mode: no mode switch, the canvas letterboxes into the whole screen.
+    if (SDL_SetWindowFullscreen(window_, fullscreen_ ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        engine::Log::Warning(std::string("full screen could not be switched: ") + SDL_GetError());
+        return;
+    }
+    fullscreen_ = !fullscreen_;
+    // Without a window manager to put it back, the window would keep the screen's size.
+    if (!fullscreen_) {
+        SDL_SetWindowSize(window_, windowed_.width, windowed_.height);
+        SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    }
+}
+
+void SdlWindow::PollEvents(std::vector<InputEvent>& out) {
+    int winW = 1, winH = 1;
+    SDL_GetWindowSize(window_, &winW, &winH);
+    const float sx = winW > 0 ? static_cast<float>(Width()) / winW : 1.0f;
+    const float sy = winH > 0 ? static_cast<float>(Height()) / winH : 1.0f;
+    auto pointer = [&](InputEvent::Type type, float x, float y) {
+        InputEvent e;
+        e.type = type;
+        e.x = x;
+        e.y = y;
+        out.push_back(e);
+    };
+    auto simple = [&](InputEvent::Type type) {
+        InputEvent e;
+        e.type = type;
+        out.push_back(e);
+    };
+    // Minimising and going to the background pause once; restoring resumes once.
+    auto pause = [&](bool on) {
+        if (paused_ == on) return;
+        paused_ = on;
+        simple(on ? InputEvent::Type::PauseOn : InputEvent::Type::PauseOff);
+    };
+
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+        switch (ev.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            // Touches arrive as finger events; SDL's mouse copies of them would double them.
+            if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
+            pointer(ev.type == SDL_MOUSEBUTTONDOWN ? InputEvent::Type::PointerDown : InputEvent::Type::PointerUp,
+                    ev.button.x * sx, ev.button.y * sy);
+            break;
+        case SDL_MOUSEWHEEL: {
+            if (ev.wheel.which == SDL_TOUCH_MOUSEID) break;
+            // Touchpads give fractions of a notch; "natural" scrolling reports itself flipped.
+            float notches = ev.wheel.preciseY;
+            if (ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+            if (notches == 0) break;
+            InputEvent e;
+            e.type = InputEvent::Type::Scroll;
+            e.scrollY = notches;
+            out.push_back(e);
+            break;
+        }
+        case SDL_KEYDOWN: {
+            const KeyCode key = KeyOf(ev.key.keysym.sym);
+            // Holding a page key pages on; held Escape or F11 acts once.
+            if (key == KeyCode::None || (ev.key.repeat && (key == KeyCode::Escape || key == KeyCode::F11))) break;
+            InputEvent e;
+            e.type = InputEvent::Type::Key;
+            e.key = key;
+            out.push_back(e);
+            break;
+        }
+        case SDL_MOUSEMOTION:
+            if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
+            pointer(InputEvent::Type::PointerMove, ev.motion.x * sx, ev.motion.y * sy);
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION: {
+            // One finger acts as the pointer; the others are ignored until it lifts.
+            std::int64_t id = static_cast<std::int64_t>(ev.tfinger.fingerId);
+            if (ev.type == SDL_FINGERDOWN) {
+                if (finger_) break;
+                finger_ = id;
+            } else if (!finger_ || *finger_ != id) {
+                break;
+            }
+            float x = ev.tfinger.x * static_cast<float>(Width());
+            float y = ev.tfinger.y * static_cast<float>(Height());
+            InputEvent::Type type = ev.type == SDL_FINGERDOWN ? InputEvent::Type::PointerDown
+                                    : ev.type == SDL_FINGERUP ? InputEvent::Type::PointerUp
+                                                              : InputEvent::Type::PointerMove;
+            if (ev.type == SDL_FINGERUP) finger_.reset();
+            pointer(type, x, y);
+            break;
+        }
+        case SDL_WINDOWEVENT:
+            switch (ev.window.event) {
+            case SDL_WINDOWEVENT_FOCUS_LOST: simple(InputEvent::Type::FocusLost); break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED: simple(InputEvent::Type::FocusGained); break;
+            case SDL_WINDOWEVENT_MINIMIZED: pause(true); break;
+            // Restoring from maximised is no pause change.
+            case SDL_WINDOWEVENT_RESTORED: pause(false); break;
+            case SDL_WINDOWEVENT_SIZE_CHANGED: {
+                InputEvent e;
+                e.type = InputEvent::Type::Resized;
+                e.width = Width();
+                e.height = Height();
+                out.push_back(e);
+                break;
+            }
+            default: break;
+            }
+            break;
+        case SDL_APP_DIDENTERBACKGROUND: pause(true); break;
+        case SDL_APP_DIDENTERFOREGROUND: pause(false); break;
+        case SDL_QUIT: simple(InputEvent::Type::Quit); break;
+        default: break;
+        }
+    }
+}
+
+}  // namespace platform

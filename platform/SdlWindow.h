@@ -1,0 +1,52 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/input/Platform.h"
+
+struct SDL_Window;
+
+namespace platform {
+
+// The desktop platform: one resizable SDL2 window; mouse, touch, wheel and keys become the
+// engine's input events, focus and minimise its focus and pause events.
+class SdlWindow final : public engine::Platform {
+public:
+    // Where the window stands on the desktop and its size, in the window system's units.
+    struct Placement {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+
+    // Starts SDL video and opens the window at x, y (unset, or no longer on a display: centred).
+    // Throws std::runtime_error when either fails.
+    SdlWindow(const std::string& title, int width, int height, std::optional<int> x, std::optional<int> y);
+    ~SdlWindow() override;
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    SDL_Window* Handle() const { return window_; }
+
+    void PollEvents(std::vector<engine::InputEvent>& out) override;
+    // The drawable size in pixels (the renderer's output once there is one).
+    int Width() const override;
+    int Height() const override;
+    bool HasWindow() const override { return true; }
+    void ToggleFullscreen() override;
+    bool Fullscreen() const override { return fullscreen_; }
+    // The window's place and size out of full screen (what a next start should open with).
+    Placement WindowPlacement() const;
+
+private:
+    void PixelSize(int& w, int& h) const;
+
+    SDL_Window* window_ = nullptr;
+    // Pointer state: the finger that acts as the pointer, and pause pairing.
+    std::optional<std::int64_t> finger_;
+    bool paused_ = false;
+    bool fullscreen_ = false;
+    Placement windowed_;   // the placement before full screen
+};
+
+}  // namespace platform
