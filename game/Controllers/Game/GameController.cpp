@@ -30,14 +30,14 @@ std::string Key(PlayerPrefsNames name) { return ToString(name); }
 }  // namespace
 
 GameController* GameController::Instance() {
+    // Asked by every cup and button on every frame and paid cup: one handle check when it exists.
+    if (GameController* found = _instance.Get()) return found;
+    engine::Scene* scene = engine::Scene::Current();
+    if (!scene) throw std::logic_error("GameController.Instance: no scene is running");
+    _instance = scene->FindObjectOfType<GameController>();
     if (!_instance) {
-        engine::Scene* scene = engine::Scene::Current();
-        if (!scene) throw std::logic_error("GameController.Instance: no scene is running");
-        _instance = scene->FindObjectOfType<GameController>();
-        if (!_instance) {
-            _instance = &scene->CreateObject("GameController").AddComponent<GameController>();
-            engine::Log::Info("Could not locate an GameController object. GameController was generated Automatically.");
-        }
+        _instance = &scene->CreateObject("GameController").AddComponent<GameController>();
+        engine::Log::Info("Could not locate an GameController object. GameController was generated Automatically.");
     }
     return _instance.Get();
 }
