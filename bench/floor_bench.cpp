@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "Controllers/CoffeeFactoryLoader.h"
-#include "UI/Interface.h"
+#include "game/Controllers/CoffeeFactoryLoader.h"
+#include "game/UI/Interface.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Clock.h"
 #include "engine/services/HostServices.h"

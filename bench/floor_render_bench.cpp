@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "Controllers/CoffeeFactoryLoader.h"
+#include "game/Controllers/CoffeeFactoryLoader.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Clock.h"
 #include "engine/services/HostServices.h"

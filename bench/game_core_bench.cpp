@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "Controllers/CoffeeFactoryLoader.h"
-#include "DigitFormat.h"
+#include "game/Controllers/CoffeeFactoryLoader.h"
+#include "game/DigitFormat.h"
 #include "engine/services/Log.h"
 
 // Counts heap allocations of the whole program, to show what Short allocates.

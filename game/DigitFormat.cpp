@@ -1,10 +1,10 @@
-#include "DigitFormat.h"
+#include "game/DigitFormat.h"
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
-#include "Text/NumberText.h"
+#include "game/Text/NumberText.h"
 
 namespace {
 

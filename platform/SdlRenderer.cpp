@@ -64,6 +64,7 @@ SdlRenderer::SdlRenderer(SDL_Window* window, const Options& options, TextLayout&
       atlas_(renderer_.get()),
       pictures_(atlas_, options.assetDir),
       texts_(atlas_, text),
+      streams_(renderer_.get()),
       text_(text) {
     IMG_Init(IMG_INIT_PNG);   // screenshots
 }
@@ -96,7 +97,7 @@ int SdlRenderer::Height() const {
 
 SdlRenderer::Stats SdlRenderer::CacheStats() const {
     return Stats{pictures_.Size(), texts_.Size(), text_.Fonts(), pictures_.Rasterised(), texts_.Rendered(),
-                 atlas_.Pages(), atlas_.OwnTextures()};
+                 atlas_.Pages(), atlas_.OwnTextures(), streams_.Size(), streams_.Uploads()};
 }
 
 void SdlRenderer::Evict() {
@@ -107,10 +108,12 @@ void SdlRenderer::Evict() {
 
 void SdlRenderer::Present(const DrawList& list) {
     ++frame_;
-    DrawFrame(list);
+    DrawFrame(list, true);
     StoreFrame(list);
     SDL_RenderPresent(renderer_.get());
     presented_ = true;
+    // Every frame: a dead video's texture is big.
+    streams_.Sweep(frame_ > kEvictAfterFrames ? frame_ - kEvictAfterFrames : 0);
     if (frame_ % kEvictEvery == 0) Evict();
 }
 
@@ -135,7 +138,7 @@ void SdlRenderer::ShownPictures(const DrawList& list, int width, int height, std
     }
 }
 
-void SdlRenderer::DrawFrame(const DrawList& list) {
+void SdlRenderer::DrawFrame(const DrawList& list, bool upload) {
     const PixelRect stage = Stage(list, Width(), Height());
     // What shows of a new screen is rasterised side by side first; the loop below then uploads
     // it in command order.
@@ -146,7 +149,7 @@ void SdlRenderer::DrawFrame(const DrawList& list) {
         PixelRect bounds = command.clipped ? Intersect(stage, command.clip) : stage;
         if (Empty(bounds)) continue;
         Prepared item;
-        if (Prepare(command, bounds, item)) prepared_.push_back(item);
+        if (Prepare(command, bounds, upload, item)) prepared_.push_back(item);
     }
     pictures_.DropPrefetched();
 
@@ -181,7 +184,7 @@ void SdlRenderer::ApplyClip(const PixelRect& clip, bool whole) {
 
 // Looks the command's image up (rasterising or laying it out when new) and culls what cannot
 // show: off-screen and clipped-away pictures cost nothing, not even a rasterisation.
-bool SdlRenderer::Prepare(const DrawCommand& command, const PixelRect& bounds, Prepared& out) {
+bool SdlRenderer::Prepare(const DrawCommand& command, const PixelRect& bounds, bool upload, Prepared& out) {
     out.command = &command;
     out.bounds = bounds;
     switch (command.kind) {
@@ -219,6 +222,10 @@ bool SdlRenderer::Prepare(const DrawCommand& command, const PixelRect& bounds, P
         out.region = &entry.region;
         return !Empty(Intersect(out.placed, bounds));
     }
+    case DrawCommand::Kind::Texture:
+        if (!command.texture || Empty(Intersect(command.rect, bounds)) || command.color.a <= 0.0f) return false;
+        out.region = streams_.Get(*command.texture, upload, frame_);
+        return out.region != nullptr;
     }
     return false;
 }
@@ -247,6 +254,7 @@ void SdlRenderer::DrawOne(const Prepared& item) {
         SDL_RenderCopyF(renderer_.get(), region.texture, &src, &dst);
         break;
     }
+    case DrawCommand::Kind::Texture: DrawFilled(item.region, command); break;
     }
 }
 
@@ -360,7 +368,11 @@ void SdlRenderer::StoreFrame(const DrawList& list) {
         stored.picture.assign(list.commands[i].picture);
         stored.hasRuns = list.commands[i].runs != nullptr;
         if (stored.hasRuns) stored.runs = *list.commands[i].runs;
+        const engine::StreamingTexture* texture = list.commands[i].texture;
+        stored.texture = texture ? texture->shared_from_this() : nullptr;
     }
+    // Slots past this frame's commands must not keep older textures alive.
+    for (std::size_t i = list.commands.size(); i < lastCount_; ++i) lastCommands_[i].texture.reset();
     lastCount_ = list.commands.size();
 }
 
@@ -376,7 +388,7 @@ bool SdlRenderer::SaveScreenshot(const std::string& path, std::string& error) {
         lastList_.commands[i].picture = stored.picture;
         lastList_.commands[i].runs = stored.hasRuns ? &stored.runs : nullptr;
     }
-    DrawFrame(lastList_);
+    DrawFrame(lastList_, false);
     lastList_.commands.clear();
 
     const int w = Width(), h = Height();

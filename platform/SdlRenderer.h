@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "engine/render/Renderer.h"
+#include "engine/render/StreamingTexture.h"
 #include "platform/PictureCache.h"
+#include "platform/StreamingTextureCache.h"
 #include "platform/TextCache.h"
 #include "platform/TextureAtlas.h"
 
@@ -16,7 +18,8 @@ struct SDL_Renderer;
 namespace platform {
 
 // Turns a DrawList into SDL render calls on a window: clipped, culled, tinted and filled pictures
-// from the picture cache, labels from the text cache, all sharing one atlas.
+// from the picture cache, labels from the text cache, all sharing one atlas; streaming textures
+// from a cache of their own.
 class SdlRenderer final : public engine::Renderer {
 public:
     struct Options {
@@ -34,6 +37,8 @@ public:
         std::uint64_t textsRendered = 0;  // text textures built since start
         std::size_t atlasPages = 0;       // shared textures holding the small images
         std::size_t ownTextures = 0;      // images too big for (or not fitting in) the atlas
+        std::size_t streamingTextures = 0;        // SDL textures of engine streaming textures
+        std::uint64_t streamingUploads = 0;       // their pixel copies since start
     };
 
     // Frames an unused cache entry survives.
@@ -69,7 +74,7 @@ private:
     struct Prepared {
         const engine::DrawCommand* command = nullptr;
         engine::PixelRect bounds;
-        const TextureAtlas::Region* region = nullptr;   // Picture / Text
+        const TextureAtlas::Region* region = nullptr;   // Picture / Text / Texture
         engine::PixelRect placed;                       // Text: where its texture goes
         std::uint8_t alpha = 255;                       // Text: its most opaque run
     };
@@ -79,10 +84,12 @@ private:
         std::string picture;
         std::vector<engine::TextRun> runs;
         bool hasRuns = false;
+        std::shared_ptr<const engine::StreamingTexture> texture;   // kept alive for the redraw
     };
 
-    void DrawFrame(const engine::DrawList& list);
-    bool Prepare(const engine::DrawCommand& command, const engine::PixelRect& bounds, Prepared& out);
+    // upload: bring streaming textures up to date (not when drawing a shown frame again).
+    void DrawFrame(const engine::DrawList& list, bool upload);
+    bool Prepare(const engine::DrawCommand& command, const engine::PixelRect& bounds, bool upload, Prepared& out);
     void DrawOne(const Prepared& item);
     void DrawFilled(const TextureAtlas::Region* region, const engine::DrawCommand& command);
     void DrawPlaceholder(const engine::PixelRect& rect);
@@ -95,6 +102,7 @@ private:
     TextureAtlas atlas_;
     PictureCache pictures_;
     TextCache texts_;
+    StreamingTextureCache streams_;
     TextLayout& text_;
     std::vector<Prepared> prepared_;
     std::vector<SvgRasteriser::Request> wanted_;

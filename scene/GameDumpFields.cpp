@@ -2,9 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Controllers/Coffee/CoffeeMachine.h"
-#include "Controllers/Coffee/CoffeeMotion.h"
-#include "Controllers/Game/GameController.h"
+#include "game/Controllers/Coffee/CoffeeMachine.h"
+#include "game/Controllers/Coffee/CoffeeMotion.h"
+#include "game/Controllers/Game/GameController.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/SceneDump.h"
 

@@ -1,9 +1,9 @@
 #include "scene/GameScene.h"
 
-#include "Controllers/BoostSwipe.h"
-#include "Controllers/CoffeeFactoryLoader.h"
-#include "Controllers/Coffee/CoffeeFactory.h"
-#include "Controllers/Game/GameController.h"
+#include "game/Controllers/BoostSwipe.h"
+#include "game/Controllers/CoffeeFactoryLoader.h"
+#include "game/Controllers/Coffee/CoffeeFactory.h"
+#include "game/Controllers/Game/GameController.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ScrollRect.h"

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "UI/BonusTimer.h"
-#include "UI/Buttons/PulsingButton.h"
-#include "UI/Interface.h"
-#include "UI/LevelNumber.h"
-#include "UI/LevelProgressBar.h"
-#include "UI/MoneyCounter.h"
+#include "game/UI/BonusTimer.h"
+#include "game/UI/Buttons/PulsingButton.h"
+#include "game/UI/Interface.h"
+#include "game/UI/LevelNumber.h"
+#include "game/UI/LevelProgressBar.h"
+#include "game/UI/MoneyCounter.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "scene/Palette.h"

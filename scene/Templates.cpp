@@ -2,9 +2,9 @@
 
 #include <memory>
 
-#include "Controllers/Coffee/CoffeeMotion.h"
-#include "Controllers/Coffee/CoffeePouring.h"
-#include "Model/ResourceTypes.h"
+#include "game/Controllers/Coffee/CoffeeMotion.h"
+#include "game/Controllers/Coffee/CoffeePouring.h"
+#include "game/Model/ResourceTypes.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Scene.h"

@@ -2,7 +2,7 @@
 #include <functional>
 #include <string>
 
-#include "UI/Buttons/PulsingButton.h"
+#include "game/UI/Buttons/PulsingButton.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Scene.h"
 #include "engine/render/DrawList.h"

@@ -16,8 +16,11 @@ float AnimationTrack::Evaluate(float time) const {
     }
     if (time <= keys.front().time) return keys.front().value;
     if (time >= keys.back().time) return keys.back().value;
-    auto next = std::upper_bound(keys.begin(), keys.end(), time, [](float t, const Keyframe& k) { return t < k.time; });
-    auto prev = next - 1;
+    // Tracks hold a handful of keys: a forward scan beats a binary search.
+    const Keyframe* next = keys.data() + 1;
+    const Keyframe* last = keys.data() + keys.size() - 1;
+    while (next != last && !(time < next->time)) ++next;
+    const Keyframe* prev = next - 1;
     const float span = next->time - prev->time;
     if (span <= 0) return next->value;
     const float f = (time - prev->time) / span;

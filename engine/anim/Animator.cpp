@@ -107,7 +107,6 @@ void Animator::Bind() {
     for (size_t i = 0; i < clip.tracks.size(); ++i) {
         const AnimationTrack& track = clip.tracks[i];
         Binding b;
-        b.samePathAsPrevious = i > 0 && clip.tracks[i - 1].path == track.path;
         GameObject* target = track.path.empty() ? &gameObject() : gameObject().Find(track.path);
         b.object = target;
         if (target) {
@@ -116,62 +115,71 @@ void Animator::Bind() {
         }
         bindings_.push_back(std::move(b));
     }
+    for (size_t i = clip.tracks.size(); i-- > 0;) {
+        const bool sameAsNext = i + 1 < clip.tracks.size() && clip.tracks[i + 1].path == clip.tracks[i].path;
+        bindings_[i].runEnd = sameAsNext ? bindings_[i + 1].runEnd : i + 1;
+    }
 }
 
 void Animator::Pose(float time) {
-    const AnimationClip& clip = *CurrentStateData().clip;
+    const std::vector<AnimationTrack>& tracks = CurrentStateData().clip->tracks;
+    const size_t n = std::min(tracks.size(), bindings_.size());
     // Tracks of one path (x and y of a position, a colour and a move) share their target's lookup.
     // Nothing but an active track can destroy a target in between, and it ends the run.
-    GameObject* target = nullptr;
-    Image* targetImage = nullptr;
-    Text* targetText = nullptr;
-    bool looked = false;
-    for (size_t i = 0; i < clip.tracks.size() && i < bindings_.size(); ++i) {
-        const AnimationTrack& track = clip.tracks[i];
-        const Binding& binding = bindings_[i];
-        if (!looked || !binding.samePathAsPrevious) {
-            target = binding.object.Get();
-            targetImage = target ? binding.image.Get() : nullptr;
-            targetText = target ? binding.text.Get() : nullptr;
-            looked = true;
+    size_t i = 0;
+    while (i < n) {
+        const Binding& head = bindings_[i];
+        const size_t end = std::min(head.runEnd, n);
+        GameObject* target = head.object.Get();
+        if (!target) {
+            i = end;
+            continue;
         }
-        if (!target || track.keys.empty()) continue;
-        const float v = track.Evaluate(time);
+        Image* targetImage = head.image.Get();
+        Text* targetText = head.text.Get();
         RectTransform& rt = target->transform();
-        auto imageChannel = [&](float Color::*channel) {
-            if (Image* image = targetImage) image->color.*channel = v;
-        };
-        auto textChannel = [&](float Color::*channel) {
-            if (Text* text = targetText) {
-                Color c = text->color();
-                c.*channel = v;
-                text->SetColor(c);
+        for (; i < end; ++i) {
+            const AnimationTrack& track = tracks[i];
+            if (track.keys.empty()) continue;
+            const float v = track.Evaluate(time);
+            auto imageChannel = [&](float Color::*channel) {
+                if (Image* image = targetImage) image->color.*channel = v;
+            };
+            auto textChannel = [&](float Color::*channel) {
+                if (Text* text = targetText) {
+                    Color c = text->color();
+                    c.*channel = v;
+                    text->SetColor(c);
+                }
+            };
+            switch (track.property) {
+                case AnimatedProperty::AnchoredPositionX: rt.anchoredPosition.x = v; break;
+                case AnimatedProperty::AnchoredPositionY: rt.anchoredPosition.y = v; break;
+                case AnimatedProperty::LocalScaleX: rt.localScale.x = v; break;
+                case AnimatedProperty::LocalScaleY: rt.localScale.y = v; break;
+                case AnimatedProperty::LocalScaleZ: rt.localScale.z = v; break;
+                case AnimatedProperty::ImageColorR: imageChannel(&Color::r); break;
+                case AnimatedProperty::ImageColorG: imageChannel(&Color::g); break;
+                case AnimatedProperty::ImageColorB: imageChannel(&Color::b); break;
+                case AnimatedProperty::ImageColorA: imageChannel(&Color::a); break;
+                case AnimatedProperty::TextColorR: textChannel(&Color::r); break;
+                case AnimatedProperty::TextColorG: textChannel(&Color::g); break;
+                case AnimatedProperty::TextColorB: textChannel(&Color::b); break;
+                case AnimatedProperty::TextColorA: textChannel(&Color::a); break;
+                case AnimatedProperty::ImageFillAmount:
+                    if (Image* image = targetImage) image->SetFillAmount(v);
+                    break;
+                case AnimatedProperty::Active:
+                    // Switching objects on and off runs their hooks, which may end this animator or
+                    // destroy other targets: the next track looks its target up again.
+                    target->SetActive(v >= 0.5f);
+                    if (IsDestroyed() || !isActiveAndEnabled()) return;
+                    break;
             }
-        };
-        switch (track.property) {
-            case AnimatedProperty::AnchoredPositionX: rt.anchoredPosition.x = v; break;
-            case AnimatedProperty::AnchoredPositionY: rt.anchoredPosition.y = v; break;
-            case AnimatedProperty::LocalScaleX: rt.localScale.x = v; break;
-            case AnimatedProperty::LocalScaleY: rt.localScale.y = v; break;
-            case AnimatedProperty::LocalScaleZ: rt.localScale.z = v; break;
-            case AnimatedProperty::ImageColorR: imageChannel(&Color::r); break;
-            case AnimatedProperty::ImageColorG: imageChannel(&Color::g); break;
-            case AnimatedProperty::ImageColorB: imageChannel(&Color::b); break;
-            case AnimatedProperty::ImageColorA: imageChannel(&Color::a); break;
-            case AnimatedProperty::TextColorR: textChannel(&Color::r); break;
-            case AnimatedProperty::TextColorG: textChannel(&Color::g); break;
-            case AnimatedProperty::TextColorB: textChannel(&Color::b); break;
-            case AnimatedProperty::TextColorA: textChannel(&Color::a); break;
-            case AnimatedProperty::ImageFillAmount:
-                if (Image* image = targetImage) image->SetFillAmount(v);
+            if (track.property == AnimatedProperty::Active) {
+                ++i;
                 break;
-            case AnimatedProperty::Active:
-                // Switching objects on and off runs their hooks, which may end this animator or
-                // destroy other targets: the next track looks its target up again.
-                target->SetActive(v >= 0.5f);
-                if (IsDestroyed() || !isActiveAndEnabled()) return;
-                looked = false;
-                break;
+            }
         }
     }
 }

@@ -58,7 +58,9 @@ private:
         Handle<GameObject> object;
         Handle<Image> image;
         Handle<Text> text;
-        bool samePathAsPrevious = false;   // the pose looks the target up once for a run of such tracks
+        // Past the last of the tracks from this one on that share its path: the pose looks their
+        // target up once.
+        size_t runEnd = 0;
     };
     using States = std::vector<State>;
     int FindState(std::string_view name) const;

@@ -10,8 +10,15 @@
 namespace engine {
 
 class GameObject;
+class Graphic;
 class RectTransform;
 class Scene;
+
+// Identity of a component class made with ComponentOf, linked to that of its nearest such base:
+// lookups by class walk this short chain instead of running dynamic_cast on every component.
+struct ComponentType {
+    const ComponentType* base = nullptr;
+};
 
 // A behaviour attached to a scene object. The host calls the hooks; see the engine contract in the
 // design notes for their order. Copying a component (templates) copies its fields but none of the
@@ -46,6 +53,15 @@ public:
     virtual void OnDestroy() {}
 
     virtual std::shared_ptr<Component> Clone() const = 0;
+    // The class's identity; null for a class not made with ComponentOf.
+    virtual const ComponentType* Type() const { return nullptr; }
+    // This component as T, or null: like dynamic_cast, by the type chain where T has one.
+    template <class T>
+    T* As();
+
+    // The drawing side of this component, if it has one: the renderer and the hit test ask every
+    // component each frame, and a virtual call is much cheaper than a failed dynamic_cast.
+    virtual const Graphic* AsGraphic() const { return nullptr; }
 
     // Starts a task owned by this component: it stops when the object is deactivated or destroyed.
     // The task's first step has already run (tasks start eagerly).
@@ -89,11 +105,36 @@ private:
 // Gives a component its Clone. Usage: class Foo : public ComponentOf<Foo> { ... };
 template <class Derived, class Base = Component>
 class ComponentOf : public Base {
+    static constexpr const ComponentType* BaseType() {
+        if constexpr (requires { Base::componentType; }) {
+            return &Base::componentType;
+        } else {
+            return nullptr;
+        }
+    }
+
 public:
     using Base::Base;
+    using ComponentSelf = Derived;
+    static constexpr ComponentType componentType{BaseType()};
+
     std::shared_ptr<Component> Clone() const override {
         return std::make_shared<Derived>(static_cast<const Derived&>(*this));
     }
+    const ComponentType* Type() const override { return &componentType; }
 };
+
+template <class T>
+T* Component::As() {
+    if constexpr (requires { typename T::ComponentSelf; }) {
+        if constexpr (std::is_same_v<typename T::ComponentSelf, T>) {
+            for (const ComponentType* t = Type(); t; t = t->base) {
+                if (t == &T::componentType) return static_cast<T*>(this);
+            }
+            return nullptr;
+        }
+    }
+    return dynamic_cast<T*>(this);
+}
 
 }  // namespace engine

@@ -114,7 +114,7 @@ template <class T>
 T* GameObject::GetComponent() const {
     for (const auto& c : components_) {
         if (c->IsDestroyed()) continue;
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = c->template As<T>()) return t;
     }
     return nullptr;
 }
@@ -125,7 +125,7 @@ bool GameObject::VisitDepthFirst(bool includeInactive, Fn&& fn) const {
     if (!includeInactive && !activeSelf_) return false;
     for (const auto& c : components_) {
         if (c->IsDestroyed()) continue;
-        if (auto* t = dynamic_cast<T*>(c.get())) {
+        if (auto* t = c->template As<T>()) {
             if (fn(t)) return true;
         }
     }

@@ -19,8 +19,7 @@ TaskScheduler* TaskScheduler::Current() { return ServiceSlot<TaskScheduler>::Get
 TaskSlot* TaskScheduler::Acquire() {
     TaskSlot* slot;
     if (free_.empty()) {
-        pool_.push_back(std::make_unique<TaskSlot>());
-        slot = pool_.back().get();
+        slot = &pool_.emplace_back();
     } else {
         slot = free_.back();
         free_.pop_back();
@@ -125,10 +124,10 @@ void TaskScheduler::RunWaitsPhase() {
 }
 
 void TaskScheduler::StopAll() {
-    for (auto& slot : pool_) {
-        if (slot->live) {
-            slot->running = false;
-            Destroy(slot.get());
+    for (TaskSlot& slot : pool_) {
+        if (slot.live) {
+            slot.running = false;
+            Destroy(&slot);
         }
     }
     nextFrame_.clear();

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -50,7 +51,9 @@ private:
     bool Stale(const Wait& w) const { return w.slot->generation != w.generation || !w.slot->live; }
     void Destroy(TaskSlot* slot);
 
-    std::vector<std::unique_ptr<TaskSlot>> pool_;
+    // Slots side by side in blocks (a deque never moves them): the frame's resumptions read
+    // neighbouring slots instead of one heap block each.
+    std::deque<TaskSlot> pool_;
     std::vector<TaskSlot*> free_;
     std::vector<Wait> nextFrame_, nextFrameWork_;
     std::vector<Wait> waits_, waitsWork_, waitsKept_;

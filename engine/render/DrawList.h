@@ -6,6 +6,8 @@
 
 namespace engine {
 
+class StreamingTexture;
+
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
     bool operator==(const Color&) const = default;
@@ -28,15 +30,16 @@ struct TextRun {
     bool operator==(const TextRun&) const = default;
 };
 
-// One thing to draw, already laid out in window pixels. Strings are views into the scene's own
-// components, valid until the frame's Present returns.
+// One thing to draw, already laid out in window pixels. Strings and textures belong to the
+// scene's own components and are valid until the frame's Present returns.
 struct DrawCommand {
-    enum class Kind { Solid, Picture, Text };
+    enum class Kind { Solid, Picture, Text, Texture };
     Kind kind = Kind::Solid;
     PixelRect rect;
     Color color;                  // tint for pictures, fill colour for solids, base colour of text
     std::string_view picture;     // Picture: asset name, e.g. "machine" for assets/machine.svg
-    // Partial fill (images): Horizontal fills from the left, Vertical from the bottom,
+    const StreamingTexture* texture = nullptr;   // Texture: stretched over rect, tinted by color
+    // Partial fill (images and textures): Horizontal fills from the left, Vertical from the bottom,
     // Radial360 clockwise from the top.
     FillMethod fill = FillMethod::Simple;
     float fillAmount = 1.0f;

@@ -1,5 +1,7 @@
 #include "engine/ui/Button.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 
@@ -25,6 +27,10 @@ void Button::ApplyTint(bool disabledLook) {
 void Button::OnPointerClick(PointerEventData& /*eventData*/) {
     if (!interactable_ || !isActiveAndEnabled()) return;
     onClick.Invoke();
+}
+
+void Button::AddDumpFields(nlohmann::json& entry) const {
+    if (!entry.contains("interactable")) entry["interactable"] = interactable_;
 }
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 #include "engine/core/Component.h"
 #include "engine/render/DrawList.h"
 #include "engine/ui/ClickEvent.h"
+#include "engine/ui/IDumpFields.h"
 #include "engine/ui/PointerHandlers.h"
 
 namespace engine {
@@ -11,7 +12,7 @@ class Image;
 // A clickable control. A click (press and release over the same control, no drag between) calls
 // onClick while the control is interactable. While not interactable its object's Image is drawn
 // multiplied by disabledColor.
-class Button : public ComponentOf<Button>, public IPointerClickHandler {
+class Button : public ComponentOf<Button>, public IPointerClickHandler, public IDumpFields {
 public:
     ClickEvent onClick;
     Color disabledColor{200.0f / 255, 200.0f / 255, 200.0f / 255, 128.0f / 255};
@@ -23,6 +24,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void OnPointerClick(PointerEventData& eventData) override;
+    // "interactable", from the first button.
+    void AddDumpFields(nlohmann::json& entry) const override;
 
 private:
     void ApplyTint(bool disabledLook);

@@ -9,9 +9,8 @@
 #include "engine/services/Log.h"
 #include "engine/services/ServiceSlot.h"
 #include "engine/ui/CameraProjection.h"
-#include "engine/ui/Image.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/PointerHandlers.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/UiTraversal.h"
 
 namespace engine {
@@ -65,8 +64,7 @@ void ExecuteAll(GameObject* o, const char* hook, Call&& call) {
 bool IsRaycastTarget(const GameObject& o) {
     for (const auto& c : o.components()) {
         if (c->IsDestroyed() || !c->enabled()) continue;
-        if (auto* image = dynamic_cast<const Image*>(c.get()); image && image->raycastTarget) return true;
-        if (auto* text = dynamic_cast<const Text*>(c.get()); text && text->raycastTarget) return true;
+        if (auto* graphic = c->AsGraphic(); graphic && graphic->IsRaycastTarget()) return true;
     }
     return false;
 }

@@ -10,10 +10,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Log.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
+#include "engine/ui/IDumpFields.h"
 #include "engine/ui/RectGeometry.h"
-#include "engine/ui/Text.h"
 
 namespace engine {
 
@@ -31,23 +29,12 @@ void DumpObject(const GameObject& o, const RectGeometry& g, nlohmann::json& out)
     entry["active"] = o.activeSelf();
     entry["activeInHierarchy"] = o.activeInHierarchy();
     nlohmann::json components = nlohmann::json::array();
-    const Text* text = nullptr;
-    const Image* filled = nullptr;
-    const Button* button = nullptr;
     for (const auto& c : o.components()) {
         if (c->IsDestroyed()) continue;
         components.push_back(c->TypeName());
-        if (!text) text = dynamic_cast<const Text*>(c.get());
-        if (!filled) {
-            auto* image = dynamic_cast<const Image*>(c.get());
-            if (image && image->fillMethod != FillMethod::Simple) filled = image;
-        }
-        if (!button) button = dynamic_cast<const Button*>(c.get());
+        if (const auto* fields = dynamic_cast<const IDumpFields*>(c.get())) fields->AddDumpFields(entry);
     }
     entry["components"] = std::move(components);
-    if (text) entry["text"] = text->text();
-    if (filled) entry["fill"] = filled->fillAmount();
-    if (button) entry["interactable"] = button->interactable();
     entry["rect"] = {g.world.x, g.world.y, g.world.width, g.world.height};
     for (const auto& c : o.components()) {
         if (c->IsDestroyed()) continue;

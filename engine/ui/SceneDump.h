@@ -15,7 +15,8 @@ class Scene;
 //     "rect": [x, y, w, h]}, ...]}
 // Every object (inactive ones too) in hierarchy order. "text" comes from the first Text, "fill"
 // from the first Image with a fill method, "interactable" from the first Button; keys that do
-// not apply are left out. "rect" is the world (canvas) rectangle. Hooks add fields per component.
+// not apply are left out: each component adds its own (see IDumpFields). "rect" is the world
+// (canvas) rectangle. Hooks add fields per component.
 class SceneDump {
 public:
     using Hook = std::function<void(const Component&, nlohmann::json&)>;

@@ -4,6 +4,10 @@
 #include <cctype>
 #include <utility>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/ui/DrawTarget.h"
+
 namespace engine {
 
 namespace {
@@ -99,6 +103,23 @@ const std::vector<TextRun>& Text::runs() const {
         parsedRich_ = richText;
     }
     return runs_;
+}
+
+void Text::AppendDrawCommands(DrawTarget& target) const {
+    if (text_.empty() || color_.a <= 0) return;
+    const auto& parsed = runs();
+    if (parsed.empty()) return;
+    DrawCommand& cmd = target.Add();
+    cmd.kind = DrawCommand::Kind::Text;
+    cmd.color = color_;
+    cmd.runs = &parsed;
+    cmd.fontSize = target.ToPixels(fontSize);
+    cmd.hAlign = hAlign();
+    cmd.vAlign = vAlign();
+}
+
+void Text::AddDumpFields(nlohmann::json& entry) const {
+    if (!entry.contains("text")) entry["text"] = text_;
 }
 
 bool Text::ParseColor(std::string_view value, Color& out) {

@@ -3,8 +3,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Component.h"
 #include "engine/render/DrawList.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/IDumpFields.h"
 
 namespace engine {
 
@@ -18,7 +19,7 @@ enum class TextAnchor {
 // <color=name> tags (nested, closed by </color>) colour parts of the text; <b>, <i> and <size=N>
 // are accepted and dropped (one font, one size per label). A tag that does not parse is shown as
 // written, as is a </color> with nothing open.
-class Text : public ComponentOf<Text> {
+class Text : public ComponentOf<Text, Graphic>, public IDumpFields {
 public:
     const std::string& text() const { return text_; }
     void SetText(std::string text);
@@ -32,6 +33,12 @@ public:
 
     HAlign hAlign() const;
     VAlign vAlign() const;
+
+    bool IsRaycastTarget() const override { return raycastTarget; }
+    // Nothing for an empty or fully transparent label.
+    void AppendDrawCommands(DrawTarget& target) const override;
+    // "text", from the first label.
+    void AddDumpFields(nlohmann::json& entry) const override;
 
     // The coloured runs to draw. Parsed again only after the text, the colour or richText changed.
     const std::vector<TextRun>& runs() const;

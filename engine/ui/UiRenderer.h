@@ -8,10 +8,10 @@ namespace engine {
 class Scene;
 
 // Turns the scene into the frame's draw commands, in drawing order: active objects in hierarchy
-// order, parents before children, each object's enabled Images and Texts in component order.
+// order, parents before children, each object's enabled Graphics in component order.
 // Rectangles go to window pixels through the main camera; under a RectMask commands carry the
 // clip (nested masks intersect) and a subtree whose rectangle lies wholly outside the clip is
-// skipped. Fully transparent graphics and empty texts draw nothing. The clear colour is that of
+// skipped. What each graphic draws is its own business (see Graphic). The clear colour is that of
 // the first active Canvas.
 //
 // Nothing is allocated per frame once the list has grown: the list's vector is reused, pictures

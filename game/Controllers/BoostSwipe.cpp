@@ -1,9 +1,9 @@
-#include "Controllers/BoostSwipe.h"
+#include "game/Controllers/BoostSwipe.h"
 
 #include <cmath>
 
-#include "Controllers/Coffee/CoffeeMachine.h"
-#include "Controllers/Game/Events.h"
+#include "game/Controllers/Coffee/CoffeeMachine.h"
+#include "game/Controllers/Game/Events.h"
 #include "engine/ui/ScrollRect.h"
 
 void BoostSwipe::Start() { myScroll = GetComponent<engine::ScrollRect>(); }

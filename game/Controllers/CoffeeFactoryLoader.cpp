@@ -1,4 +1,4 @@
-#include "Controllers/CoffeeFactoryLoader.h"
+#include "game/Controllers/CoffeeFactoryLoader.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "Model/CoffeeFactory.h"
-#include "Model/CoffeeMachine.h"
-#include "Model/CoffeeMachineState.h"
-#include "Model/ResourceTypes.h"
+#include "game/Model/CoffeeFactory.h"
+#include "game/Model/CoffeeMachine.h"
+#include "game/Model/CoffeeMachineState.h"
+#include "game/Model/ResourceTypes.h"
 
 // The only code that touches the factory file: loads or builds the factory once per run and
 // rewrites the whole file after every change of a machine record.

@@ -1,11 +1,11 @@
-#include "Controllers/Lock.h"
+#include "game/Controllers/Lock.h"
 
 #include <string>
 
-#include "Controllers/Coffee/CoffeeMachine.h"
-#include "Controllers/Game/Events.h"
-#include "Controllers/Game/GameController.h"
-#include "UI/Buttons/UnlockStageButton.h"
+#include "game/Controllers/Coffee/CoffeeMachine.h"
+#include "game/Controllers/Game/Events.h"
+#include "game/Controllers/Game/GameController.h"
+#include "game/UI/Buttons/UnlockStageButton.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

@@ -1,5 +1,5 @@
-#include "Controllers/TapButton.h"
+#include "game/Controllers/TapButton.h"
 
-#include "Controllers/Game/Events.h"
+#include "game/Controllers/Game/Events.h"
 
 void TapButton::Tap() { Events::Tap_Call(); }

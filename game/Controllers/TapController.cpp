@@ -1,4 +1,4 @@
-#include "Controllers/TapController.h"
+#include "game/Controllers/TapController.h"
 
 #include "engine/anim/Animator.h"
 

@@ -2,7 +2,7 @@
 #include <memory>
 #include <vector>
 
-#include "Model/CoffeeMachine.h"
+#include "game/Model/CoffeeMachine.h"
 
 namespace Assets::Scripts::Model {
 

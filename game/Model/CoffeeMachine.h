@@ -1,8 +1,8 @@
 #pragma once
 #include <cstdint>
 
-#include "Model/CoffeeMachineState.h"
-#include "Model/ResourceTypes.h"
+#include "game/Model/CoffeeMachineState.h"
+#include "game/Model/ResourceTypes.h"
 
 namespace Assets::Scripts::Model {
 

@@ -1,4 +1,4 @@
-#include "Model/ResourceTypes.h"
+#include "game/Model/ResourceTypes.h"
 
 #include <charconv>
 

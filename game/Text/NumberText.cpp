@@ -1,4 +1,4 @@
-#include "Text/NumberText.h"
+#include "game/Text/NumberText.h"
 
 #include <bit>
 #include <cstdio>

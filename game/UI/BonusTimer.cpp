@@ -1,8 +1,8 @@
-#include "UI/BonusTimer.h"
+#include "game/UI/BonusTimer.h"
 
 #include <algorithm>
 
-#include "Quillmark/Libs/Interface/xFormats.h"
+#include "game/Quillmark/Libs/Interface/xFormats.h"
 #include "engine/services/Clock.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

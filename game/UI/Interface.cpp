@@ -1,10 +1,10 @@
-#include "UI/Interface.h"
+#include "game/UI/Interface.h"
 
 #include <stdexcept>
 #include <string>
 
-#include "Controllers/Game/Events.h"
-#include "UI/BonusTimer.h"
+#include "game/Controllers/Game/Events.h"
+#include "game/UI/BonusTimer.h"
 
 engine::Handle<Interface> Interface::instance_;
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "UI/BonusType.h"
+#include "game/UI/BonusType.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 

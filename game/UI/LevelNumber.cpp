@@ -1,9 +1,9 @@
-#include "UI/LevelNumber.h"
+#include "game/UI/LevelNumber.h"
 
 #include <string>
 
-#include "Controllers/Game/Events.h"
-#include "Controllers/Game/GameController.h"
+#include "game/Controllers/Game/Events.h"
+#include "game/Controllers/Game/GameController.h"
 #include "engine/ui/Text.h"
 
 void LevelNumber::Start() {

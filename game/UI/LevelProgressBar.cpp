@@ -1,8 +1,8 @@
-#include "UI/LevelProgressBar.h"
+#include "game/UI/LevelProgressBar.h"
 
-#include "Controllers/Game/Events.h"
-#include "Controllers/Game/GameController.h"
-#include "UI/Buttons/PulsingButton.h"
+#include "game/Controllers/Game/Events.h"
+#include "game/Controllers/Game/GameController.h"
+#include "game/UI/Buttons/PulsingButton.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 

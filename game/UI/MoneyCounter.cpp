@@ -1,7 +1,7 @@
-#include "UI/MoneyCounter.h"
+#include "game/UI/MoneyCounter.h"
 
-#include "Controllers/Game/GameController.h"
-#include "DigitFormat.h"
+#include "game/Controllers/Game/GameController.h"
+#include "game/DigitFormat.h"
 #include "engine/ui/Text.h"
 
 void MoneyCounter::Start() { moneyCounter = GetComponent<engine::Text>(); }

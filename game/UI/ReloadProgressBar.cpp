@@ -1,6 +1,6 @@
-#include "UI/ReloadProgressBar.h"
+#include "game/UI/ReloadProgressBar.h"
 
-#include "Controllers/Coffee/CoffeeMachine.h"
+#include "game/Controllers/Coffee/CoffeeMachine.h"
 #include "engine/ui/Image.h"
 
 void ReloadProgressBar::Start() {

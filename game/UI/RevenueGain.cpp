@@ -1,4 +1,4 @@
-#include "UI/RevenueGain.h"
+#include "game/UI/RevenueGain.h"
 
 #include "engine/ui/Text.h"
 

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "DigitFormat.h"
+#include "game/DigitFormat.h"
 #include "TempFolder.h"
 #include "app/App.h"
 #include "app/Options.h"

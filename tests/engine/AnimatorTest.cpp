@@ -300,3 +300,34 @@ TEST_F(AnimatorTest, TracksAfterAnActiveTrackLookTheirTargetUpAgain) {
 }
 
 }  // namespace
+
+TEST(AnimationTrackTest, ValuesBetweenKeysAreStraightLinesAndHoldOutsideThem) {
+    const std::vector<Keyframe> three{{0.0f, 0.2f}, {0.3f, 1.1f}, {0.4f, 1.0f}};
+    const std::vector<Keyframe> step{{0.0f, 1.0f}, {0.5f, 1.0f}, {0.5f, 3.0f}, {1.0f, 5.0f}};
+    struct Case {
+        const std::vector<Keyframe>* keys;
+        AnimatedProperty property;
+        float time, expected;
+    };
+    const Case cases[] = {
+        {&three, AnimatedProperty::LocalScaleX, -1.0f, 0.2f},
+        {&three, AnimatedProperty::LocalScaleX, 0.15f, 0.2f + (1.1f - 0.2f) * ((0.15f - 0.0f) / 0.3f)},
+        {&three, AnimatedProperty::LocalScaleX, 0.3f, 1.1f},   // on a middle key: the segment after it
+        {&three, AnimatedProperty::LocalScaleX, 0.35f, 1.1f + (1.0f - 1.1f) * ((0.35f - 0.3f) / (0.4f - 0.3f))},
+        {&three, AnimatedProperty::LocalScaleX, 0.4f, 1.0f},
+        {&three, AnimatedProperty::LocalScaleX, 9.0f, 1.0f},
+        // Two keys at one time jump: the later one counts from that time on.
+        {&step, AnimatedProperty::ImageColorA, 0.49f, 1.0f},
+        {&step, AnimatedProperty::ImageColorA, 0.5f, 3.0f},
+        {&step, AnimatedProperty::ImageColorA, 0.75f, 4.0f},
+        // Active steps from key to key without blending.
+        {&three, AnimatedProperty::Active, 0.35f, 1.1f},
+        {&three, AnimatedProperty::Active, 0.29f, 0.2f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.time);
+        AnimationTrack track{"", c.property, *c.keys};
+        EXPECT_FLOAT_EQ(track.Evaluate(c.time), c.expected);
+    }
+    EXPECT_EQ(AnimationTrack{}.Evaluate(0.5f), 0.0f);
+}

@@ -87,6 +87,27 @@ TEST_F(SceneDumpTest, EveryObjectWithWhatAppliesToIt) {
     EXPECT_EQ(icon["components"], nlohmann::json::array());
 }
 
+TEST_F(SceneDumpTest, TheFirstComponentOfAKindGivesItsField) {
+    GameObject& o = ui.Box(ui.canvas, "Mixed", 0, 0, 10, 10);
+    o.AddComponent<Image>();   // simple: no fill, and it does not hide the next one's
+    Image& second = o.AddComponent<Image>();
+    second.fillMethod = FillMethod::Vertical;
+    second.SetFillAmount(0.25f);
+    Image& third = o.AddComponent<Image>();
+    third.fillMethod = FillMethod::Horizontal;
+    third.SetFillAmount(0.75f);
+    o.AddComponent<Text>().SetText("first");
+    o.AddComponent<Text>().SetText("second");
+    o.AddComponent<Button>().SetInteractable(false);
+    o.AddComponent<Button>();
+    ui.scene.Start();
+    const nlohmann::json dump = SceneDump::ToJson(ui.scene);
+    const auto& mixed = *Find(dump, "Canvas/Mixed");
+    EXPECT_EQ(mixed["fill"], 0.25);
+    EXPECT_EQ(mixed["text"], "first");
+    EXPECT_EQ(mixed["interactable"], false);
+}
+
 TEST_F(SceneDumpTest, HooksAddFieldsOfTheirComponents) {
     SceneDump::AddHook([](const Component& c, nlohmann::json& out) {
         if (auto* m = dynamic_cast<const Marker*>(&c)) out["level"] = m->level;

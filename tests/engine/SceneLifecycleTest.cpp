@@ -41,6 +41,21 @@ public:
     int value = 0;
 };
 
+// A small class family for lookups by class: a base, a class made from it, one derived without a
+// class of its own, an interface.
+class Speaker {
+public:
+    virtual ~Speaker() = default;
+    virtual int Word() const = 0;
+};
+class Animal : public ComponentOf<Animal> {};
+class Dog : public ComponentOf<Dog, Animal>, public Speaker {
+public:
+    int Word() const override { return 1; }
+};
+class Puppy : public ComponentOf<Puppy, Dog> {};
+class Stray : public Dog {};
+
 class SceneTest : public ::testing::Test {
 protected:
     std::vector<std::string> journal;
@@ -288,6 +303,45 @@ TEST_F(SceneTest, LookupsFollowHierarchyAndActivity) {
     EXPECT_EQ(scene.FindByPath("Root/Active/Leaf"), &leaf);
     EXPECT_EQ(scene.FindByPath("Root/Nope"), nullptr);
     EXPECT_EQ(leaf.Path(), "Root/Active/Leaf");
+}
+
+TEST_F(SceneTest, LookupsByClassFindDerivedClassesAndInterfaces) {
+    Scene scene;
+    auto& animal = scene.CreateObject("Animal");
+    animal.AddComponent<Animal>();
+    auto& dog = scene.CreateObject("Dog");
+    dog.AddComponent<Marker>();
+    dog.AddComponent<Dog>();
+    auto& puppy = scene.CreateObject("Puppy");
+    puppy.AddComponent<Puppy>();
+    auto& stray = scene.CreateObject("Stray");
+    stray.AddComponent<Stray>();
+    scene.Start();
+
+    struct Case {
+        GameObject* object;
+        bool animal, dog, puppy, stray, speaker;
+    };
+    const Case cases[] = {
+        {&animal, true, false, false, false, false},
+        {&dog, true, true, false, false, true},
+        {&puppy, true, true, true, false, true},
+        {&stray, true, true, false, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.object->name);
+        EXPECT_EQ(c.object->GetComponent<Animal>() != nullptr, c.animal);
+        EXPECT_EQ(c.object->GetComponent<Dog>() != nullptr, c.dog);
+        EXPECT_EQ(c.object->GetComponent<Puppy>() != nullptr, c.puppy);
+        EXPECT_EQ(c.object->GetComponent<Stray>() != nullptr, c.stray);
+        EXPECT_EQ(c.object->GetComponent<Speaker>() != nullptr, c.speaker);
+        EXPECT_EQ(c.object->GetComponent<Marker>() != nullptr, c.object == &dog);
+        // The match is the component itself, seen as the class asked for.
+        if (c.dog) {
+            EXPECT_EQ(static_cast<Component*>(c.object->GetComponent<Dog>()), c.object->GetComponent<Animal>());
+        }
+    }
+    EXPECT_EQ(dog.GetComponent<Component>(), dog.components().front().get());
 }
 
 TEST_F(SceneTest, SiblingOrderCanBeChanged) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "Controllers/CoffeeFactoryLoader.h"
+#include "game/Controllers/CoffeeFactoryLoader.h"
 #include "GameServicesFixture.h"
 #include "engine/services/HostServices.h"
 

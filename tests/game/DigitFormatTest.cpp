@@ -4,7 +4,7 @@
 #include <limits>
 #include <string>
 
-#include "DigitFormat.h"
+#include "game/DigitFormat.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <memory>
 #include <string>
 
-#include "Controllers/CoffeeFactoryLoader.h"
+#include "game/Controllers/CoffeeFactoryLoader.h"
 
 // The factory loader's process-wide state for one test: no path (so the data folder's file) and
 // no factory loaded while it lives; what was there before comes back when it ends.

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Model/ResourceTypes.h"
+#include "game/Model/ResourceTypes.h"
 
 namespace {
 

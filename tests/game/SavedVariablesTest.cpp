@@ -6,11 +6,11 @@
 #include <string>
 
 #include "GameServicesFixture.h"
-#include "Quillmark/Libs/Saves/Variables/sbool.h"
-#include "Quillmark/Libs/Saves/Variables/sfloat.h"
-#include "Quillmark/Libs/Saves/Variables/sint.h"
-#include "Quillmark/Libs/Saves/Variables/slong.h"
-#include "Quillmark/Libs/Saves/Variables/sstring.h"
+#include "game/Quillmark/Libs/Saves/Variables/sbool.h"
+#include "game/Quillmark/Libs/Saves/Variables/sfloat.h"
+#include "game/Quillmark/Libs/Saves/Variables/sint.h"
+#include "game/Quillmark/Libs/Saves/Variables/slong.h"
+#include "game/Quillmark/Libs/Saves/Variables/sstring.h"
 
 using namespace Quillmark::Saves::Variables;
 

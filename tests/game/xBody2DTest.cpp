@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "KitSceneFixture.h"
-#include "Quillmark/Libs/Physics/xBody2D.h"
+#include "game/Quillmark/Libs/Physics/xBody2D.h"
 #include "engine/physics/Rigidbody2D.h"
 
 using Quillmark::Physics::xBody2D;

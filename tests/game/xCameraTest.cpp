@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "KitSceneFixture.h"
-#include "Quillmark/Libs/Adaptation/xCamera.h"
+#include "game/Quillmark/Libs/Adaptation/xCamera.h"
 
 using Quillmark::Adaptation::xCamera;
 

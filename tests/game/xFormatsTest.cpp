@@ -5,7 +5,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "Quillmark/Libs/Interface/xFormats.h"
+#include "game/Quillmark/Libs/Interface/xFormats.h"
 
 using Quillmark::Interface::xFormats;
 

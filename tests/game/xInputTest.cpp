@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "KitSceneFixture.h"
-#include "Quillmark/Libs/Input/xInput.h"
+#include "game/Quillmark/Libs/Input/xInput.h"
 #include "engine/ui/EventSystem.h"
 
 using Finger = Quillmark::Input::xInput::Finger;

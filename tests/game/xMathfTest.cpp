@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "Quillmark/Libs/Numbers/xMathf.h"
+#include "game/Quillmark/Libs/Numbers/xMathf.h"
 
 using Quillmark::Numbers::xMathf;
 

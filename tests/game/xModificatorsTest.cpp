@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "KitSceneFixture.h"
-#include "Quillmark/Libs/Transform/xModificators.h"
+#include "game/Quillmark/Libs/Transform/xModificators.h"
 
 using Quillmark::Transform::xModificators;
 using engine::Vector2;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "../engine/SceneServices.h"
-#include "Quillmark/Libs/Numbers/xRandom.h"
+#include "game/Quillmark/Libs/Numbers/xRandom.h"
 #include "engine/core/GameObject.h"
 #include "engine/services/Random.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "KitSceneFixture.h"
-#include "Quillmark/Libs/Transform/xRender.h"
+#include "game/Quillmark/Libs/Transform/xRender.h"
 
 using Quillmark::Transform::xRender;
 using engine::Vector3;

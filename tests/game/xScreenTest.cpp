@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "KitSceneFixture.h"
-#include "Quillmark/Libs/Interface/xScreen.h"
+#include "game/Quillmark/Libs/Interface/xScreen.h"
 
 using Quillmark::Interface::xScreen;
 using Type = xScreen::OutOfScreenType;

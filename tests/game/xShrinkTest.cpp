@@ -4,7 +4,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "Quillmark/Libs/Numbers/xShrink.h"
+#include "game/Quillmark/Libs/Numbers/xShrink.h"
 
 using Quillmark::Numbers::xShrink;
 

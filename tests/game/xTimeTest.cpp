@@ -4,7 +4,7 @@
 #include <string>
 
 #include "GameServicesFixture.h"
-#include "Quillmark/Libs/Time/xTime.h"
+#include "game/Quillmark/Libs/Time/xTime.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Rigidbody2D.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "KitSceneFixture.h"
-#include "Quillmark/Libs/Transform/xTransform.h"
+#include "game/Quillmark/Libs/Transform/xTransform.h"
 
 using Quillmark::Transform::xTransform;
 using engine::Vector2;

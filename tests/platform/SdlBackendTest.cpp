@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <tuple>
 
+#include "engine/render/StreamingTexture.h"
 #include "engine/services/Log.h"
 #include "platform/PicturePrefetch.h"
 
@@ -29,6 +30,7 @@ using engine::HAlign;
 using engine::InputEvent;
 using engine::KeyCode;
 using engine::PixelRect;
+using engine::StreamingTexture;
 using engine::TextRun;
 using engine::VAlign;
 using platform::SdlBackend;
@@ -133,6 +135,26 @@ DrawCommand Label(const std::vector<TextRun>& runs, PixelRect rect, float size, 
     c.hAlign = h;
     c.vAlign = v;
     return c;
+}
+
+DrawCommand Streamed(const StreamingTexture& texture, PixelRect rect, Color tint = {}) {
+    DrawCommand c;
+    c.kind = DrawCommand::Kind::Texture;
+    c.texture = &texture;
+    c.rect = rect;
+    c.color = tint;
+    return c;
+}
+
+// Every pixel of the texture set to one opaque colour.
+void Paint(StreamingTexture& texture, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    auto pixels = texture.MutablePixels();
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+        pixels[i] = r;
+        pixels[i + 1] = g;
+        pixels[i + 2] = b;
+        pixels[i + 3] = 255;
+    }
 }
 
 class SdlBackendTest : public testing::Test {
@@ -534,6 +556,85 @@ TEST_F(SdlBackendTest, PicturesOfTheirOwnKeepTheirColours) {
     // Still blended: half of it over black.
     EXPECT_TRUE(Near(shot->At(20, 120), 128, 0, 0)) << Describe(shot->At(20, 120));
     EXPECT_TRUE(Near(shot->At(120, 120), 0, 80, 128)) << Describe(shot->At(120, 120));
+}
+
+TEST_F(SdlBackendTest, StreamingTextureIsCopiedOnlyWhenItsPixelsChange) {
+    // Two texels, red then blue, stretched over 100 x 50.
+    auto texture = StreamingTexture::Create(2, 1);
+    auto pixels = texture->MutablePixels();
+    const std::uint8_t redBlue[] = {255, 0, 0, 255, 0, 0, 255, 255};
+    std::copy(std::begin(redBlue), std::end(redBlue), pixels.begin());
+    DrawList list = Black();
+    list.commands.push_back(Streamed(*texture, {10, 10, 100, 50}));
+    list.commands.push_back(Streamed(*texture, {120, 10, 60, 50}, Color{1, 1, 1, 0.5f}));   // same texture, faded
+    DrawCommand half = Streamed(*texture, {10, 80, 100, 50});
+    half.fill = FillMethod::Horizontal;
+    half.fillAmount = 0.25f;
+    list.commands.push_back(half);
+
+    auto first = Shoot(list);
+    ASSERT_TRUE(first->Loaded());
+    EXPECT_TRUE(Near(first->At(20, 35), 255, 0, 0)) << Describe(first->At(20, 35));
+    EXPECT_TRUE(Near(first->At(100, 35), 0, 0, 255)) << Describe(first->At(100, 35));
+    EXPECT_TRUE(Near(first->At(125, 35), 128, 0, 0)) << Describe(first->At(125, 35));
+    EXPECT_TRUE(Near(first->At(20, 105), 255, 0, 0)) << Describe(first->At(20, 105));
+    EXPECT_TRUE(Near(first->At(60, 105), 0, 0, 0)) << "past the fill " << Describe(first->At(60, 105));
+    EXPECT_EQ(backend_->CacheStats().streamingTextures, 1u);
+    EXPECT_EQ(backend_->CacheStats().streamingUploads, 1u) << "drawn three times, copied once";
+
+    backend_->Present(list);
+    EXPECT_EQ(backend_->CacheStats().streamingUploads, 1u) << "no new pixels, no copy";
+
+    Paint(*texture, 0, 255, 0);
+    auto second = Shoot(list);
+    ASSERT_TRUE(second->Loaded());
+    EXPECT_EQ(backend_->CacheStats().streamingUploads, 2u);
+    EXPECT_TRUE(Near(second->At(20, 35), 0, 255, 0)) << Describe(second->At(20, 35));
+    EXPECT_TRUE(Near(second->At(100, 35), 0, 255, 0)) << Describe(second->At(100, 35));
+
+    // Pixels written after the present are not in the screenshot of it.
+    Paint(*texture, 255, 255, 0);
+    std::string error;
+    const std::string path = (dir_ / "shown.png").string();
+    ASSERT_TRUE(backend_->SaveScreenshot(path, error)) << error;
+    Image shown(path);
+    ASSERT_TRUE(shown.Loaded());
+    EXPECT_TRUE(Near(shown.At(20, 35), 0, 255, 0)) << Describe(shown.At(20, 35));
+    EXPECT_EQ(backend_->CacheStats().streamingUploads, 2u);
+}
+
+TEST_F(SdlBackendTest, StreamingTexturesLiveAndDieWithTheirOwners) {
+    auto red = StreamingTexture::Create(4, 4);
+    Paint(*red, 255, 0, 0);
+    DrawList list = Black();
+    list.commands.push_back(Streamed(*red, {0, 0, 50, 50}));
+    backend_->Present(list);
+    backend_->Present(Black());   // undrawn: its entry stays, and only the test holds it
+    red.reset();
+
+    // Same size and version as the dead one, maybe at its address: it shows its own frame.
+    auto green = StreamingTexture::Create(4, 4);
+    Paint(*green, 0, 255, 0);
+    list.commands[0].texture = green.get();
+    auto shot = Shoot(list);
+    ASSERT_TRUE(shot->Loaded());
+    EXPECT_TRUE(Near(shot->At(25, 25), 0, 255, 0)) << Describe(shot->At(25, 25));
+    EXPECT_EQ(backend_->CacheStats().streamingTextures, 1u);
+    EXPECT_EQ(backend_->CacheStats().streamingUploads, 2u);
+
+    // Not drawn but alive: kept for a while. Gone once its owner lets go.
+    backend_->Present(Black());
+    EXPECT_EQ(backend_->CacheStats().streamingTextures, 1u);
+    green.reset();
+    backend_->Present(Black());
+    EXPECT_EQ(backend_->CacheStats().streamingTextures, 0u);
+
+    // Alive but undrawn for long enough: dropped as well.
+    auto idle = StreamingTexture::Create(4, 4);
+    list.commands[0].texture = idle.get();
+    backend_->Present(list);
+    for (std::uint64_t i = 0; i <= SdlBackend::kEvictAfterFrames; ++i) backend_->Present(Black());
+    EXPECT_EQ(backend_->CacheStats().streamingTextures, 0u);
 }
 
 bool White(SDL_Color c) { return c.r > 150 && c.g > 150 && c.b > 150; }

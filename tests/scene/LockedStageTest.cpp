@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "Controllers/Coffee/CoffeeFactory.h"
-#include "Controllers/Coffee/CoffeeMachine.h"
-#include "Controllers/Game/GameController.h"
-#include "UI/Buttons/CoffeeMachineButton.h"
-#include "UI/Buttons/PulsingButton.h"
+#include "game/Controllers/Coffee/CoffeeFactory.h"
+#include "game/Controllers/Coffee/CoffeeMachine.h"
+#include "game/Controllers/Game/GameController.h"
+#include "game/UI/Buttons/CoffeeMachineButton.h"
+#include "game/UI/Buttons/PulsingButton.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"

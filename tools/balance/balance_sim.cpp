@@ -9,13 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "Controllers/Coffee/CoffeeFactory.h"
-#include "Controllers/Coffee/CoffeeMachine.h"
-#include "Controllers/CoffeeFactoryLoader.h"
-#include "Controllers/Game/GameController.h"
-#include "UI/Buttons/CoffeeMachineButton.h"
-#include "UI/Buttons/UnlockStageButton.h"
-#include "UI/LevelProgressBar.h"
+#include "game/Controllers/Coffee/CoffeeFactory.h"
+#include "game/Controllers/Coffee/CoffeeMachine.h"
+#include "game/Controllers/CoffeeFactoryLoader.h"
+#include "game/Controllers/Game/GameController.h"
+#include "game/UI/Buttons/CoffeeMachineButton.h"
+#include "game/UI/Buttons/UnlockStageButton.h"
+#include "game/UI/LevelProgressBar.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Clock.h"
 #include "engine/services/HostServices.h"

@@ -1,11 +1,11 @@
-#include "Controllers/Coffee/CoffeeFactory.h"
+#include "game/Controllers/Coffee/CoffeeFactory.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-#include "Controllers/Coffee/CoffeeMachine.h"
-#include "Controllers/CoffeeFactoryLoader.h"
-#include "Controllers/Game/GameController.h"
+#include "game/Controllers/Coffee/CoffeeMachine.h"
+#include "game/Controllers/CoffeeFactoryLoader.h"
+#include "game/Controllers/Game/GameController.h"
 #include "engine/services/Log.h"
 
 using Assets::Scripts::Model::CoffeeMachineState;

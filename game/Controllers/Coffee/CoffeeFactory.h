@@ -4,8 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "Model/CoffeeFactory.h"
-#include "Model/ResourceTypes.h"
+#include "game/Model/CoffeeFactory.h"
+#include "game/Model/ResourceTypes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 

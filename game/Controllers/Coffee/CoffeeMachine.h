@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "Model/CoffeeMachine.h"
-#include "Model/CoffeeMachineState.h"
-#include "Model/ResourceTypes.h"
+#include "game/Model/CoffeeMachine.h"
+#include "game/Model/CoffeeMachineState.h"
+#include "game/Model/ResourceTypes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Task.h"

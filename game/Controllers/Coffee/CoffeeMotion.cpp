@@ -1,12 +1,12 @@
-#include "Controllers/Coffee/CoffeeMotion.h"
+#include "game/Controllers/Coffee/CoffeeMotion.h"
 
 #include <cstdint>
 
-#include "Controllers/Coffee/CoffeeMachine.h"
-#include "Controllers/Coffee/CoffeePouring.h"
-#include "Controllers/Game/Events.h"
-#include "Controllers/Game/GameController.h"
-#include "UI/Interface.h"
+#include "game/Controllers/Coffee/CoffeeMachine.h"
+#include "game/Controllers/Coffee/CoffeePouring.h"
+#include "game/Controllers/Game/Events.h"
+#include "game/Controllers/Game/GameController.h"
+#include "game/UI/Interface.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/CameraProjection.h"
@@ -48,10 +48,11 @@ void CoffeeMotion::FakeAction() {
 
 void CoffeeMotion::StopCoffeeMotion() { motion.Stop(); }
 
-void CoffeeMotion::SetSpeed() {
+void CoffeeMotion::SetSpeed() { SetSpeed(Interface::IsBonusActive(BonusType::Rush)); }
+
+void CoffeeMotion::SetSpeed(bool rush) {
     if (!coffeeMachine) return;
     const float cs = static_cast<float>(coffeeMachine->ConveyorSpeed());
-    const bool rush = Interface::IsBonusActive(BonusType::Rush);
     const bool boost = GameController::Instance()->ProductionBoosted();
     auto clamp = [](float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); };
     if (rush) {
@@ -66,6 +67,7 @@ void CoffeeMotion::SetSpeed() {
 engine::Task CoffeeMotion::Motion() {
     co_await engine::WaitUntil([this] { return cupIsFull; });
     bool firstPass = true;
+    bool rush = false;
     for (;;) {
         if (!firstPass) {
             auto& rect = rectTransform();
@@ -78,15 +80,20 @@ engine::Task CoffeeMotion::Motion() {
                 invisible = true;
                 scene()->Destroy(gameObject(), 1.0f);
             }
-            if (Interface::IsBonusActive(BonusType::Rush)) {
+            // Nothing between here and the speed rule can start or end the rush (the splash is a
+            // picture, a destroy waits for the frame's end): the rule reuses this answer.
+            rush = Interface::IsBonusActive(BonusType::Rush);
+            if (rush) {
                 ShowRushSplash();
             } else if (TempRushEffect) {
                 scene()->Destroy(*TempRushEffect);
                 TempRushEffect = nullptr;
             }
+        } else {
+            rush = Interface::IsBonusActive(BonusType::Rush);
         }
         firstPass = false;
-        SetSpeed();
+        SetSpeed(rush);
         rectTransform().anchoredPosition.x += speed;
         if (engine::Time::timeScale() == 0) {
             co_await engine::WaitWhile([] { return engine::Time::timeScale() == 0; });

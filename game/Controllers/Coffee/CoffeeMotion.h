@@ -40,6 +40,7 @@ public:
     void Move() { goalCoffee += goalCoffeeDelta; }
 
 private:
+    void SetSpeed(bool rush);
     engine::Task Motion();
     void ShowRushSplash();
 };

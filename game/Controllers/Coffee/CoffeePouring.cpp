@@ -1,10 +1,10 @@
-#include "Controllers/Coffee/CoffeePouring.h"
+#include "game/Controllers/Coffee/CoffeePouring.h"
 
-#include "Controllers/Coffee/CoffeeMachine.h"
-#include "Controllers/Coffee/CoffeeMotion.h"
-#include "Controllers/Game/Events.h"
-#include "Controllers/Game/GameController.h"
-#include "UI/Interface.h"
+#include "game/Controllers/Coffee/CoffeeMachine.h"
+#include "game/Controllers/Coffee/CoffeeMotion.h"
+#include "game/Controllers/Game/Events.h"
+#include "game/Controllers/Game/GameController.h"
+#include "game/UI/Interface.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Image.h"
 

@@ -1,7 +1,7 @@
-#include "Controllers/Coffee/VisibleCheck.h"
+#include "game/Controllers/Coffee/VisibleCheck.h"
 
-#include "Controllers/Coffee/CoffeeMachine.h"
-#include "Controllers/Coffee/CoffeeMotion.h"
+#include "game/Controllers/Coffee/CoffeeMachine.h"
+#include "game/Controllers/Coffee/CoffeeMotion.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Log.h"
 

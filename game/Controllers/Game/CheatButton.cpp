@@ -1,8 +1,8 @@
-#include "Controllers/Game/CheatButton.h"
+#include "game/Controllers/Game/CheatButton.h"
 
 #include <cstdint>
 
-#include "Controllers/Game/GameController.h"
+#include "game/Controllers/Game/GameController.h"
 #include "engine/services/Log.h"
 
 void CheatButton::Start() { engine::Log::Info("<color=red>REMOVE THIS SCRIPT BEFORE RELEASE!</color>"); }

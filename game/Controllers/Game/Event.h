@@ -4,7 +4,7 @@
 #include <string>
 #include <type_traits>
 
-#include "Controllers/Game/EventList.h"
+#include "game/Controllers/Game/EventList.h"
 #include "engine/core/Component.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Log.h"

@@ -1,9 +1,9 @@
 #pragma once
 #include <cstdint>
 
-#include "Controllers/Game/Event.h"
-#include "Model/ResourceTypes.h"
-#include "UI/WidgetType.h"
+#include "game/Controllers/Game/Event.h"
+#include "game/Model/ResourceTypes.h"
+#include "game/UI/WidgetType.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 

@@ -1,4 +1,4 @@
-#include "Controllers/Game/GameController.h"
+#include "game/Controllers/Game/GameController.h"
 
 #include <charconv>
 #include <cmath>
@@ -7,11 +7,11 @@
 #include <string>
 #include <system_error>
 
-#include "Controllers/CoffeeFactoryLoader.h"
-#include "Controllers/Game/Events.h"
-#include "Controllers/Coffee/CoffeeFactory.h"
-#include "Controllers/Game/NegativeMoneyError.h"
-#include "Controllers/Game/PlayerPrefsNames.h"
+#include "game/Controllers/CoffeeFactoryLoader.h"
+#include "game/Controllers/Game/Events.h"
+#include "game/Controllers/Coffee/CoffeeFactory.h"
+#include "game/Controllers/Game/NegativeMoneyError.h"
+#include "game/Controllers/Game/PlayerPrefsNames.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Clock.h"
 #include "engine/services/HostServices.h"
@@ -30,14 +30,14 @@ std::string Key(PlayerPrefsNames name) { return ToString(name); }
 }  // namespace
 
 GameController* GameController::Instance() {
+    // Asked by every cup and button on every frame and paid cup: one handle check when it exists.
+    if (GameController* found = _instance.Get()) return found;
+    engine::Scene* scene = engine::Scene::Current();
+    if (!scene) throw std::logic_error("GameController.Instance: no scene is running");
+    _instance = scene->FindObjectOfType<GameController>();
     if (!_instance) {
-        engine::Scene* scene = engine::Scene::Current();
-        if (!scene) throw std::logic_error("GameController.Instance: no scene is running");
-        _instance = scene->FindObjectOfType<GameController>();
-        if (!_instance) {
-            _instance = &scene->CreateObject("GameController").AddComponent<GameController>();
-            engine::Log::Info("Could not locate an GameController object. GameController was generated Automatically.");
-        }
+        _instance = &scene->CreateObject("GameController").AddComponent<GameController>();
+        engine::Log::Info("Could not locate an GameController object. GameController was generated Automatically.");
     }
     return _instance.Get();
 }

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Model/ResourceTypes.h"
+#include "game/Model/ResourceTypes.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"

@@ -1,4 +1,4 @@
-#include "Controllers/Game/PlayerPrefsNames.h"
+#include "game/Controllers/Game/PlayerPrefsNames.h"
 
 #include <array>
 #include <string_view>

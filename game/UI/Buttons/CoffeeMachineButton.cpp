@@ -1,12 +1,12 @@
-#include "UI/Buttons/CoffeeMachineButton.h"
+#include "game/UI/Buttons/CoffeeMachineButton.h"
 
 #include <stdexcept>
 
-#include "Controllers/Coffee/CoffeeMachine.h"
-#include "Controllers/Game/Events.h"
-#include "Controllers/Game/GameController.h"
-#include "Controllers/Lock.h"
-#include "UI/Buttons/PulsingButton.h"
+#include "game/Controllers/Coffee/CoffeeMachine.h"
+#include "game/Controllers/Game/Events.h"
+#include "game/Controllers/Game/GameController.h"
+#include "game/Controllers/Lock.h"
+#include "game/UI/Buttons/PulsingButton.h"
 #include "engine/core/NullReferenceError.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"

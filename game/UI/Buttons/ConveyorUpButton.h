@@ -1,5 +1,5 @@
 #pragma once
-#include "UI/Buttons/MachineUpgradeButton.h"
+#include "game/UI/Buttons/MachineUpgradeButton.h"
 
 // Upgrades the conveyor speed of its machine.
 class ConveyorUpButton : public MachineUpgradeButton<ConveyorUpButton, &Assets::Scripts::Model::CoffeeMachine::conveyorLevel,

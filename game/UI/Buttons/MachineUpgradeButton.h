@@ -2,10 +2,10 @@
 #include <cstdint>
 #include <string>
 
-#include "Controllers/Coffee/CoffeeMachine.h"
-#include "DigitFormat.h"
-#include "Model/CoffeeMachine.h"
-#include "UI/Buttons/CoffeeMachineButton.h"
+#include "game/Controllers/Coffee/CoffeeMachine.h"
+#include "game/DigitFormat.h"
+#include "game/Model/CoffeeMachine.h"
+#include "game/UI/Buttons/CoffeeMachineButton.h"
 #include "engine/ui/Text.h"
 
 // An upgrade button of one of the machine's capped parameters (production, revenue, conveyor):

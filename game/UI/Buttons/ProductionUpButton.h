@@ -1,5 +1,5 @@
 #pragma once
-#include "UI/Buttons/MachineUpgradeButton.h"
+#include "game/UI/Buttons/MachineUpgradeButton.h"
 
 // Upgrades the production speed of its machine.
 class ProductionUpButton : public MachineUpgradeButton<ProductionUpButton, &Assets::Scripts::Model::CoffeeMachine::productionLevel,

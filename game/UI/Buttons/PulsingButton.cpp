@@ -1,4 +1,4 @@
-#include "UI/Buttons/PulsingButton.h"
+#include "game/UI/Buttons/PulsingButton.h"
 
 void PulsingButton::Start() { _rectTransform = &gameObject(); }
 

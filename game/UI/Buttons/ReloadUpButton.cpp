@@ -1,8 +1,8 @@
-#include "UI/Buttons/ReloadUpButton.h"
+#include "game/UI/Buttons/ReloadUpButton.h"
 
 #include <string>
 
-#include "Controllers/Coffee/CoffeeMachine.h"
+#include "game/Controllers/Coffee/CoffeeMachine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "UI/Buttons/CoffeeMachineButton.h"
+#include "game/UI/Buttons/CoffeeMachineButton.h"
 
 // Upgrades the reload speed of its machine.
 class ReloadUpButton : public engine::ComponentOf<ReloadUpButton, CoffeeMachineButton> {

@@ -1,5 +1,5 @@
 #pragma once
-#include "UI/Buttons/MachineUpgradeButton.h"
+#include "game/UI/Buttons/MachineUpgradeButton.h"
 
 // Upgrades the revenue per cup of its machine.
 class RevenueUpButton : public MachineUpgradeButton<RevenueUpButton, &Assets::Scripts::Model::CoffeeMachine::revenueLevel,

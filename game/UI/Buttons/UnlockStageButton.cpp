@@ -1,8 +1,8 @@
-#include "UI/Buttons/UnlockStageButton.h"
+#include "game/UI/Buttons/UnlockStageButton.h"
 
-#include "Controllers/Coffee/CoffeeMachine.h"
-#include "Controllers/CoffeeFactoryLoader.h"
-#include "UI/Buttons/PulsingButton.h"
+#include "game/Controllers/Coffee/CoffeeMachine.h"
+#include "game/Controllers/CoffeeFactoryLoader.h"
+#include "game/UI/Buttons/PulsingButton.h"
 #include "engine/ui/Button.h"
 
 using Assets::Scripts::Model::CoffeeMachineState;

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "../UI/HudFixture.h"
-#include "Controllers/BoostSwipe.h"
-#include "Controllers/TapButton.h"
-#include "Controllers/TapController.h"
+#include "game/Controllers/BoostSwipe.h"
+#include "game/Controllers/TapButton.h"
+#include "game/Controllers/TapController.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "../UI/HudFixture.h"
-#include "Controllers/Lock.h"
-#include "UI/Buttons/PulsingButton.h"
-#include "UI/Buttons/UnlockStageButton.h"
+#include "game/Controllers/Lock.h"
+#include "game/UI/Buttons/PulsingButton.h"
+#include "game/UI/Buttons/UnlockStageButton.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "HudFixture.h"
-#include "UI/BonusTimer.h"
-#include "UI/Interface.h"
+#include "game/UI/BonusTimer.h"
+#include "game/UI/Interface.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 

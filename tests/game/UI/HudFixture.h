@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "Controllers/Coffee/CoffeeMachine.h"
-#include "Controllers/Game/Events.h"
-#include "Controllers/Game/GameController.h"
-#include "Controllers/Game/PlayerPrefsNames.h"
+#include "game/Controllers/Coffee/CoffeeMachine.h"
+#include "game/Controllers/Game/Events.h"
+#include "game/Controllers/Game/GameController.h"
+#include "game/Controllers/Game/PlayerPrefsNames.h"
 #include "../../engine/SceneServices.h"
 #include "engine/ui/Canvas.h"
 #include "../FactoryLoaderState.h"

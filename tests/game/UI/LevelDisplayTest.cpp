@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "DigitFormat.h"
+#include "game/DigitFormat.h"
 #include "HudFixture.h"
-#include "UI/Buttons/PulsingButton.h"
-#include "UI/LevelNumber.h"
-#include "UI/LevelProgressBar.h"
-#include "UI/MoneyCounter.h"
-#include "UI/ReloadProgressBar.h"
+#include "game/UI/Buttons/PulsingButton.h"
+#include "game/UI/LevelNumber.h"
+#include "game/UI/LevelProgressBar.h"
+#include "game/UI/MoneyCounter.h"
+#include "game/UI/ReloadProgressBar.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

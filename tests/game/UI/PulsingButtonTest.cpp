@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "HudFixture.h"
-#include "UI/Buttons/PulsingButton.h"
+#include "game/UI/Buttons/PulsingButton.h"
 
 namespace {
 

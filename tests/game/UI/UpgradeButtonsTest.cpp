@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
-#include "Controllers/Lock.h"
-#include "DigitFormat.h"
+#include "game/Controllers/Lock.h"
+#include "game/DigitFormat.h"
 #include "HudFixture.h"
-#include "UI/Buttons/ConveyorUpButton.h"
-#include "UI/Buttons/CoffeeMachineButton.h"
-#include "UI/Buttons/ProductionUpButton.h"
-#include "UI/Buttons/PulsingButton.h"
-#include "UI/Buttons/ReloadUpButton.h"
-#include "UI/Buttons/RevenueUpButton.h"
+#include "game/UI/Buttons/ConveyorUpButton.h"
+#include "game/UI/Buttons/CoffeeMachineButton.h"
+#include "game/UI/Buttons/ProductionUpButton.h"
+#include "game/UI/Buttons/PulsingButton.h"
+#include "game/UI/Buttons/ReloadUpButton.h"
+#include "game/UI/Buttons/RevenueUpButton.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"

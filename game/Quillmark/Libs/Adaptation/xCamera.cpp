@@ -1,4 +1,4 @@
-#include "Quillmark/Libs/Adaptation/xCamera.h"
+#include "game/Quillmark/Libs/Adaptation/xCamera.h"
 
 #include "engine/ui/Screen.h"
 

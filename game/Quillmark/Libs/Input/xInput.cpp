@@ -1,4 +1,4 @@
-#include "Quillmark/Libs/Input/xInput.h"
+#include "game/Quillmark/Libs/Input/xInput.h"
 
 #include "engine/ui/CameraProjection.h"
 #include "engine/ui/EventSystem.h"

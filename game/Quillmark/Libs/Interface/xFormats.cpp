@@ -1,4 +1,4 @@
-#include "Quillmark/Libs/Interface/xFormats.h"
+#include "game/Quillmark/Libs/Interface/xFormats.h"
 
 #include <cmath>
 #include <cstdlib>

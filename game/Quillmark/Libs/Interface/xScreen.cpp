@@ -1,4 +1,4 @@
-#include "Quillmark/Libs/Interface/xScreen.h"
+#include "game/Quillmark/Libs/Interface/xScreen.h"
 
 #include "engine/ui/CameraProjection.h"
 #include "engine/ui/Screen.h"

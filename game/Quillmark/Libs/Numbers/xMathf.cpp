@@ -1,4 +1,4 @@
-#include "Quillmark/Libs/Numbers/xMathf.h"
+#include "game/Quillmark/Libs/Numbers/xMathf.h"
 
 namespace Quillmark::Numbers {
 

@@ -1,4 +1,4 @@
-#include "Quillmark/Libs/Numbers/xRandom.h"
+#include "game/Quillmark/Libs/Numbers/xRandom.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
-#include "Quillmark/Libs/Numbers/xShrink.h"
+#include "game/Quillmark/Libs/Numbers/xShrink.h"
 
 #include <cmath>
 
-#include "Text/NumberText.h"
+#include "game/Text/NumberText.h"
 
 namespace Quillmark::Numbers {
 

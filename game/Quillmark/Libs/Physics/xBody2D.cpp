@@ -1,4 +1,4 @@
-#include "Quillmark/Libs/Physics/xBody2D.h"
+#include "game/Quillmark/Libs/Physics/xBody2D.h"
 
 #include "engine/core/RectTransform.h"
 

@@ -1,4 +1,4 @@
-#include "Quillmark/Libs/Time/xTime.h"
+#include "game/Quillmark/Libs/Time/xTime.h"
 
 #include <charconv>
 #include <cmath>

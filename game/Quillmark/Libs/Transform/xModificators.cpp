@@ -1,4 +1,4 @@
-#include "Quillmark/Libs/Transform/xModificators.h"
+#include "game/Quillmark/Libs/Transform/xModificators.h"
 
 namespace Quillmark::Transform {
 

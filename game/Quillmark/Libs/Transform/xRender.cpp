@@ -1,4 +1,4 @@
-#include "Quillmark/Libs/Transform/xRender.h"
+#include "game/Quillmark/Libs/Transform/xRender.h"
 
 #include "engine/ui/CameraProjection.h"
 

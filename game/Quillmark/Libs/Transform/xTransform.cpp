@@ -1,4 +1,4 @@
-#include "Quillmark/Libs/Transform/xTransform.h"
+#include "game/Quillmark/Libs/Transform/xTransform.h"
 
 #include <cstdio>
 #include <string>

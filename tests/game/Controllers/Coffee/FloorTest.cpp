@@ -261,8 +261,8 @@ TEST_F(FloorTest, ACupStartingToRideStartsOneReload) {
 
 }  // namespace
 
-#include "UI/BonusTimer.h"
-#include "UI/Interface.h"
+#include "game/UI/BonusTimer.h"
+#include "game/UI/Interface.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "Controllers/Game/EventList.h"
-#include "Controllers/Game/Events.h"
+#include "game/Controllers/Game/EventList.h"
+#include "game/Controllers/Game/Events.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Log.h"
 

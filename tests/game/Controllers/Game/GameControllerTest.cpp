@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "Controllers/CoffeeFactoryLoader.h"
-#include "Controllers/Game/CheatButton.h"
-#include "Controllers/Game/Events.h"
-#include "Controllers/Game/GameController.h"
-#include "Controllers/Game/NegativeMoneyError.h"
+#include "game/Controllers/CoffeeFactoryLoader.h"
+#include "game/Controllers/Game/CheatButton.h"
+#include "game/Controllers/Game/Events.h"
+#include "game/Controllers/Game/GameController.h"
+#include "game/Controllers/Game/NegativeMoneyError.h"
 #include "GameCoreFixture.h"
 #include "engine/services/HostServices.h"
 #include "engine/services/Random.h"

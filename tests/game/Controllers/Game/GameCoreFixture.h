@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "Controllers/Game/Events.h"
-#include "Controllers/Game/GameController.h"
+#include "game/Controllers/Game/Events.h"
+#include "game/Controllers/Game/GameController.h"
 #include "../../../engine/SceneServices.h"
 #include "../../FactoryLoaderState.h"
 

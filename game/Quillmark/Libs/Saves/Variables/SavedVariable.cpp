@@ -1,4 +1,4 @@
-#include "Quillmark/Libs/Saves/Variables/SavedVariable.h"
+#include "game/Quillmark/Libs/Saves/Variables/SavedVariable.h"
 
 #include <charconv>
 #include <optional>

@@ -1,5 +1,5 @@
 #pragma once
-#include "Quillmark/Libs/Saves/Variables/SavedVariable.h"
+#include "game/Quillmark/Libs/Saves/Variables/SavedVariable.h"
 
 namespace Quillmark::Saves::Variables {
 
