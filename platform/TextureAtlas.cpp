@@ -84,7 +84,7 @@ bool TextureAtlas::Add(SDL_Surface* surface, Region& out) {
     // a window-sized picture costs milliseconds and megabytes at start.
     const Uint32 format = surface->format->format;
     const bool direct = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_ABGR8888;
-    SDL_Texture* own = SDL_CreateTexture(renderer_, direct ? format : SDL_PIXELFORMAT_ARGB8888,
+    SDL_Texture* own = SDL_CreateTexture(renderer_, direct ? format : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888),
                                          SDL_TEXTUREACCESS_STATIC, w, h);
     if (!own) return false;
     SDL_SetTextureBlendMode(own, SDL_BLENDMODE_BLEND);
