@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <iterator>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -98,8 +98,19 @@ TEST_F(ScreenshotTest, TheLastFrameIsWrittenAtTheWindowSize) {
 
 TEST_F(ScreenshotTest, AWindowedRunLogsWhenItsFirstFrameWasPresented) {
     ASSERT_EQ(Crema("--frames 3"), 0) << err;
-    const std::regex line(R"(\[info\] first frame presented after [0-9]+ ms\n)");
-    EXPECT_EQ(std::distance(std::sregex_iterator(err.begin(), err.end(), line), std::sregex_iterator()), 1) << err;
+    // Exactly one line "[info] first frame presented after N ms" (no std::regex: g++ 12 warns
+    // inside it in the sanitizer build).
+    const std::string prefix = "[info] first frame presented after ";
+    int lines = 0;
+    for (size_t at = err.find(prefix); at != std::string::npos; at = err.find(prefix, at + 1)) {
+        const size_t digits = at + prefix.size();
+        size_t end = digits;
+        while (end < err.size() && std::isdigit(static_cast<unsigned char>(err[end]))) ++end;
+        EXPECT_GT(end, digits) << err;
+        EXPECT_EQ(err.compare(end, 4, " ms\n"), 0) << err;
+        ++lines;
+    }
+    EXPECT_EQ(lines, 1) << err;
     // Nobody sees a headless frame.
     ASSERT_EQ(Crema("--headless --frames 3"), 0) << err;
     EXPECT_EQ(err.find("first frame"), std::string::npos) << err;
