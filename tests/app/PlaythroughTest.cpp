@@ -97,8 +97,9 @@ TEST_F(PlaythroughTest, ATapPoursFaster) {
 }
 
 TEST_F(PlaythroughTest, CupsPayUpgradesLevelsAndStageTwoOpen) {
-    // The player taps the machine all along and tries the buttons now and then; a click on a
-    // control that is not clickable does nothing.
+    // The player taps the machine all along and tries the buttons now and then, taking the
+    // level-up reward right after each try of the star; a click on a control that is not
+    // clickable does nothing, and one on a pop-up that is not open lands on the floor.
     std::ostringstream script;
     const std::string open = Stage1 + "/Open/";
     for (int f = 30; f < 5400; f += 20) script << f << " tap " << open << "Machine\n";
@@ -106,7 +107,8 @@ TEST_F(PlaythroughTest, CupsPayUpgradesLevelsAndStageTwoOpen) {
         script << f + 1 << " tap " << open << "RevenueUp\n";
         script << f + 2 << " tap " << open << "ProductionUp\n";
         script << f + 3 << " tap Canvas/HUD/LevelBar/Fill/LevelUpButton\n";
-        script << f + 4 << " tap " << Stage2 << "/LockPart/UnlockButton\n";
+        script << f + 5 << " tap Canvas/Widgets/LevelUp/Panel/Collect\n";
+        script << f + 6 << " tap " << Stage2 << "/LockPart/UnlockButton\n";
     }
     auto objects = Play(5400, script.str(), "session");
     const auto& game = objects["Canvas"]["game"];
