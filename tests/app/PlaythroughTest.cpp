@@ -181,3 +181,46 @@ TEST_F(PlaythroughTest, WheelAndPageKeysScrollTheFloor) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlaythroughTest, ALevelUpOpensItsPopupAndThePlainRewardPaysAQuarterOfTheNewGoal) {
+    // A cup of stage 1 pays $100, ten times level 1's goal.
+    factory = R"({"coffeeMachines":[{"state":1,"resourceType":0,"revenueLevel":50,"conveyorLevel":10,"productionLevel":100,"reloadLevel":100}]})";
+    const std::string levelUp = "300 tap Canvas/HUD/LevelBar/Fill/LevelUpButton\n";
+    auto shown = Play(310, levelUp, "popup");
+    EXPECT_EQ(shown["Canvas"]["game"]["level"], 2);
+    EXPECT_TRUE(shown["Canvas/Widgets/LevelUp"]["activeInHierarchy"]);
+    EXPECT_TRUE(shown["Canvas/Widgets/LevelUp/Dimmer"]["activeInHierarchy"]);
+    EXPECT_FALSE(shown["Canvas/Widgets/BonusCup"]["activeInHierarchy"]);
+    EXPECT_EQ(shown["Canvas/Widgets/LevelUp/Panel/Level"]["text"], "Level 2");
+    EXPECT_EQ(shown["Canvas/Widgets/LevelUp/Panel/Collect/Amount"]["text"], "+$20");   // level 2's goal is 80
+    EXPECT_EQ(shown["Canvas/Widgets/LevelUp/Panel/CollectAds/Amount"]["text"], "+$40");
+    // The first run's third cup rode as a bonus cup, and the countdown goes on.
+    const auto& game = shown["Canvas"]["game"];
+    EXPECT_GE(game["cupsCount"].get<int>(), 3);
+    EXPECT_GE(game["nextRandomCup"].get<int>(), 0);
+    EXPECT_LE(game["nextRandomCup"].get<int>(), 20);
+
+    auto taken = Play(310, levelUp + "305 tap Canvas/Widgets/LevelUp/Panel/Collect\n", "collect");
+    EXPECT_FALSE(taken["Canvas/Widgets/LevelUp"]["activeInHierarchy"]);
+    EXPECT_DOUBLE_EQ(taken["Canvas"]["game"]["money"].get<double>() - shown["Canvas"]["game"]["money"].get<double>(), 20.0);
+    EXPECT_EQ(taken["Canvas"]["game"]["totallyEarned"], shown["Canvas"]["game"]["totallyEarned"]) << "the level bar stays";
+}
+
+TEST_F(PlaythroughTest, EveryBonusCupCarriesItsKindInTheDump) {
+    factory = R"({"coffeeMachines":[{"state":1,"resourceType":0,"revenueLevel":1,"conveyorLevel":10,"productionLevel":100,"reloadLevel":100}]})";
+    // The first run's third cup is a bonus cup: it rides in the picture a while later.
+    size_t bonusCups = 0;
+    for (int frames : {150, 200, 250}) {
+        for (const auto& [path, o] : Play(frames, "", "bonus" + std::to_string(frames))) {
+            if (!o.contains("bonusCup")) continue;
+            ++bonusCups;
+            EXPECT_EQ(o["bonusCup"], 0) << path << ": stage 1 makes coffee";
+            EXPECT_EQ(path.rfind(Stage1 + "/Open/Conveyor/BonusCup", 0), 0u) << path;
+        }
+    }
+    EXPECT_GT(bonusCups, 0u);
+}
+
+}  // namespace
