@@ -119,6 +119,8 @@ int32_t Interface::LastStatus() {
 }
 
 void Interface::DrawStatus() {
+    // A HUD built without its status row (a trimmed scene) has no status to draw.
+    if (!StatusLabel || !StatusPanel || !StatusProgress) return;
     const int32_t level = GameController::Instance()->Level();
     const int32_t s = StatusOf(level);
     shownStatus_ = s;
@@ -142,6 +144,7 @@ void Interface::DrawStatus() {
 }
 
 void Interface::DrawStatusProgress() {
+    if (!StatusLabel || !StatusProgress) return;
     const LevelProgressBar* bar = LevelProgressBar::Instance();
     if (bar && bar->progressBar && bar->progressBar->fillAmount() == 1.0f) return;
     const GameController* gc = GameController::Instance();
