@@ -277,7 +277,11 @@ engine::Task Interface::BonusGenerator() {
         float x = 0;
         for (;;) {
             if (!button || !button->gameObject().activeSelf()) break;
-            co_await engine::WaitWhile([button] { return button && button->AdStarted; });
+            // Only trivial captures: g++ 12 destroys a co_await operand's non-trivial captures twice.
+            co_await engine::WaitWhile([this, chosen] {
+                const BonusButton* b = Preset(chosen).Button.Get();
+                return b && b->AdStarted;
+            });
             if (!button) break;
             button->ProgressValue->SetFillAmount(1 - x);
             co_await engine::WaitForSeconds(0.2);
