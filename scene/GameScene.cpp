@@ -40,6 +40,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     // The floor: a vertical scroll view of the stage rows below the HUD.
     engine::GameObject& floor = UiFactory::Fill(root, "Floor");
     floor.transform().SetOffsetMax({0, -HudBuilder::Height});
+    floor.transform().SetOffsetMin({0, options.floorBottom});
     UiFactory::AddImage(floor, "", Palette::Clear, true);
     engine::GameObject& viewport = UiFactory::Fill(floor, "Viewport");
     engine::GameObject& content = engine::Scene::CreateChild(viewport, "Content");
