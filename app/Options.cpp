@@ -172,7 +172,8 @@ std::string UsageText() {
            "                          latency (seconds a load takes), fill (share of loads\n"
            "                          that succeed, 0..1), length (seconds of an advert),\n"
            "                          fail (share of shows that fail, 0..1); 'none' fills\n"
-           "                          nothing (default " + platform::AdNetworkSettings{}.Text() + ")\n"
+           "                          nothing. Default:\n"
+           "                          " + platform::AdNetworkSettings{}.Text() + "\n"
            "  --help                  show this help\n";
 }
 
