@@ -1,0 +1,133 @@
+// The game's advert manager and money button on the desktop's simulated network, in the real
+// game scene with stepped frames: the banner comes up, a watched advert pays m + 2(m + 1), one
+// closed early pays nothing, and a network that fills nothing only makes the manager back off.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../game/GameServicesFixture.h"
+#include "engine/ads/AdSdk.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
+#include "game/AdsButton.h"
+#include "game/AdsController.h"
+#include "game/Controllers/Game/GameController.h"
+#include "platform/AdBanner.h"
+#include "platform/SimulatedAdNetwork.h"
+#include "scene/GameScene.h"
+
+namespace {
+
+constexpr float Frame = 1.0f / 60;
+
+class AdsPlayTest : public GameServicesFixture {
+protected:
+    void Start(const std::string& ads) {
+        CoffeeFactoryLoader::SetPath((folder / "CoffeeFactory").string());
+        store->SetFloat("Money", 1000);
+        platform::AdNetworkSettings settings;
+        std::string error;
+        ASSERT_TRUE(platform::AdNetworkSettings::Parse(ads, settings, error)) << error;
+        network = std::make_shared<platform::SimulatedAdNetwork>(settings, 5);
+        previousSdk = engine::AdSdk::Install(network);
+        scene = std::make_unique<engine::Scene>();
+        network->Attach(*scene);
+        scene::GameSceneOptions options;
+        options.floorBottom = platform::AdBanner::ReservedHeight();
+        scene::BuildGameScene(*scene, options);
+        engine::GameObject& canvas = *scene->FindByPath("Canvas");
+        engine::GameObject& button = scene->CreateObject("AdsButton", &canvas);
+        button.transform().anchoredPosition = {0, 300};
+        button.transform().sizeDelta = {300, 120};
+        button.AddComponent<engine::Image>();
+        engine::GameObject& ads = scene->CreateObject("Ads", &canvas);
+        auto& controller = ads.AddComponent<AdsController>();
+        controller.RewardAdUnitId = "rewarded";
+        controller.BannerAdUnitId = "banner";
+        ads.AddComponent<AdsButton>()._skipLvl = &button.AddComponent<engine::Button>();
+        events = std::make_unique<engine::EventSystem>(*scene);
+        scene->inputPhase = [this] { events->ProcessFrame(); };
+        network->Rewarded.OnAdLoadFailed.Subscribe(
+            [this](const std::string&, const engine::AdErrorInfo&) { failedAt.push_back(scene->time().time); });
+        scene->Start();
+    }
+    void TearDown() override {
+        events.reset();
+        scene.reset();
+        engine::AdSdk::Install(previousSdk);
+        GameServicesFixture::TearDown();
+    }
+    void Seconds(double s) {
+        for (int i = 0, n = static_cast<int>(s / Frame + 0.5); i < n; ++i) scene->Step(Frame);
+    }
+    void Tap(const std::string& path) {
+        engine::GameObject* o = scene->FindByPath(path);
+        ASSERT_NE(o, nullptr) << path;
+        EXPECT_EQ(events->Tap(*o), o) << path;
+        scene->Step(Frame);
+    }
+    // The money just before and just after the reward's callbacks ran, in the same raise.
+    void WatchReward() {
+        network->Rewarded.OnAdReceivedReward.Subscribe(
+            [this](const std::string&, const engine::AdReward&, const engine::AdInfo&) { after = GameController::Instance()->Money(); });
+    }
+
+    std::shared_ptr<platform::SimulatedAdNetwork> network;
+    std::shared_ptr<engine::AdSdk> previousSdk;
+    std::unique_ptr<engine::EventSystem> events;
+    std::vector<double> failedAt;
+    float before = -1, after = -1;
+};
+
+TEST_F(AdsPlayTest, AnAdvertWatchedToTheEndPaysTwiceTheMoneyPlusTwo) {
+    // Subscribed before the manager: it reads the money before the reward.
+    Start("init=0.5,latency=1,fill=1,length=3");
+    network->Rewarded.OnAdReceivedReward.Subscribe(
+        [this](const std::string&, const engine::AdReward&, const engine::AdInfo&) { before = GameController::Instance()->Money(); });
+    Seconds(2);
+    WatchReward();
+    EXPECT_NE(scene->FindByPath("Canvas/AdBanner"), nullptr) << "the banner is up within a few seconds";
+    ASSERT_TRUE(scene->FindByPath("Canvas/AdsButton")->activeSelf());
+    Tap("Canvas/AdsButton");
+    ASSERT_NE(scene->FindByPath("Canvas/AdOverlay"), nullptr);
+    Seconds(3);
+    Tap("Canvas/AdOverlay/Close");
+    EXPECT_GE(before, 1000.0f);
+    EXPECT_EQ(after, AdsButton::RewardedMoney(before));
+    EXPECT_EQ(scene->FindByPath("Canvas/AdOverlay"), nullptr);
+    Seconds(1.1);
+    EXPECT_TRUE(AdsController::Instance()->IsRewardedReady()) << "the next advert loaded after the close";
+}
+
+TEST_F(AdsPlayTest, AnAdvertClosedEarlyPaysNothing) {
+    Start("init=0.5,latency=1,fill=1,length=3");
+    Seconds(2);
+    WatchReward();
+    const float money = GameController::Instance()->Money();
+    Tap("Canvas/AdsButton");
+    Seconds(1);
+    Tap("Canvas/AdOverlay/Close");
+    Seconds(5);
+    EXPECT_EQ(after, -1.0f) << "no reward was raised";
+    EXPECT_LT(GameController::Instance()->Money(), 2 * money) << "a few cups at most";
+}
+
+TEST_F(AdsPlayTest, ANetworkThatFillsNothingOnlyMakesTheManagerBackOff) {
+    Start("none");
+    Seconds(40);
+    EXPECT_EQ(scene->FindByPath("Canvas/AdBanner"), nullptr);
+    EXPECT_EQ(scene->FindByPath("Canvas/AdOverlay"), nullptr);
+    EXPECT_FALSE(scene->FindByPath("Canvas/AdsButton")->activeSelf());
+    // Answers after the latency; reloads 2, 4, 8 and 16 seconds after each failure.
+    ASSERT_GE(failedAt.size(), 4u);
+    const std::vector<double> gaps = {failedAt[1] - failedAt[0], failedAt[2] - failedAt[1], failedAt[3] - failedAt[2]};
+    EXPECT_NEAR(gaps[0], 2 + 1.5, 0.05);
+    EXPECT_NEAR(gaps[1], 4 + 1.5, 0.05);
+    EXPECT_NEAR(gaps[2], 8 + 1.5, 0.05);
+}
+
+}  // namespace
