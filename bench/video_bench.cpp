@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/render/StreamingTexture.h"
-#include "platform/FfmpegVideoDecoder.h"
+#include "platform/ffmpeg/FfmpegVideoDecoder.h"
 #include "platform/SdlBackend.h"
 
 namespace {

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/FfmpegVideoDecoder.h"
-#include "platform/FfmpegVideoWriter.h"
+#include "platform/FfmpegVideoSource.h"
+#include "platform/ffmpeg/FfmpegVideoDecoder.h"
+#include "platform/ffmpeg/FfmpegVideoWriter.h"
 
 namespace {
 
@@ -126,6 +127,27 @@ TEST_F(FfmpegVideoTest, DamagedFramesInTheMiddleDoNotStopTheRest) {
     while (frames < 100 && video->NextFrame(rgba)) ++frames;
     EXPECT_GT(frames, 0);
     EXPECT_LE(frames, kFrames);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(FfmpegVideoTest, TheGameOpensVideosThroughTheModuleLoadedOnFirstUse) {
+    const std::string clip = WriteClip("promo.mp4");
+    platform::FfmpegVideoSource source;
+    std::string error;
+    auto video = source.Open(clip, error);
+    ASSERT_TRUE(video) << error;
+    EXPECT_EQ(video->Width(), kWidth);
+    std::vector<std::uint8_t> rgba(kWidth * kHeight * 4);
+    EXPECT_TRUE(video->NextFrame(rgba));
+    EXPECT_FALSE(source.Open((folder_ / "missing.mp4").string(), error));
+    EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
+
+    platform::FfmpegVideoSource nowhere({folder_.string()});
+    EXPECT_FALSE(nowhere.Open(clip, error));
+    EXPECT_NE(error.find("libcrema-video.so cannot be loaded (not found)"), std::string::npos) << error;
 }
 
 }  // namespace

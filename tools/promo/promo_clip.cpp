@@ -11,7 +11,7 @@
 #include <span>
 #include <string>
 
-#include "platform/FfmpegVideoWriter.h"
+#include "platform/ffmpeg/FfmpegVideoWriter.h"
 #include "platform/TextLayout.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/FfmpegVideoDecoder.h"
+#include "platform/ffmpeg/FfmpegVideoDecoder.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>

@@ -1,4 +1,4 @@
-#include "platform/FfmpegVideoWriter.h"
+#include "platform/ffmpeg/FfmpegVideoWriter.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
