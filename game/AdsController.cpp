@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <nlohmann/json.hpp>
 #include <utility>
 
@@ -31,6 +32,16 @@ std::function<void()> Connect(engine::Signal<Args...>& signal, engine::Handle<Ad
 }
 
 void Ignore(const std::string&, const engine::AdInfo&) {}
+
+// A requester's callback runs inside the SDK's dispatch: one that fails is logged, as the bus logs
+// a failing handler, so the advert's bookkeeping after it still happens.
+void Run(const std::function<void()>& callback, const char* what) {
+    try {
+        callback();
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("AdsController: the ") + what + " callback failed: " + e.what());
+    }
+}
 
 }  // namespace
 
@@ -180,7 +191,7 @@ void AdsController::ShowRewardedAd(std::function<void()> onTakeReward) {
 void AdsController::ShowRewardedAd(std::function<void()> onTakeReward, std::function<void()> onClosedWithoutReward) {
     _onTakeReward = std::move(onTakeReward);
     if (!IsRewardedReady()) {
-        if (onClosedWithoutReward) onClosedWithoutReward();
+        if (onClosedWithoutReward) Run(onClosedWithoutReward, "closed-without-reward");
         return;
     }
     Showing showing;
@@ -201,7 +212,7 @@ void AdsController::Settle(bool rewarded) {
     if (!_showing) return;
     Showing settled = std::move(*_showing);
     _showing.reset();
-    if (!rewarded && settled.onClosedWithoutReward) settled.onClosedWithoutReward();
+    if (!rewarded && settled.onClosedWithoutReward) Run(settled.onClosedWithoutReward, "closed-without-reward");
     if (settled.fromExchange) Events::RewardedAdsResult_Call(rewarded);
 }
 
@@ -243,7 +254,7 @@ void AdsController::OnRewardedDisplayFailed(const std::string& /*adUnitId*/, con
 void AdsController::OnRewardedReceivedReward(const std::string& /*adUnitId*/, const engine::AdReward& /*reward*/,
                                              const engine::AdInfo& /*info*/) {
     if (_onTakeReward) {
-        _onTakeReward();
+        Run(_onTakeReward, "reward");
     } else if (!_showing || !_showing->fromExchange) {
         engine::Log::Warning("AdsController: a reward arrived with no callback to run");
     }

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -328,6 +329,20 @@ TEST_F(AdsControllerTest, StrayEventsAreLoggedAndEventsAfterTheSceneEndedReachNo
     sdk->Reward();
     sdk->Hidden();
     sdk->BannerLoaded();
+}
+
+TEST_F(AdsControllerTest, AFailingRewardCallbackIsLoggedAndTheAdvertStillCountsAsRewarded) {
+    AdsController& ads = StartReady();
+    int withoutReward = 0;
+    ads.ShowRewardedAd([] { throw std::runtime_error("no money today"); }, [&] { ++withoutReward; });
+    sdk->Displayed();
+    sdk->Reward();
+    EXPECT_TRUE(Logged(engine::LogLevel::Error, "no money today"));
+    const int loads = sdk->Count("LoadRewardedAd");
+    sdk->Hidden();
+    Frames(8);
+    EXPECT_EQ(withoutReward, 0);
+    EXPECT_EQ(sdk->Count("LoadRewardedAd"), loads + 1);
 }
 
 TEST_F(AdsControllerTest, DumpsItsStateWithTheOverlayTheSdkReports) {
