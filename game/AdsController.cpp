@@ -77,7 +77,7 @@ void AdsController::OnDestroy() {
 
 void AdsController::UnsubscribeAll() {
     // An SDK that was replaced since may be gone; its events are guarded by the handle anyway.
-    if (_sdk && engine::AdSdk::Current() == _sdk) {
+    if (LiveSdk()) {
         for (auto& unsubscribe : _unsubscribers) unsubscribe();
     }
     _unsubscribers.clear();
@@ -139,11 +139,12 @@ void AdsController::SetUpRewarded() {
 // ---- Loading --------------------------------------------------------------------------------
 
 void AdsController::LoadRewardedAd() {
-    if (!_initialized || !_sdk) {
-        engine::Log::Warning("AdsController: LoadRewardedAd before the SDK is initialized; ignored");
+    engine::AdSdk* sdk = LiveSdk();
+    if (!_initialized || !sdk) {
+        engine::Log::Warning("AdsController: LoadRewardedAd without an initialized SDK; ignored");
         return;
     }
-    _sdk->LoadRewardedAd(RewardAdUnitId);
+    sdk->LoadRewardedAd(RewardAdUnitId);
 }
 
 void AdsController::Invoke(std::string name, float seconds) { StartCoroutine(InvokeAfter(std::move(name), seconds)); }
@@ -173,7 +174,12 @@ void AdsController::OnRewardedLoadFailed(const std::string& /*adUnitId*/, const 
     RefreshRewardedLoaded();
 }
 
-bool AdsController::IsRewardedReady() const { return _initialized && _sdk && _sdk->IsRewardedAdReady(RewardAdUnitId); }
+engine::AdSdk* AdsController::LiveSdk() const { return _sdk && engine::AdSdk::Current() == _sdk ? _sdk : nullptr; }
+
+bool AdsController::IsRewardedReady() const {
+    const engine::AdSdk* sdk = LiveSdk();
+    return _initialized && sdk && sdk->IsRewardedAdReady(RewardAdUnitId);
+}
 
 void AdsController::RefreshRewardedLoaded() {
     GameController::Instance()->RewardedLoaded = IsRewardedReady();
@@ -282,7 +288,7 @@ void AdsController::OnRewardedAdsRequest() {
 void AdsController::AddDumpFields(nlohmann::json& entry) const {
     if (entry.contains("ads")) return;
     nlohmann::json overlay = "none";
-    const auto* state = _sdk && engine::AdSdk::Current() == _sdk ? dynamic_cast<const engine::AdOverlayState*>(_sdk) : nullptr;
+    const auto* state = dynamic_cast<const engine::AdOverlayState*>(LiveSdk());
     if (state) {
         if (auto left = state->OverlaySecondsLeft()) overlay = *left;
     } else if (_rewardedShowing) {
