@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ScrollRect.h"
+#include "scene/AdsBuilder.h"
 #include "scene/GameDumpFields.h"
 #include "scene/HudBuilder.h"
 #include "scene/Palette.h"
@@ -56,7 +57,8 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     floor.AddComponent<BoostSwipe>();
     floor.AddComponent<CoffeeFactory>();
 
-    HudBuilder::Build(root);
+    engine::GameObject& hud = HudBuilder::Build(root);
+    AdsBuilder::Build(scene, hud);
 }
 
 void DetachGameScene() { CoffeeFactoryLoader::SetSavedListener(nullptr); }

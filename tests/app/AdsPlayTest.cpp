@@ -10,9 +10,7 @@
 #include "../game/GameServicesFixture.h"
 #include "engine/ads/AdSdk.h"
 #include "engine/core/Scene.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/Image.h"
 #include "game/AdsButton.h"
 #include "game/AdsController.h"
 #include "game/Controllers/Game/GameController.h"
@@ -23,6 +21,7 @@
 namespace {
 
 constexpr float Frame = 1.0f / 60;
+const std::string Button = "Canvas/HUD/AdsButton/Button";
 
 class AdsPlayTest : public GameServicesFixture {
 protected:
@@ -39,16 +38,6 @@ protected:
         scene::GameSceneOptions options;
         options.floorBottom = platform::AdBanner::ReservedHeight();
         scene::BuildGameScene(*scene, options);
-        engine::GameObject& canvas = *scene->FindByPath("Canvas");
-        engine::GameObject& button = scene->CreateObject("AdsButton", &canvas);
-        button.transform().anchoredPosition = {0, 300};
-        button.transform().sizeDelta = {300, 120};
-        button.AddComponent<engine::Image>();
-        engine::GameObject& ads = scene->CreateObject("Ads", &canvas);
-        auto& controller = ads.AddComponent<AdsController>();
-        controller.RewardAdUnitId = "rewarded";
-        controller.BannerAdUnitId = "banner";
-        ads.AddComponent<AdsButton>()._skipLvl = &button.AddComponent<engine::Button>();
         events = std::make_unique<engine::EventSystem>(*scene);
         scene->inputPhase = [this] { events->ProcessFrame(); };
         network->Rewarded.OnAdLoadFailed.Subscribe(
@@ -91,8 +80,8 @@ TEST_F(AdsPlayTest, AnAdvertWatchedToTheEndPaysTwiceTheMoneyPlusTwo) {
     Seconds(2);
     WatchReward();
     EXPECT_NE(scene->FindByPath("Canvas/AdBanner"), nullptr) << "the banner is up within a few seconds";
-    ASSERT_TRUE(scene->FindByPath("Canvas/AdsButton")->activeSelf());
-    Tap("Canvas/AdsButton");
+    ASSERT_TRUE(scene->FindByPath(Button)->activeSelf());
+    Tap(Button);
     ASSERT_NE(scene->FindByPath("Canvas/AdOverlay"), nullptr);
     Seconds(3);
     Tap("Canvas/AdOverlay/Close");
@@ -108,7 +97,7 @@ TEST_F(AdsPlayTest, AnAdvertClosedEarlyPaysNothing) {
     Seconds(2);
     WatchReward();
     const float money = GameController::Instance()->Money();
-    Tap("Canvas/AdsButton");
+    Tap(Button);
     Seconds(1);
     Tap("Canvas/AdOverlay/Close");
     Seconds(5);
@@ -121,7 +110,7 @@ TEST_F(AdsPlayTest, ANetworkThatFillsNothingOnlyMakesTheManagerBackOff) {
     Seconds(40);
     EXPECT_EQ(scene->FindByPath("Canvas/AdBanner"), nullptr);
     EXPECT_EQ(scene->FindByPath("Canvas/AdOverlay"), nullptr);
-    EXPECT_FALSE(scene->FindByPath("Canvas/AdsButton")->activeSelf());
+    EXPECT_FALSE(scene->FindByPath(Button)->activeSelf());
     // Answers after the latency; reloads 2, 4, 8 and 16 seconds after each failure.
     ASSERT_GE(failedAt.size(), 4u);
     const std::vector<double> gaps = {failedAt[1] - failedAt[0], failedAt[2] - failedAt[1], failedAt[3] - failedAt[2]};

@@ -60,11 +60,8 @@ TEST_F(BannerLayoutTest, EveryUpgradeButtonOfTheLastStageScrollsIntoViewAboveThe
     events = std::make_unique<engine::EventSystem>(*scene);
     scene->inputPhase = [this] { events->ProcessFrame(); };
     scene->Start();
-    network->InitializeSdk();
-    scene->Step(1.0f / 60);
-    network->CreateBanner("banner", engine::BannerPosition::BottomCenter);
-    network->ShowBanner("banner");
-    scene->Step(1.0f / 60);
+    // The scene's advert manager starts the network and shows the banner once it has loaded.
+    for (int i = 0; i < 3; ++i) scene->Step(1.0f / 60);
     engine::GameObject* banner = scene->FindByPath("Canvas/AdBanner");
     ASSERT_NE(banner, nullptr);
     const engine::Rect bannerRect = engine::RectGeometry::Of(banner->transform()).world;

@@ -62,6 +62,7 @@ const char* const kArt[] = {
     "icon_revenue_on", "icon_revenue_off", "icon_conveyor_on", "icon_conveyor_off", "icon_reload_on",
     "icon_reload_off", "reload_icon", "bar_back", "bar_fill", "button", "button_round", "panel", "rush_line",
     "rush_splash", "stage_back", "hud_back", "coin", "level_star", "floor_back", "ad_house", "ad_banner",
+    "ads_button", "ad_play",
 };
 
 TEST(AssetArtTest, EveryPictureTheSceneUsesRasterisesVisibly) {
