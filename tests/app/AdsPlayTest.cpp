@@ -3,13 +3,20 @@
 // closed early pays nothing, and a network that fills nothing only makes the manager back off.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "../game/GameServicesFixture.h"
+#include "TempFolder.h"
+#include "app/App.h"
+#include "app/Options.h"
 #include "engine/ads/AdSdk.h"
 #include "engine/core/Scene.h"
+#include "engine/services/Log.h"
 #include "engine/ui/EventSystem.h"
 #include "game/AdsButton.h"
 #include "game/AdsController.h"
@@ -117,6 +124,69 @@ TEST_F(AdsPlayTest, ANetworkThatFillsNothingOnlyMakesTheManagerBackOff) {
     EXPECT_NEAR(gaps[0], 2 + 1.5, 0.05);
     EXPECT_NEAR(gaps[1], 4 + 1.5, 0.05);
     EXPECT_NEAR(gaps[2], 8 + 1.5, 0.05);
+}
+
+}  // namespace
+
+// The same through crema's command line: a headless replay with --ads, read from its dump.
+namespace {
+
+class AdsReplayTest : public ::testing::Test {
+protected:
+    std::map<std::string, nlohmann::json> Play(const std::string& ads, const std::string& script, int frames,
+                                               const std::string& name) {
+        const std::string dump = folder / (name + ".json");
+        std::vector<std::string> args = {"--headless", "--seed", "7", "--clock", "2026-01-01T12:00:00",
+                                         "--data-dir", folder / (name + "-data"), "--frames", std::to_string(frames),
+                                         "--input", folder.Write(name + ".txt", script), "--dump", dump};
+        if (!ads.empty()) {
+            args.push_back("--ads");
+            args.push_back(ads);
+        }
+        app::Options options;
+        std::string error;
+        EXPECT_TRUE(app::ParseOptions(args, options, error)) << error;
+        EXPECT_EQ(app::App(options).Run(), 0);
+        std::map<std::string, nlohmann::json> objects;
+        const nlohmann::json parsed = nlohmann::json::parse(apptest::TempFolder::Read(dump));
+        for (const auto& o : parsed["objects"]) objects[o["path"].get<std::string>()] = o;
+        return objects;
+    }
+    static double Money(std::map<std::string, nlohmann::json>& objects) { return objects["Canvas"]["game"]["money"]; }
+
+    apptest::TempFolder folder;
+    engine::Log::ScopedSink logScope{std::make_shared<engine::CapturingLogSink>()};
+};
+
+const std::string Quick = "init=0.5,latency=1,fill=1,length=3";
+// The button is tapped at frame 150 (2.5 s, the advert has loaded); the advert runs 180 frames.
+const std::string TapButton = "150 tap Canvas/HUD/AdsButton/Button\n";
+// Later, once the first cups have paid: at frame 900 (15 s), closed early at 950 or at 1085.
+const std::string TapLate = "900 tap Canvas/HUD/AdsButton/Button\n";
+
+TEST_F(AdsReplayTest, TheBannerAndTheCountdownAreInTheDump) {
+    auto objects = Play(Quick, TapButton, 200, "countdown");
+    EXPECT_TRUE(objects["Canvas/AdBanner"]["activeInHierarchy"]);
+    EXPECT_EQ(objects["Canvas/AdOverlay/Countdown"]["text"], "Reward in 3 s");
+    EXPECT_TRUE(objects.contains("Canvas/AdOverlay/Close"));
+}
+
+TEST_F(AdsReplayTest, WatchedPaysClosedEarlyPaysNothingAndNoneChangesNothing) {
+    auto untouched = Play(Quick, "", 1100, "untouched");
+    auto watched = Play(Quick, TapLate + "1085 tap Canvas/AdOverlay/Close\n", 1100, "watched");
+    auto early = Play(Quick, TapLate + "950 tap Canvas/AdOverlay/Close\n", 1100, "early");
+    auto none = Play("none", "", 1100, "none");
+    const double m = Money(untouched);
+    ASSERT_GT(m, 0);
+    // m + 2(m' + 1) at the reward, m' being the money then (at most m, the cups pay alike).
+    EXPECT_GT(Money(watched), m + 2);
+    EXPECT_LE(Money(watched), m + 2 * (m + 1));
+    EXPECT_FALSE(watched.contains("Canvas/AdOverlay"));
+    EXPECT_EQ(Money(early), m);
+    EXPECT_FALSE(early.contains("Canvas/AdOverlay"));
+    EXPECT_EQ(Money(none), m);
+    EXPECT_FALSE(none.contains("Canvas/AdBanner"));
+    EXPECT_FALSE(none["Canvas/HUD/AdsButton/Button"]["active"]);
 }
 
 }  // namespace
