@@ -15,6 +15,7 @@
 #include "scene/StageTable.h"
 #include "scene/Templates.h"
 #include "scene/UiFactory.h"
+#include "scene/WidgetsBuilder.h"
 
 namespace scene {
 
@@ -58,6 +59,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
 
     engine::GameObject& hud = HudBuilder::Build(root);
     AdsBuilder::Build(scene, hud);
+    WidgetsBuilder::Build(root);
 }
 
 void DetachGameScene() { CoffeeFactoryLoader::SetSavedListener(nullptr); }
