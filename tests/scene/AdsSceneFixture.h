@@ -34,6 +34,10 @@ protected:
     // A player at this level; the SDK initialized with an advert loaded unless told otherwise.
     void StartGame(int32_t level, bool advertLoaded = true) {
         store->SetInt("Level", level);
+        // Each launch meets the SDK afresh.
+        sdk->calls.clear();
+        sdk->ready = false;
+        sdk->overlay.reset();
         Launch();
         sdk->Initialized();
         if (advertLoaded) sdk->Loaded();
