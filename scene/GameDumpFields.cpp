@@ -30,6 +30,10 @@ void GameDumpFields::Install() {
         } else if (const auto* gc = dynamic_cast<const GameController*>(&c)) {
             o["game"] = {{"money", gc->Money()}, {"level", gc->Level()}, {"totallyEarned", gc->TotallyEarned()},
                          {"openedStages", gc->OpenedStagesCount}};
+            o["game"]["revenueBoosted"] = gc->RevenueBoosted();
+            o["game"]["productionBoosted"] = gc->ProductionBoosted();
+            o["game"]["revenueBoostEnd"] = gc->RevenueBoostEnd();
+            o["game"]["productionBoostEnd"] = gc->ProductionBoostEnd();
         } else if (const auto* scroll = dynamic_cast<const engine::ScrollRect*>(&c)) {
             o["scroll"] = {{"vertical", scroll->vertical}, {"position", scroll->verticalNormalizedPosition()}};
         }
