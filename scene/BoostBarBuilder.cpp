@@ -29,9 +29,9 @@ B& Button(GameObject& bar, const char* name, float x, const char* picture, const
     GameObject& icon = UiFactory::Object(o, "Icon", {0, 0.5f}, {70, 4}, {116, 116});
     UiFactory::AddImage(icon, picture);
     // The first text is the one the button colours.
-    GameObject& text = UiFactory::Object(o, "Label", {0, 0.5f}, {236, 16}, {220, 60});
-    UiFactory::AddText(text, label, 46, Palette::Cream);
-    GameObject& hint = UiFactory::Object(o, "Hint", {0, 0.5f}, {236, -34}, {220, 36});
+    GameObject& text = UiFactory::Object(o, "Label", {0, 0.5f}, {244, 16}, {228, 56});
+    UiFactory::AddText(text, label, 40, Palette::Cream);
+    GameObject& hint = UiFactory::Object(o, "Hint", {0, 0.5f}, {244, -32}, {228, 34});
     UiFactory::AddText(hint, "\u25B6 watch an ad", 26, Palette::Cream);
     auto& button = o.AddComponent<B>();
     button._onTextColor = Palette::Cream;
