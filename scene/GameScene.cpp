@@ -15,6 +15,7 @@
 #include "scene/StageTable.h"
 #include "scene/Templates.h"
 #include "scene/UiFactory.h"
+#include "scene/WidgetsBuilder.h"
 
 namespace scene {
 
@@ -59,6 +60,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
 
     BoostBarBuilder::Build(root);
     HudBuilder::Build(root);
+    WidgetsBuilder::Build(root);
 }
 
 void DetachGameScene() { CoffeeFactoryLoader::SetSavedListener(nullptr); }
