@@ -17,7 +17,7 @@ struct HttpRequest {
     static constexpr size_t TextCap = 64 * 1024;
     static constexpr size_t VideoCap = 64 * 1024 * 1024;
 
-    std::string url;                  // http:// or https:// only
+    std::string url{};                // http:// or https:// only
     size_t maxBytes = TextCap;        // an answer past this is an error
     double connectTimeoutSeconds = 10;
     double totalTimeoutSeconds = 30;  // from the send to the last byte
@@ -28,9 +28,9 @@ struct HttpResponse {
     bool ok = false;           // an answer with a status below 400 arrived whole
     bool httpError = false;    // the server answered, with a status of 400 or more
     long status = 0;           // 0 when no answer came
-    std::string body;          // the answer's bytes, as they came
-    std::string error;         // why it failed; empty when ok
-    std::string finalUrl;      // after redirects
+    std::string body{};        // the answer's bytes, as they came
+    std::string error{};       // why it failed; empty when ok
+    std::string finalUrl{};    // after redirects
 
     const std::string& Text() const { return body; }
     std::span<const uint8_t> Bytes() const {
@@ -64,7 +64,8 @@ public:
 
     // co_await HttpClient::Get(request) inside a task: the task resumes in the frame whose I/O phase
     // finished the request. A task stopped while it waits cancels its request. Without an installed
-    // client the result is an error at once.
+    // client the result is an error at once. Build the request as a named value first: g++ 12
+    // destroys a temporary made inside a co_await expression twice.
     class GetAwaiter {
     public:
         explicit GetAwaiter(HttpRequest request) : request_(std::move(request)) {}
