@@ -140,10 +140,7 @@ CurlHttpClient::RequestId CurlHttpClient::Start(std::unique_ptr<Transfer> t, con
         // An announced length past the cap fails before any byte is read.
         curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(r.maxBytes));
     }
-    if (const CURLMcode mc = curl_multi_add_handle(static_cast<CURLM*>(multi_), e); mc != CURLM_OK) {
-        ref.response.error = curl_multi_strerror(mc);
-        ref.done = true;
-    }
+    waiting_.push_back(id);
     return id;
 }
 
@@ -184,6 +181,19 @@ void CurlHttpClient::Finish(Transfer& t, int curlCode) {
 void CurlHttpClient::Poll() {
     if (transfers_.empty()) return;
     auto* multi = static_cast<CURLM*>(multi_);
+    for (int started = 0; started < MaxStartsPerPoll && !waiting_.empty();) {
+        const auto it = transfers_.find(waiting_.front());
+        waiting_.pop_front();
+        if (it == transfers_.end()) continue;   // cancelled before it started
+        Transfer& t = *it->second;
+        if (const CURLMcode mc = curl_multi_add_handle(multi, t.easy); mc != CURLM_OK) {
+            t.response.error = curl_multi_strerror(mc);
+            curl_easy_cleanup(t.easy);
+            t.easy = nullptr;
+            t.done = true;
+        }
+        ++started;
+    }
     curl_multi_perform(multi, &running_);
     int left = 0;
     while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
@@ -214,7 +224,7 @@ void CurlHttpClient::Poll() {
 }
 
 void CurlHttpClient::WaitForActivity(int timeoutMs) {
-    if (transfers_.empty()) return;
+    if (transfers_.empty() || !waiting_.empty()) return;
     for (const auto& [id, t] : transfers_) {
         if (t->done) return;
     }

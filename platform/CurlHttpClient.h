@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -13,6 +14,10 @@ namespace platform {
 // poll costs a size check. Name lookups run on libcurl's resolver thread, never on ours.
 class CurlHttpClient final : public engine::HttpClient {
 public:
+    // Opening a connection costs tens of microseconds; a burst of requests is spread over frames
+    // so that no frame opens more than this many.
+    static constexpr int MaxStartsPerPoll = 8;
+
     CurlHttpClient();
     ~CurlHttpClient() override;
     CurlHttpClient(const CurlHttpClient&) = delete;
@@ -35,6 +40,7 @@ private:
 
     void* multi_ = nullptr;   // CURLM*
     std::map<RequestId, std::unique_ptr<Transfer>> transfers_;
+    std::deque<RequestId> waiting_;   // sent, not yet handed to libcurl (an id may have been cancelled)
     RequestId nextId_ = 1;
     int running_ = 0;
 };

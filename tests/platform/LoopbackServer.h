@@ -15,6 +15,11 @@ public:
         // One request a connection: a kept-alive idle connection would hold one of the server's
         // few threads for seconds while other clients wait.
         server_.set_keep_alive_max_count(1);
+        server_.set_socket_options([this](socket_t sock) {
+            int yes = 1;
+            ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+            listenSocket_ = sock;
+        });
         server_.set_logger([this](const httplib::Request& req, const httplib::Response&) {
             std::lock_guard lock(mutex_);
             targets_.push_back(req.target);
@@ -26,6 +31,9 @@ public:
 
     void Start() {
         port_ = server_.bind_to_any_port("127.0.0.1");
+        // The library listens with a backlog of 5: many clients connecting at once would wait for
+        // SYN retries. A second listen() only raises the backlog.
+        ::listen(listenSocket_, 256);
         thread_ = std::thread([this] { server_.listen_after_bind(); });
     }
     void Stop() {
@@ -48,6 +56,7 @@ private:
     httplib::Server server_;
     std::thread thread_;
     int port_ = 0;
+    socket_t listenSocket_ = -1;
     std::mutex mutex_;
     std::vector<std::string> targets_;
 };
