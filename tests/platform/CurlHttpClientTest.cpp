@@ -93,6 +93,10 @@ protected:
             }
         });
         s.Get("/to-ftp", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("ftp://127.0.0.1/file"); });
+        // Another scheme of the web is refused too: an address never changes its scheme on the way.
+        s.Get("/to-https", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("https://127.0.0.1:" + std::to_string(server.port()) + "/text");
+        });
         s.Get("/to-file", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/passwd"); });
         s.Get(R"(/echo/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content("answer " + std::string(req.matches[1]), "text/plain");
@@ -154,6 +158,7 @@ TEST_F(CurlHttpClientTest, FailuresAreErrorResultsWithALogLine) {
         {"streamed past the cap", {.url = server.Url("/big-chunked"), .maxBytes = 1000}, false, 200, "larger than 1000 bytes"},
         {"too many redirects", {.url = server.Url("/hop/4"), .maxRedirects = 3}, false, 302, "redirect"},
         {"redirect to ftp", {.url = server.Url("/to-ftp")}, false, 302, "ftp"},
+        {"redirect from http to https", {.url = server.Url("/to-https")}, false, 302, "\"https\""},
         {"redirect to file", {.url = server.Url("/to-file")}, false, 302, "file"},
         {"ftp address", {.url = "ftp://127.0.0.1/file"}, false, 0, "only http and https"},
         {"file address", {.url = "file:///etc/passwd"}, false, 0, "only http and https"},
