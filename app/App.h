@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/AutoSave.h"
@@ -7,6 +8,8 @@
 #include "app/HttpService.h"
 #include "app/InputScript.h"
 #include "app/Options.h"
+#include "engine/services/ServiceSlot.h"
+#include "engine/video/VideoSource.h"
 #include "platform/PicturePrefetch.h"
 #include "platform/SdlBackend.h"
 
@@ -65,6 +68,7 @@ private:
     std::shared_ptr<engine::Clock> previousClock_;
     bool storeInstalled_ = false;
     bool clockInstalled_ = false;
+    std::optional<engine::ServiceSlot<engine::VideoSource>::Scoped> videoSource_;
     engine::ManualClock* manualClock_ = nullptr;   // the clock installed for --clock or the script
     std::unique_ptr<engine::Backend> backend_;
     platform::SdlBackend* window_ = nullptr;   // backend_, when it is the window

@@ -30,7 +30,7 @@ if ((!services)); then
 fi
 
 work="$(mktemp -d)"
-"$root/build/tools/services_server" --port 0 --ready-file "$work/url" &
+"$root/build/tools/services_server" --port 0 --ready-file "$work/url" --videos "$root/build/promo" &
 server=$!
 trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$work"' EXIT
 for _ in $(seq 100); do

@@ -88,7 +88,7 @@ void Routes(httplib::Server& server, const Settings& s) {
         if (s.offerAd) {
             ad["impUrl"] = "?campaignId=42";
             ad["clickUrl"] = "?to=" + Encode("market://details?id=" + package);
-            ad["data"] = {{"videoUrl", "/videos/promo.mp4"}, {"adTitle", "Tea Tycoon"}, {"adButton", "PLAY"}};
+            ad["data"] = {{"videoUrl", "/videos/crema_promo.mp4"}, {"adTitle", "Tea Tycoon"}, {"adButton", "PLAY"}};
         }
         res.set_content(ad.dump(), "application/json");
     });
