@@ -20,9 +20,12 @@ public:
             ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
             listenSocket_ = sock;
         });
-        server_.set_logger([this](const httplib::Request& req, const httplib::Response&) {
+        // Kept before the route runs: the logger would run after the answer went out, when the
+        // client may already be looking.
+        server_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response&) {
             std::lock_guard lock(mutex_);
             targets_.push_back(req.target);
+            return httplib::Server::HandlerResponse::Unhandled;
         });
     }
     ~LoopbackServer() { Stop(); }
