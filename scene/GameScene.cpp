@@ -65,7 +65,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
 
     BoostBarBuilder::Build(root, barBottom);
     engine::GameObject& hud = HudBuilder::Build(root);
-    AdsBuilder::Build(scene, hud);
+    AdsBuilder::Build(scene, hud, options.servicesUrl);
     WidgetsBuilder::Build(root);
 }
 
