@@ -20,13 +20,15 @@ struct ComponentType {
     const ComponentType* base = nullptr;
 };
 
-// The host's flags of a component. A base ahead of enable_shared_from_this, so they sit right after
-// the vtable pointer: a handle check reads the shared count and destroyed_, and both then share
-// the allocation's first cache line far more often.
+// The owner and host's flags of a component. A base ahead of enable_shared_from_this, so they sit
+// right after the vtable pointer: a handle check reads the shared count and destroyed_, and most
+// calls then reach the owner, and all of them then share the allocation's first cache line far
+// more often.
 class ComponentFlags {
     friend class Component;
     friend class GameObject;
     friend class Scene;
+    GameObject* owner_ = nullptr;
     bool enabled_ = true;
     bool wantsUpdate_ = false;
     bool wantsFixedUpdate_ = false;
@@ -107,7 +109,6 @@ private:
     template <class T, class... Args>
     friend T& AddComponentTo(GameObject&, Args&&...);
 
-    GameObject* owner_ = nullptr;
     std::vector<TaskHandle> tasks_;
 };
 
