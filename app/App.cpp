@@ -28,8 +28,10 @@
 #include "engine/ui/CameraProjection.h"
 #include "engine/ui/SceneDump.h"
 #include "engine/ui/UiRenderer.h"
+#include "platform/FfmpegVideoSource.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/SdlBackend.h"
+#include "platform/XdgAddressOpener.h"
 #include "scene/GameScene.h"
 
 namespace app {
@@ -227,6 +229,7 @@ int App::Setup() {
     uint64_t seed = options_.seed ? *options_.seed
                                   : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     engine::Random::Current().Seed(seed);
+    videoSource_.emplace(std::make_shared<platform::FfmpegVideoSource>());
 
     // The scene is built before the window opens, so that the first screen's pictures can be
     // rasterised while the window and its renderer are made (the slowest part of a start). The
@@ -262,6 +265,7 @@ int App::Setup() {
         return 1;
     }
     if (window_ && prefetch) window_->AdoptPictures(prefetch->Take());
+    if (window_) opener_.emplace(std::make_shared<platform::XdgAddressOpener>());
     // Nobody sees a headless frame, so it is not drawn.
     driver_ = std::make_unique<FrameDriver>(*scene_, *backend_, backend_->HasWindow());
     if (!options_.input.empty()) {

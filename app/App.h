@@ -1,11 +1,15 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/AutoSave.h"
 #include "app/DataFolderLock.h"
 #include "app/InputScript.h"
 #include "app/Options.h"
+#include "engine/services/AddressOpener.h"
+#include "engine/services/ServiceSlot.h"
+#include "engine/video/VideoSource.h"
 #include "platform/PicturePrefetch.h"
 #include "platform/SdlBackend.h"
 
@@ -64,6 +68,7 @@ private:
     std::shared_ptr<engine::Clock> previousClock_;
     bool storeInstalled_ = false;
     bool clockInstalled_ = false;
+    std::optional<engine::ServiceSlot<engine::VideoSource>::Scoped> videoSource_;
     engine::ManualClock* manualClock_ = nullptr;   // the clock installed for --clock or the script
     std::unique_ptr<engine::Backend> backend_;
     platform::SdlBackend* window_ = nullptr;   // backend_, when it is the window
@@ -73,6 +78,8 @@ private:
     std::unique_ptr<engine::Scene> scene_;
     std::unique_ptr<FrameDriver> driver_;
     std::unique_ptr<InputPlayer> player_;
+    // The system's handler opens addresses only in a window played by hand or by script.
+    std::optional<engine::ServiceSlot<engine::AddressOpener>::Scoped> opener_;
 };
 
 }  // namespace app

@@ -5,6 +5,7 @@
 #include "game/Controllers/Coffee/CoffeeMachine.h"
 #include "game/Controllers/Coffee/CoffeeMotion.h"
 #include "game/Controllers/Game/GameController.h"
+#include "game/UI/Buttons/BonusCoffeeButton.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/SceneDump.h"
 
@@ -29,7 +30,10 @@ void GameDumpFields::Install() {
             o["cup"] = {{"appeared", cup->cupAppeared}, {"full", cup->cupIsFull}, {"paid", cup->invisible}, {"speed", cup->speed}};
         } else if (const auto* gc = dynamic_cast<const GameController*>(&c)) {
             o["game"] = {{"money", gc->Money()}, {"level", gc->Level()}, {"totallyEarned", gc->TotallyEarned()},
-                         {"openedStages", gc->OpenedStagesCount}};
+                         {"openedStages", gc->OpenedStagesCount}, {"cupsCount", gc->CupsCount()},
+                         {"nextRandomCup", gc->nextRandomCup}};
+        } else if (const auto* bonus = dynamic_cast<const BonusCoffeeButton*>(&c)) {
+            o["bonusCup"] = bonus->TypeBonusCup;
         } else if (const auto* scroll = dynamic_cast<const engine::ScrollRect*>(&c)) {
             o["scroll"] = {{"vertical", scroll->vertical}, {"position", scroll->verticalNormalizedPosition()}};
         }

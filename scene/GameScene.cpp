@@ -14,6 +14,7 @@
 #include "scene/StageTable.h"
 #include "scene/Templates.h"
 #include "scene/UiFactory.h"
+#include "scene/WidgetsBuilder.h"
 
 namespace scene {
 
@@ -56,6 +57,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     floor.AddComponent<CoffeeFactory>();
 
     HudBuilder::Build(root);
+    WidgetsBuilder::Build(root);
 }
 
 void DetachGameScene() { CoffeeFactoryLoader::SetSavedListener(nullptr); }

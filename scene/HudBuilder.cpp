@@ -11,6 +11,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "scene/Palette.h"
+#include "scene/SettingsBuilder.h"
 #include "scene/Templates.h"
 #include "scene/UiFactory.h"
 
@@ -89,6 +90,7 @@ GameObject& HudBuilder::Build(GameObject& canvas) {
     hudController.BonusSpeed.Timer = &Timer(timers, BonusType::Speed, "Speed x2");
     hudController.RushLinePrefab = engine::Resources::Load(Templates::RushLine);
     hudController.RushSplashPrefab = engine::Resources::Load(Templates::RushSplash);
+    SettingsBuilder::Build(hud);
     return hud;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Scene.h"
+#include "scene/BonusCupTemplates.h"
 #include "scene/Palette.h"
 #include "scene/UiFactory.h"
 
@@ -72,6 +73,7 @@ void RegisterCup(ResourceTypes type, bool cake) {
 void Templates::RegisterAll() {
     const auto& table = StageTable();
     for (int i = 0; i < ResourceTypesCount; ++i) RegisterCup(static_cast<ResourceTypes>(i), table[i].bake);
+    BonusCupTemplates::RegisterAll();
 
     // The line is made at the machine's own place, the top of its stage row: its root spans the
     // row and the streak itself runs along the belt.

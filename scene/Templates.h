@@ -3,7 +3,7 @@
 
 namespace scene {
 
-// Packaged templates: the 30 cups "CoffeeCups/Resource1" ... and the rush effects.
+// Packaged templates: the 30 cups "CoffeeCups/Resource1" ..., the bonus cups and the rush effects.
 class Templates {
 public:
     static constexpr const char* RushLine = "Effects/RushLine";

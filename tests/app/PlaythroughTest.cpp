@@ -97,8 +97,9 @@ TEST_F(PlaythroughTest, ATapPoursFaster) {
 }
 
 TEST_F(PlaythroughTest, CupsPayUpgradesLevelsAndStageTwoOpen) {
-    // The player taps the machine all along and tries the buttons now and then; a click on a
-    // control that is not clickable does nothing.
+    // The player taps the machine all along and tries the buttons now and then, taking the
+    // level-up reward right after each try of the star; a click on a control that is not
+    // clickable does nothing, and one on a pop-up that is not open lands on the floor.
     std::ostringstream script;
     const std::string open = Stage1 + "/Open/";
     for (int f = 30; f < 5400; f += 20) script << f << " tap " << open << "Machine\n";
@@ -106,7 +107,8 @@ TEST_F(PlaythroughTest, CupsPayUpgradesLevelsAndStageTwoOpen) {
         script << f + 1 << " tap " << open << "RevenueUp\n";
         script << f + 2 << " tap " << open << "ProductionUp\n";
         script << f + 3 << " tap Canvas/HUD/LevelBar/Fill/LevelUpButton\n";
-        script << f + 4 << " tap " << Stage2 << "/LockPart/UnlockButton\n";
+        script << f + 5 << " tap Canvas/Widgets/LevelUp/Panel/Collect\n";
+        script << f + 6 << " tap " << Stage2 << "/LockPart/UnlockButton\n";
     }
     auto objects = Play(5400, script.str(), "session");
     const auto& game = objects["Canvas"]["game"];
@@ -176,6 +178,49 @@ TEST_F(PlaythroughTest, WheelAndPageKeysScrollTheFloor) {
     EXPECT_DOUBLE_EQ(position("10 wheel -600\n", "above"), 1.0) << "the top holds";
     // Nothing is open to close, and a run without a window has no full screen: both do nothing.
     EXPECT_DOUBLE_EQ(position("10 key Escape\n11 key F11\n", "noop"), 1.0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PlaythroughTest, ALevelUpOpensItsPopupAndThePlainRewardPaysAQuarterOfTheNewGoal) {
+    // A cup of stage 1 pays $100, ten times level 1's goal.
+    factory = R"({"coffeeMachines":[{"state":1,"resourceType":0,"revenueLevel":50,"conveyorLevel":10,"productionLevel":100,"reloadLevel":100}]})";
+    const std::string levelUp = "300 tap Canvas/HUD/LevelBar/Fill/LevelUpButton\n";
+    auto shown = Play(310, levelUp, "popup");
+    EXPECT_EQ(shown["Canvas"]["game"]["level"], 2);
+    EXPECT_TRUE(shown["Canvas/Widgets/LevelUp"]["activeInHierarchy"]);
+    EXPECT_TRUE(shown["Canvas/Widgets/LevelUp/Dimmer"]["activeInHierarchy"]);
+    EXPECT_FALSE(shown["Canvas/Widgets/BonusCup"]["activeInHierarchy"]);
+    EXPECT_EQ(shown["Canvas/Widgets/LevelUp/Panel/Level"]["text"], "Level 2");
+    EXPECT_EQ(shown["Canvas/Widgets/LevelUp/Panel/Collect/Amount"]["text"], "+$20");   // level 2's goal is 80
+    EXPECT_EQ(shown["Canvas/Widgets/LevelUp/Panel/CollectAds/Amount"]["text"], "+$40");
+    // The first run's third cup rode as a bonus cup, and the countdown goes on.
+    const auto& game = shown["Canvas"]["game"];
+    EXPECT_GE(game["cupsCount"].get<int>(), 3);
+    EXPECT_GE(game["nextRandomCup"].get<int>(), 0);
+    EXPECT_LE(game["nextRandomCup"].get<int>(), 20);
+
+    auto taken = Play(310, levelUp + "305 tap Canvas/Widgets/LevelUp/Panel/Collect\n", "collect");
+    EXPECT_FALSE(taken["Canvas/Widgets/LevelUp"]["activeInHierarchy"]);
+    EXPECT_DOUBLE_EQ(taken["Canvas"]["game"]["money"].get<double>() - shown["Canvas"]["game"]["money"].get<double>(), 20.0);
+    EXPECT_EQ(taken["Canvas"]["game"]["totallyEarned"], shown["Canvas"]["game"]["totallyEarned"]) << "the level bar stays";
+}
+
+TEST_F(PlaythroughTest, EveryBonusCupCarriesItsKindInTheDump) {
+    factory = R"({"coffeeMachines":[{"state":1,"resourceType":0,"revenueLevel":1,"conveyorLevel":10,"productionLevel":100,"reloadLevel":100}]})";
+    // The first run's third cup is a bonus cup: it rides in the picture a while later.
+    size_t bonusCups = 0;
+    for (int frames : {150, 200, 250}) {
+        for (const auto& [path, o] : Play(frames, "", "bonus" + std::to_string(frames))) {
+            if (!o.contains("bonusCup")) continue;
+            ++bonusCups;
+            EXPECT_EQ(o["bonusCup"], 0) << path << ": stage 1 makes coffee";
+            EXPECT_EQ(path.rfind(Stage1 + "/Open/Conveyor/BonusCup", 0), 0u) << path;
+        }
+    }
+    EXPECT_GT(bonusCups, 0u);
 }
 
 }  // namespace

@@ -62,6 +62,9 @@ const char* const kArt[] = {
     "icon_revenue_on", "icon_revenue_off", "icon_conveyor_on", "icon_conveyor_off", "icon_reload_on",
     "icon_reload_off", "reload_icon", "bar_back", "bar_fill", "button", "button_round", "panel", "rush_line",
     "rush_splash", "stage_back", "hud_back", "coin", "level_star", "floor_back",
+    // One line per feature's art, so that branches adding art merge cleanly.
+    "bonus_cup1", "bonus_cup2", "bonus_cup3", "bonus_cup4",
+    "settings_gear",
 };
 
 TEST(AssetArtTest, EveryPictureTheSceneUsesRasterisesVisibly) {

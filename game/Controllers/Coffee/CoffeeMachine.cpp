@@ -337,6 +337,21 @@ void CoffeeMachine::CreateAction() {
     }
 }
 
-void CoffeeMachine::CreateBonusCup(ResourceTypes /*resourceType*/) {
-    // Bonus cups come with the bonus-cup widget.
+void CoffeeMachine::CreateBonusCup(ResourceTypes type) {
+    if (type != resourceType) return;
+    // The cup that has just started to ride is the one replaced; the cup being filled comes after.
+    if (!currentCup) {
+        engine::Log::Warning("Stage " + std::to_string(static_cast<int>(resourceType) + 1) +
+                             " has no riding cup to turn into a bonus cup.");
+        return;
+    }
+    const engine::Vector3 position = currentCup->transform().position();
+    // The third look is never picked.
+    const size_t index = IAmBake ? 3 : static_cast<size_t>(engine::Random::Current().RangeInclusive(0, 1));
+    engine::GameObject* prefab = GameController::Instance()->bonusCupsPrefabs[index].Get();
+    if (!prefab) throw std::runtime_error("no bonus cup template CoffeeCups/BonusCup" + std::to_string(index + 1));
+    engine::GameObject& bonusCup = CurrentScene().Instantiate(*prefab, conveyor.Get());
+    bonusCup.transform().SetPosition(position);
+    Events::BonusCupAppeared_Call(&bonusCup);
+    CurrentScene().Destroy(*currentCup);
 }

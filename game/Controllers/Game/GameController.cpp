@@ -12,6 +12,7 @@
 #include "game/Controllers/Coffee/CoffeeFactory.h"
 #include "game/Controllers/Game/NegativeMoneyError.h"
 #include "game/Controllers/Game/PlayerPrefsNames.h"
+#include "game/UI/Interface.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Clock.h"
 #include "engine/services/HostServices.h"
@@ -240,7 +241,7 @@ void GameController::AddAdsForUnlock(ResourceTypes resourceType) {
 
 // ---- Cups -----------------------------------------------------------------------------------
 
-void GameController::AddCup(ResourceTypes /*resourceType*/) {
+void GameController::AddCup(ResourceTypes resourceType) {
     SetCupsCount(_cupsCount + 1);
     nextRandomCup -= 1;
     // The third cup of the very first run becomes a bonus cup on stage 1.
@@ -248,14 +249,37 @@ void GameController::AddCup(ResourceTypes /*resourceType*/) {
         Events::CreateBonusCup_Call(ResourceTypes::Resource1);
         return;
     }
+    CheckBonusCup(resourceType);
+}
+
+void GameController::CheckBonusCup(ResourceTypes resourceType) {
+    if (nextRandomCup < 0) {
+        // Past zero the countdown would never come round again: no more bonus cups this run.
+        engine::Log::Warning("nextRandomCup is " + std::to_string(nextRandomCup) + "; a new countdown is drawn.");
+        SetNextRandomCup();
+        return;
+    }
+    if (nextRandomCup == 0 || Interface::IsBonusActive(BonusType::Cups)) {
+        SetNextRandomCup();
+        Events::CreateBonusCup_Call(resourceType);
+    }
 }
 
 void GameController::SetNextRandomCup() { nextRandomCup = engine::Random::Current().RangeInclusive(10, 20); }
 
 // ---- Lifecycle ------------------------------------------------------------------------------
 
+void GameController::LoadBonusCupsPrefabs() {
+    for (size_t i = 0; i < bonusCupsPrefabs.size(); ++i) {
+        const std::string path = "CoffeeCups/BonusCup" + std::to_string(i + 1);
+        // A missing one stays empty; only the machine that picks it complains.
+        bonusCupsPrefabs[i] = engine::Resources::Load(path);
+    }
+}
+
 void GameController::Awake() {
     LoadPlayerPrefs();
+    LoadBonusCupsPrefabs();
     Events::CupMovingStarted.Subscribe(this, &GameController::AddCup);
     Events::StageUnlocked.Subscribe(this, &GameController::SetOpenedStagesCount);
 }

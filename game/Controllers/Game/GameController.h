@@ -94,6 +94,9 @@ public:
 
     // Counts a cup that started to ride. Handler of CupMovingStarted.
     void AddCup(ResourceTypes resourceType);
+    // Turns the stage's riding cup into a bonus cup when the countdown is out or the Cups bonus
+    // runs, and draws a new countdown then.
+    void CheckBonusCup(ResourceTypes resourceType);
     // nextRandomCup := a random integer from 10 to 20 inclusive.
     void SetNextRandomCup();
 
@@ -104,6 +107,7 @@ public:
 
 private:
     void LoadPlayerPrefs();
+    void LoadBonusCupsPrefabs();
     // A stored amount of money (Money, TotallyEarned); NaN, infinite or negative reads as 0 with a log line.
     static float ReadAmount(const std::string& key);
     void LoadWatchedAdsPrefs();

@@ -1,0 +1,22 @@
+#pragma once
+#include <memory>
+#include <string>
+
+namespace engine {
+
+class VideoDecoder;
+
+// Opens video files: the service behind every VideoPlayer. The host installs the real decoder;
+// without one no video plays (each Play logs why).
+class VideoSource {
+public:
+    virtual ~VideoSource() = default;
+
+    static VideoSource* Current();
+    static std::shared_ptr<VideoSource> Install(std::shared_ptr<VideoSource> source);
+
+    // Null with error set when the file is missing or holds no video that decodes.
+    virtual std::unique_ptr<VideoDecoder> Open(const std::string& path, std::string& error) = 0;
+};
+
+}  // namespace engine

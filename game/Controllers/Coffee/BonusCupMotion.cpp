@@ -1,0 +1,66 @@
+#include "game/Controllers/Coffee/BonusCupMotion.h"
+
+#include "game/Controllers/Coffee/CoffeeMachine.h"
+#include "game/Controllers/Game/Events.h"
+#include "game/Controllers/Game/GameController.h"
+#include "game/UI/Interface.h"
+#include "engine/core/Scene.h"
+#include "engine/ui/CameraProjection.h"
+
+void BonusCupMotion::Start() {
+    screenRightEdge = engine::CameraProjection::main().ViewportToWorldPoint({1, 0, 0}).x;
+    coffeeMachine = GetComponentInParent<CoffeeMachine>();
+    motion = StartCoroutine(Motion());
+}
+
+void BonusCupMotion::CupAppeared() {
+    cupAppeared = true;
+    Events::CupAppeared_Call();
+}
+
+void BonusCupMotion::StopCoffeeMotion() { motion.Stop(); }
+
+void BonusCupMotion::SetSpeed(bool rush) {
+    if (!coffeeMachine) return;
+    const float cs = static_cast<float>(coffeeMachine->ConveyorSpeed());
+    const bool boost = GameController::Instance()->ProductionBoosted();
+    auto clamp = [](float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); };
+    if (rush) {
+        speed = clamp((boost ? 45.0f : 28.0f) * cs, 53.0f, 100.0f);
+    } else if (boost) {
+        speed = clamp(19.0f * cs, 0.0f, 85.0f);
+    } else {
+        speed = clamp(2.0f * cs, 0.0f, 45.0f);
+    }
+}
+
+engine::Task BonusCupMotion::Motion() {
+    for (;;) {
+        SetSpeed(Interface::IsBonusActive(BonusType::Rush));
+        rectTransform().anchoredPosition.x += speed;
+        if (engine::Time::timeScale() == 0) co_await engine::WaitWhile([] { return engine::Time::timeScale() == 0; });
+        co_await engine::NextFrame{};
+        if (!invisible && rectTransform().position().x > screenRightEdge) {
+            if (coffeeMachine) coffeeMachine->GiveRevenue();
+            invisible = true;
+            scene()->Destroy(gameObject(), 1.0f);
+        }
+        if (Interface::IsBonusActive(BonusType::Rush)) {
+            ShowRushSplash();
+        } else if (TempRushEffect) {
+            scene()->Destroy(*TempRushEffect);
+            TempRushEffect = nullptr;
+        }
+    }
+}
+
+void BonusCupMotion::ShowRushSplash() {
+    if (TempRushEffect) return;
+    Interface* hud = Interface::Instance();
+    if (!hud || !hud->RushSplashPrefab) return;
+    engine::GameObject& splash = scene()->Instantiate(*hud->RushSplashPrefab, &gameObject());
+    splash.SetAsFirstSibling();
+    splash.transform().SetOffsetMin({0, 0});
+    splash.transform().SetOffsetMax({0, 0});
+    TempRushEffect = &splash;
+}

@@ -1,0 +1,26 @@
+#include "game/UI/Buttons/BonusCoffeeButton.h"
+
+#include <stdexcept>
+
+#include "game/Controllers/Coffee/BonusCupMotion.h"
+#include "game/Controllers/Coffee/CoffeeMachine.h"
+#include "game/Controllers/Game/Events.h"
+#include "game/Controllers/Game/GameController.h"
+#include "game/UI/BonusCupWidget.h"
+#include "engine/core/Scene.h"
+
+void BonusCoffeeButton::Start() { coffeeParent = GetComponent<BonusCupMotion>(); }
+
+void BonusCoffeeButton::OnPointerClick(engine::PointerEventData& /*eventData*/) { ShowBonusCoffeeWidget(); }
+
+void BonusCoffeeButton::ShowBonusCoffeeWidget() {
+    CoffeeMachine* machine = GetComponentInParent<CoffeeMachine>();
+    if (!machine) throw std::logic_error("a bonus cup outside any stage was tapped");
+    GameController::Instance()->RevenueBonusCup = static_cast<uint64_t>(machine->Revenue());
+    Events::BonusCupPressed_Call();
+    if (BonusCupWidget* widget = BonusCupWidget::Instance()) {
+        widget->LastBonusCupLine = static_cast<int64_t>(machine->resourceType) + 1;
+    }
+    Events::ShowWidget_Call(WidgetType::BonusCup, TypeBonusCup);
+    scene()->Destroy(coffeeParent->gameObject());
+}

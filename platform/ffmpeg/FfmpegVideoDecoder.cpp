@@ -1,0 +1,132 @@
+#include "platform/ffmpeg/FfmpegVideoDecoder.h"
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libswscale/swscale.h>
+}
+
+namespace platform {
+
+namespace {
+
+std::string ErrorText(int code) {
+    char text[AV_ERROR_MAX_STRING_SIZE] = {};
+    av_strerror(code, text, sizeof text);
+    return text;
+}
+
+// Frame rates outside this are a damaged header, not a video: such files play at 25.
+constexpr double kMinRate = 1;
+constexpr double kMaxRate = 240;
+
+}  // namespace
+
+std::unique_ptr<FfmpegVideoDecoder> FfmpegVideoDecoder::Open(const std::string& path, std::string& error) {
+    std::unique_ptr<FfmpegVideoDecoder> d(new FfmpegVideoDecoder());
+    int rc = avformat_open_input(&d->format_, path.c_str(), nullptr, nullptr);
+    if (rc < 0) {
+        error = "cannot open: " + ErrorText(rc);
+        return nullptr;
+    }
+    rc = avformat_find_stream_info(d->format_, nullptr);
+    if (rc < 0) {
+        error = "no stream information: " + ErrorText(rc);
+        return nullptr;
+    }
+    const AVCodec* codec = nullptr;
+    d->stream_ = av_find_best_stream(d->format_, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+    if (d->stream_ < 0 || !codec) {
+        error = "no video stream that this build can decode";
+        return nullptr;
+    }
+    AVStream* stream = d->format_->streams[d->stream_];
+    d->codec_ = avcodec_alloc_context3(codec);
+    if (!d->codec_ || avcodec_parameters_to_context(d->codec_, stream->codecpar) < 0) {
+        error = "cannot set up the decoder";
+        return nullptr;
+    }
+    d->codec_->thread_count = 1;   // decoding stays on the main thread's frame budget, predictable
+    rc = avcodec_open2(d->codec_, codec, nullptr);
+    if (rc < 0) {
+        error = "cannot open the decoder: " + ErrorText(rc);
+        return nullptr;
+    }
+    d->width_ = d->codec_->width;
+    d->height_ = d->codec_->height;
+    if (d->width_ < 1 || d->height_ < 1 || d->width_ > kMaxSide || d->height_ > kMaxSide) {
+        error = "frame size " + std::to_string(d->width_) + "x" + std::to_string(d->height_) + " out of range";
+        return nullptr;
+    }
+    const AVRational rate = av_guess_frame_rate(d->format_, stream, nullptr);
+    if (rate.num > 0 && rate.den > 0) {
+        const double fps = av_q2d(rate);
+        if (fps >= kMinRate && fps <= kMaxRate) d->frameRate_ = fps;
+    }
+    d->frame_ = av_frame_alloc();
+    d->packet_ = av_packet_alloc();
+    if (!d->frame_ || !d->packet_) {
+        error = "out of memory";
+        return nullptr;
+    }
+    return d;
+}
+
+FfmpegVideoDecoder::~FfmpegVideoDecoder() {
+    sws_freeContext(sws_);
+    av_packet_free(&packet_);
+    av_frame_free(&frame_);
+    avcodec_free_context(&codec_);
+    avformat_close_input(&format_);
+}
+
+bool FfmpegVideoDecoder::NextFrame(std::span<std::uint8_t> rgba) {
+    if (rgba.size() < static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4) return false;
+    for (;;) {
+        if (Receive(rgba)) return true;
+        if (draining_) return false;
+        const int rc = av_read_frame(format_, packet_);
+        if (rc < 0) {
+            // The end, or a file cut short: give what the decoder still holds.
+            draining_ = true;
+            avcodec_send_packet(codec_, nullptr);
+            continue;
+        }
+        if (packet_->stream_index == stream_) {
+            // A damaged packet is skipped; the next key frame decodes again.
+            avcodec_send_packet(codec_, packet_);
+        }
+        av_packet_unref(packet_);
+    }
+}
+
+bool FfmpegVideoDecoder::Receive(std::span<std::uint8_t> rgba) {
+    while (avcodec_receive_frame(codec_, frame_) == 0) {
+        const bool ok = Convert(rgba);
+        av_frame_unref(frame_);
+        if (ok) return true;
+    }
+    return false;
+}
+
+bool FfmpegVideoDecoder::Convert(std::span<std::uint8_t> rgba) {
+    // A stream may change size mid-file; every frame is scaled to the size the file opened with.
+    sws_ = sws_getCachedContext(sws_, frame_->width, frame_->height, static_cast<AVPixelFormat>(frame_->format), width_,
+                                height_, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (!sws_) return false;
+    uint8_t* planes[4] = {rgba.data(), nullptr, nullptr, nullptr};
+    const int pitches[4] = {width_ * 4, 0, 0, 0};
+    return sws_scale(sws_, frame_->data, frame_->linesize, 0, frame_->height, planes, pitches) == height_;
+}
+
+bool FfmpegVideoDecoder::Rewind() {
+    if (av_seek_frame(format_, stream_, 0, AVSEEK_FLAG_BACKWARD) < 0 &&
+        avformat_seek_file(format_, -1, INT64_MIN, 0, 0, 0) < 0)
+        return false;
+    avcodec_flush_buffers(codec_);
+    draining_ = false;
+    return true;
+}
+
+}  // namespace platform
