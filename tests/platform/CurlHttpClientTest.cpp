@@ -1,4 +1,4 @@
-#include "platform/CurlHttpClient.h"
+#include "platform/curl/CurlHttpClient.h"
 
 #include <gtest/gtest.h>
 #include <netinet/in.h>
