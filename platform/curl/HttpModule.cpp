@@ -1,6 +1,6 @@
 // The libcurl web client as a module that the game loads when it first talks to the network:
-// libcurl and the libraries it pulls in (TLS, Kerberos, LDAP, SSH, HTTP/2) cost a start about
-// 9 MiB and 20 ms, so a run without a services address never maps them.
+// libcurl and the 25 libraries it pulls in (TLS, Kerberos, LDAP, SSH, HTTP/2) cost a start about
+// 9 MiB and tens of milliseconds, so a run without a services address never maps them.
 #include <cstddef>
 #include <cstring>
 #include <exception>
