@@ -104,6 +104,7 @@ App::~App() {
     player_.reset();
     driver_.reset();
     scene_.reset();
+    http_.reset();
     backend_.reset();
     // The save listener points at this App.
     scene::DetachGameScene();
@@ -241,8 +242,11 @@ int App::Setup() {
     } else {
         engine::CameraProjection::main().SetWindowSize(windowOptions.width, windowOptions.height);
     }
+    http_ = std::make_unique<HttpService>(options_.servicesUrl);
     scene_ = std::make_unique<engine::Scene>();
+    scene_->AddIoPoll([http = http_.get()] { http->Poll(); });
     scene::GameSceneOptions sceneOptions;
+    sceneOptions.servicesUrl = options_.servicesUrl;
     sceneOptions.assetDir = AssetDir();
     sceneOptions.factoryFile = factoryFile_;
     // The two files agree after every upgrade and unlock, whenever the game is killed.

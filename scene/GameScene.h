@@ -14,6 +14,9 @@ struct GameSceneOptions {
     std::string factoryFile;
     // Called after every successful write of the factory file (the host saves the store then).
     std::function<void()> onFactorySaved;
+    // Base address of the server that stands in for the maker's (revenue, promotion, geolocation);
+    // empty by default: those features stay quiet.
+    std::string servicesUrl;
 };
 
 // Builds the game's scene: the game controller at the root with the HUD and the factory floor.

@@ -29,6 +29,7 @@ TEST(OptionsTest, DefaultsWithNoArguments) {
     EXPECT_FALSE(o.clockTicks.has_value());
     EXPECT_EQ(o.windowWidth, 540);
     EXPECT_EQ(o.windowHeight, 960);
+    EXPECT_EQ(o.servicesUrl, "");
 }
 
 TEST(OptionsTest, GoodCommandLines) {
@@ -62,6 +63,10 @@ TEST(OptionsTest, GoodCommandLines) {
              EXPECT_EQ(o.windowWidth, 1080);
              EXPECT_EQ(o.windowHeight, 1920);
          }},
+        {{"--services-url", "http://127.0.0.1:8080/"},
+         [](const Options& o) { EXPECT_EQ(o.servicesUrl, "http://127.0.0.1:8080"); }},
+        {{"--services-url=https://services.example"},
+         [](const Options& o) { EXPECT_EQ(o.servicesUrl, "https://services.example"); }},
         {{"--frames", "5", "--frames", "7"}, [](const Options& o) { EXPECT_EQ(o.frames, 7); }},
         // A value is the next argument even when it starts with a dash.
         {{"--data-dir", "-odd"}, [](const Options& o) { EXPECT_EQ(o.dataDir, "-odd"); }},
@@ -111,6 +116,11 @@ TEST(OptionsTest, BadCommandLinesGiveOneLineNamingTheOption) {
         {{"--data-dir", ""}, "--data-dir"},
         {{"--headless=yes"}, "--headless"},
         {{"--screenshot"}, "--screenshot"},
+        {{"--services-url", "ftp://127.0.0.1"}, "--services-url"},
+        {{"--services-url", "127.0.0.1:8080"}, "--services-url"},
+        {{"--services-url", "http://"}, "--services-url"},
+        {{"--services-url", "http://host/path"}, "--services-url"},
+        {{"--services-url", "http://host?x=1"}, "--services-url"},
     };
     for (const BadCase& c : cases) {
         std::string joined;
@@ -139,7 +149,7 @@ TEST(OptionsTest, ArgvFormAsMainPassesIt) {
 TEST(OptionsTest, UsageNamesEveryOption) {
     const std::string usage = app::UsageText();
     for (const char* name : {"--headless", "--frames", "--frame-time", "--data-dir", "--seed", "--dump-prefs",
-                             "--help", "--clock", "--input", "--screenshot", "--dump", "--window"})
+                             "--help", "--clock", "--input", "--screenshot", "--dump", "--window", "--services-url"})
         EXPECT_NE(usage.find(name), std::string::npos) << name;
 }
 
