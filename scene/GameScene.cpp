@@ -57,7 +57,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     floor.AddComponent<CoffeeFactory>();
 
     HudBuilder::Build(root);
-    WidgetsBuilder::Build(root);
+    WidgetsBuilder::Build(root, options.servicesUrl);
 }
 
 void DetachGameScene() { CoffeeFactoryLoader::SetSavedListener(nullptr); }

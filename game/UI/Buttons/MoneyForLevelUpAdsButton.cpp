@@ -3,5 +3,5 @@
 #include "game/MarrowbyMore/Scripts/Shell/MarrowbyMore.h"
 
 void MoneyForLevelUpAdsButton::AfterCredit() {
-    if (MarrowbyMore* promo = MarrowbyMore::Instance()) promo->Hide();
+    if (auto* promo = MarrowbyGames::CrossPromo::MarrowbyMore::Instance()) promo->Hide();
 }
