@@ -244,7 +244,10 @@ int App::Setup() {
     }
     http_ = std::make_unique<HttpService>(options_.servicesUrl);
     scene_ = std::make_unique<engine::Scene>();
-    scene_->AddIoPoll([http = http_.get()] { http->Poll(); });
+    scene_->AddIoPoll([this] {
+        http_->Poll();
+        if (httpSettles_) http_->Settle();
+    });
     scene::GameSceneOptions sceneOptions;
     sceneOptions.servicesUrl = options_.servicesUrl;
     sceneOptions.assetDir = AssetDir();
@@ -319,6 +322,8 @@ int App::Loop() {
     engine::Scene& scene = *scene_;
     // Automation runs step fixed frames; a played window follows the real clock.
     const bool fixedSteps = !backend_->HasWindow() || options_.frames.has_value() || player_;
+    // A stepped run waits for the network too, so it plays out the same on every machine.
+    httpSettles_ = fixedSteps;
     // A headless replay without --frames ends once its input has played out.
     const bool stopWhenPlayed = !backend_->HasWindow() && !options_.frames && player_;
     auto last = std::chrono::steady_clock::now();

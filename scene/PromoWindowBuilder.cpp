@@ -15,8 +15,9 @@ using MarrowbyGames::CrossPromo::MarrowbyMore;
 
 namespace {
 
-constexpr engine::Vector2 CardSize{1000, 340};
-constexpr engine::Vector2 VideoSize{533, 300};   // 16:9
+// As wide as the panel above it.
+constexpr engine::Vector2 CardSize{920, 320};
+constexpr engine::Vector2 VideoSize{498, 280};   // 16:9
 constexpr float Margin = 20;
 
 }  // namespace
@@ -42,15 +43,15 @@ MarrowbyMore& PromoWindowBuilder::Build(GameObject& popup, const std::string& se
     // The right-hand column, beside the video.
     const float column = Margin + VideoSize.x + (CardSize.x - VideoSize.x - 2 * Margin) / 2;
     const float columnWidth = CardSize.x - VideoSize.x - 3 * Margin;
-    GameObject& title = UiFactory::Object(window, "GameTitle", {0, 0.5f}, {column, 80}, {columnWidth, 90});
-    auto& titleText = UiFactory::AddText(title, "", 50, Palette::Cream);
+    GameObject& title = UiFactory::Object(window, "GameTitle", {0, 0.5f}, {column, 70}, {columnWidth, 80});
+    auto& titleText = UiFactory::AddText(title, "", 46, Palette::Cream);
 
-    GameObject& button = UiFactory::Object(window, "Button", {0, 0.5f}, {column, -70}, {360, 130});
+    GameObject& button = UiFactory::Object(window, "Button", {0, 0.5f}, {column, -65}, {340, 120});
     UiFactory::AddImage(button, "button", Palette::Mint, true);
     auto& buttonClick = button.AddComponent<engine::Button>();
     UiFactory::Bind(buttonClick, widget, &MarrowbyMore::Click);
     GameObject& label = UiFactory::Fill(button, "Label");
-    auto& labelText = UiFactory::AddText(label, "", 54, Palette::White);
+    auto& labelText = UiFactory::AddText(label, "", 50, Palette::White);
 
     widget.CrossPromoPlayer = &player;
     widget.VideoPlayerWindow = &window;
