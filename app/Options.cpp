@@ -142,6 +142,11 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
                         [&](const std::string& v) { return o.windowGiven = ParseWindow(v, o.windowWidth, o.windowHeight); });
         } else if (name == "--services-url") {
             ok = valued("an http:// or https:// address", [&](const std::string& v) { return ParseServicesUrl(v, o.servicesUrl); });
+        } else if (name == "--ads") {
+            std::string why;
+            ok = valued("advert settings such as fill=0.8,latency=1.5, or none",
+                        [&](const std::string& v) { return platform::AdNetworkSettings::Parse(v, o.ads, why); });
+            if (!ok && !why.empty()) error = "option --ads: " + why;
         } else if (arg.rfind("-", 0) == 0 && arg.size() > 1) {
             error = "unknown option " + name;
             ok = false;
@@ -182,6 +187,12 @@ std::string UsageText() {
            "  --services-url URL      address of the services server (http://HOST:PORT) that\n"
            "                          stands in for the maker's: revenue reports, promotion\n"
            "                          adverts; default none, and nothing is sent\n"
+           "  --ads KEY=VALUE,...     the simulated advert network: init (seconds to start),\n"
+           "                          latency (seconds a load takes), fill (share of loads\n"
+           "                          that succeed, 0..1), length (seconds of an advert),\n"
+           "                          fail (share of shows that fail, 0..1); 'none' fills\n"
+           "                          nothing. Default:\n"
+           "                          " + platform::AdNetworkSettings{}.Text() + "\n"
            "  --help                  show this help\n";
 }
 

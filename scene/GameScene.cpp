@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ScrollRect.h"
+#include "scene/AdsBuilder.h"
 #include "scene/GameDumpFields.h"
 #include "scene/HudBuilder.h"
 #include "scene/Palette.h"
@@ -41,6 +42,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     // The floor: a vertical scroll view of the stage rows below the HUD.
     engine::GameObject& floor = UiFactory::Fill(root, "Floor");
     floor.transform().SetOffsetMax({0, -HudBuilder::Height});
+    floor.transform().SetOffsetMin({0, options.floorBottom});
     UiFactory::AddImage(floor, "", Palette::Clear, true);
     engine::GameObject& viewport = UiFactory::Fill(floor, "Viewport");
     engine::GameObject& content = engine::Scene::CreateChild(viewport, "Content");
@@ -56,7 +58,8 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     floor.AddComponent<BoostSwipe>();
     floor.AddComponent<CoffeeFactory>();
 
-    HudBuilder::Build(root);
+    engine::GameObject& hud = HudBuilder::Build(root);
+    AdsBuilder::Build(scene, hud);
     WidgetsBuilder::Build(root, options.servicesUrl);
 }
 

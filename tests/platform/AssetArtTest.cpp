@@ -65,6 +65,10 @@ const char* const kArt[] = {
     // One line per feature's art, so that branches adding art merge cleanly.
     "bonus_cup1", "bonus_cup2", "bonus_cup3", "bonus_cup4",
     "settings_gear",
+    "status_0", "status_1", "status_2", "status_3", "status_4", "status_5", "status_6", "status_7", "status_8",
+    "status_9", "status_hand",
+    "ad_house", "ad_banner",
+    "ads_button", "ad_play",
 };
 
 TEST(AssetArtTest, EveryPictureTheSceneUsesRasterisesVisibly) {
