@@ -59,6 +59,7 @@ protected:
     std::promise<void> videoGate;
     std::shared_future<void> videoOpen = videoGate.get_future().share();
     bool gateOpened = false;
+    bool settle = true;
     int okStatus = 200;
     std::string okBody = "ok";
 
@@ -100,7 +101,12 @@ protected:
         });
         server.Start();
         http.emplace("");
-        scene.AddIoPoll([this] { http->Poll(); });
+        // As in a stepped run: each frame waits for its requests, so game time and the network keep
+        // in step however busy the machine is.
+        scene.AddIoPoll([this] {
+            http->Poll();
+            if (settle) http->Settle();
+        });
 
         // The widget as the level-up pop-up holds it.
         engine::GameObject& root = scene.CreateObject("MarrowbyMore");
@@ -141,11 +147,9 @@ protected:
     void Frames(int n) {
         for (int i = 0; i < n; ++i) scene.Step(1.0f / 60);
     }
-    // Frames until the server has received `count` requests, then a few more for their answers.
+    // Frames until the server has received `count` requests and answered them.
     bool UntilRequests(size_t count) {
-        const bool arrived = FramesUntil([&] { return server.Targets().size() >= count; });
-        Frames(3);
-        return arrived && engine::HttpClient::Current()->InFlight() == 0;
+        return FramesUntil([&] { return server.Targets().size() >= count && engine::HttpClient::Current()->InFlight() == 0; });
     }
     bool LaunchedTo(Status status) {
         widget->Launch();
@@ -335,6 +339,7 @@ TEST_F(CrossPromoTest, AVideoAddressWithoutASafeFileNameIsNotDownloaded) {
 
 TEST_F(CrossPromoTest, HiddenDuringTheDownloadTheVideoIsCachedButNotShown) {
     videoGated = true;
+    settle = false;   // the download waits for the test
     widget->Launch();
     ASSERT_TRUE(FramesUntil([&] { return Count("/videos/") == 1; }));
     widget->Hide();
@@ -403,6 +408,8 @@ TEST_F(CrossPromoTest, TheWatcherTriesAgainFiveSecondsAfterTheWidgetWentOffline)
     ASSERT_TRUE(FramesUntil([&] { return MarrowbyMore::CrossPromoStatus == Status::Playing; }));
     EXPECT_EQ(Count("/ad/"), 2u);
     EXPECT_EQ(Count("/videos/"), 2u);
+
+    ASSERT_TRUE(UntilRequests(6)) << "the impression";
 
     // Without a network nothing is asked; once it is back, the next try within 5 s asks.
     widget->Hide();
