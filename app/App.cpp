@@ -249,11 +249,14 @@ int App::Setup() {
     }
     http_ = std::make_unique<HttpService>(options_.servicesUrl);
     scene_ = std::make_unique<engine::Scene>();
+    scene_->AddIoPoll([this] {
+        http_->Poll();
+        if (httpSettles_) http_->Settle();
+    });
     InstallAdNetwork(seed);
-    scene_->AddIoPoll([http = http_.get()] { http->Poll(); });
     scene::GameSceneOptions sceneOptions;
-    sceneOptions.floorBottom = platform::AdBanner::ReservedHeight();
     sceneOptions.servicesUrl = options_.servicesUrl;
+    sceneOptions.floorBottom = platform::AdBanner::ReservedHeight();
     sceneOptions.assetDir = AssetDir();
     sceneOptions.factoryFile = factoryFile_;
     // The two files agree after every upgrade and unlock, whenever the game is killed.
@@ -341,6 +344,8 @@ int App::Loop() {
     engine::Scene& scene = *scene_;
     // Automation runs step fixed frames; a played window follows the real clock.
     const bool fixedSteps = !backend_->HasWindow() || options_.frames.has_value() || player_;
+    // A stepped run waits for the network too, so it plays out the same on every machine.
+    httpSettles_ = fixedSteps;
     // A headless replay without --frames ends once its input has played out.
     const bool stopWhenPlayed = !backend_->HasWindow() && !options_.frames && player_;
     auto last = std::chrono::steady_clock::now();

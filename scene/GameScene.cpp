@@ -66,7 +66,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     BoostBarBuilder::Build(root, barBottom);
     engine::GameObject& hud = HudBuilder::Build(root);
     AdsBuilder::Build(scene, hud, options.servicesUrl);
-    WidgetsBuilder::Build(root);
+    WidgetsBuilder::Build(root, options.servicesUrl);
 }
 
 void DetachGameScene() { CoffeeFactoryLoader::SetSavedListener(nullptr); }

@@ -4,6 +4,6 @@
 #include "game/UI/Interface.h"
 
 void MoneyForLevelUpAdsButton::AfterCredit() {
-    if (MarrowbyMore* promo = MarrowbyMore::Instance()) promo->Hide();
+    if (auto* promo = MarrowbyGames::CrossPromo::MarrowbyMore::Instance()) promo->Hide();
     if (Interface* hud = Interface::Instance()) hud->DrawStatus();
 }
