@@ -25,6 +25,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
         CoffeeFactoryLoader::SetPath(options.factoryFile);
     }
     CoffeeFactoryLoader::SetSavedListener(options.onFactorySaved);
+    CoffeeFactoryLoader::SetRecovery(options.recoverFactory);
     Templates::RegisterAll();
     GameDumpFields::Install();
     const auto& table = StageTable();
@@ -60,6 +61,9 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     WidgetsBuilder::Build(root);
 }
 
-void DetachGameScene() { CoffeeFactoryLoader::SetSavedListener(nullptr); }
+void DetachGameScene() {
+    CoffeeFactoryLoader::SetSavedListener(nullptr);
+    CoffeeFactoryLoader::SetRecovery(nullptr);
+}
 
 }  // namespace scene
