@@ -71,7 +71,8 @@ bool CanWrite(const std::string& path, std::string& reason) {
 }
 
 // The factory file must be a file the game can read and write: a folder in its place, or a file
-// it may not write, would give a run with no stage open whose upgrades are never saved.
+// it may not write, would give a run with no stage open whose upgrades are never saved. The same
+// holds for the store's file, checked by the store itself (after the backup, which this guards).
 bool CanUseFactoryFile(const std::string& path, std::string& reason) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
@@ -219,7 +220,9 @@ int App::Setup() {
     }
     // Before anything is written: the backup holds the saves as the last run left them. A dump of
     // the store is no start, and would push the starts' backups out.
-    if (!options_.dumpPrefs) Backups(folder).BackUpAtStart(engine::Clock::Current().NowLocalTicks());
+    // A store the game cannot open is a start-up error below, which must leave the folder as it was.
+    if (std::string ignored; !options_.dumpPrefs && CanUseFactoryFile(folder + "/prefs.sqlite", ignored))
+        Backups(folder).BackUpAtStart(engine::Clock::Current().NowLocalTicks());
     std::shared_ptr<engine::KeyValueStore> store;
     try {
         store = std::make_shared<engine::KeyValueStore>(

@@ -291,7 +291,7 @@ TEST_F(BackupsTest, ARestoreThatCannotBeDoneChangesNothing) {
         {{"--list-backups"}, true, 1, "is in use by another crema"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.args[1] + (c.lockHeld ? " while the folder is in use" : ""));
+        SCOPED_TRACE(c.args.back() + (c.lockHeld ? " while the folder is in use" : ""));
         app::DataFolderLock otherCrema;
         std::string error;
         if (c.lockHeld) {
