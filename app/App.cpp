@@ -33,6 +33,7 @@
 #include "platform/FfmpegVideoSource.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/SdlBackend.h"
+#include "platform/XdgAddressOpener.h"
 #include "scene/GameScene.h"
 
 namespace app {
@@ -280,6 +281,7 @@ int App::Setup() {
         return 1;
     }
     if (window_ && prefetch) window_->AdoptPictures(prefetch->Take());
+    if (window_) opener_.emplace(std::make_shared<platform::XdgAddressOpener>());
     // Nobody sees a headless frame, so it is not drawn.
     driver_ = std::make_unique<FrameDriver>(*scene_, *backend_, backend_->HasWindow());
     if (!options_.input.empty()) {

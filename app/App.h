@@ -7,6 +7,7 @@
 #include "app/DataFolderLock.h"
 #include "app/InputScript.h"
 #include "app/Options.h"
+#include "engine/services/AddressOpener.h"
 #include "engine/services/ServiceSlot.h"
 #include "engine/video/VideoSource.h"
 #include "platform/PicturePrefetch.h"
@@ -77,6 +78,8 @@ private:
     std::unique_ptr<engine::Scene> scene_;
     std::unique_ptr<FrameDriver> driver_;
     std::unique_ptr<InputPlayer> player_;
+    // The system's handler opens addresses only in a window played by hand or by script.
+    std::optional<engine::ServiceSlot<engine::AddressOpener>::Scoped> opener_;
 };
 
 }  // namespace app

@@ -11,6 +11,8 @@
 #include "engine/core/Scene.h"
 #include "engine/ui/VerticalLayoutGroup.h"
 #include "scene/Palette.h"
+#include "scene/SettingsBuilder.h"
+#include "scene/StatusBuilder.h"
 #include "scene/Templates.h"
 #include "scene/UiFactory.h"
 
@@ -22,17 +24,19 @@ using engine::GameObject;
 using engine::TextAnchor;
 
 constexpr engine::Vector2 TopLeft{0, 1};
+constexpr float TimerHeight = 46;
 
 BonusTimer& Timer(GameObject& parent, BonusType type, const char* name) {
-    GameObject& o = UiFactory::Object(parent, name, {1, 1}, {-80, 0}, {124, 124});
-    UiFactory::AddImage(o, "button_round", Palette::Espresso);
-    GameObject& ring = UiFactory::Fill(o, "Ring", 8);
+    // A pill: the draining ring at its left, the bonus's name and the time left beside it.
+    GameObject& o = UiFactory::Object(parent, name, {1, 1}, {-125, 0}, {250, TimerHeight});
+    UiFactory::AddImage(o, "button", Palette::Cream);
+    GameObject& ring = UiFactory::Object(o, "Ring", {0, 0.5f}, {24, 0}, {40, 40});
     auto& ringImage = UiFactory::AddImage(ring, "button_round", Palette::Mint);
     ringImage.fillMethod = engine::FillMethod::Radial360;
-    GameObject& label = UiFactory::Fill(o, "Label", 20);
-    auto& text = UiFactory::AddText(label, "", 30, Palette::White);
-    GameObject& caption = UiFactory::Object(o, "Caption", {0.5f, 0}, {0, -18}, {180, 34});
-    UiFactory::AddText(caption, name, 24, Palette::Espresso);
+    GameObject& caption = UiFactory::Object(o, "Caption", {0, 0.5f}, {108, 0}, {120, 40});
+    UiFactory::AddText(caption, name, 26, Palette::Espresso, TextAnchor::MiddleLeft);
+    GameObject& label = UiFactory::Object(o, "Label", {1, 0.5f}, {-50, 0}, {92, 40});
+    auto& text = UiFactory::AddText(label, "", 30, Palette::Espresso, TextAnchor::MiddleRight);
     auto& timer = o.AddComponent<BonusTimer>();
     timer.MyType = type;
     timer.TimerLabel = &text;
@@ -76,19 +80,22 @@ GameObject& HudBuilder::Build(GameObject& canvas) {
     UiFactory::AddPulse(up);
     UiFactory::Bind(upButton, levelBar, &LevelProgressBar::LevelUp);
 
-    // Bonus timers stand in a column below the HUD, the newest first: a timer that starts moves to
-    // the first place, and the layout lists the running ones in that order.
-    GameObject& timers = UiFactory::Object(hud, "BonusTimers", {1, 0}, {-96, -360}, {190, 700});
+    // Bonus timers stand in a column at the right of the status row, the newest first: a timer
+    // that starts moves to the first place, and the layout lists the running ones in that order.
+    GameObject& timers = UiFactory::Object(hud, "BonusTimers", {1, 1}, {-145, -365}, {250, StatusBuilder::RowHeight});
     auto& column = timers.AddComponent<engine::VerticalLayoutGroup>();
-    column.paddingTop = 18;
-    column.spacing = 26;   // room for each timer's caption below it
+    column.paddingTop = 3;
+    column.spacing = 6;
     auto& hudController = hud.AddComponent<Interface>();
     hudController.BonusCups.Timer = &Timer(timers, BonusType::Cups, "Cups");
     hudController.BonusBoost.Timer = &Timer(timers, BonusType::Boost, "Money x2");
     hudController.BonusRush.Timer = &Timer(timers, BonusType::Rush, "Rush");
     hudController.BonusSpeed.Timer = &Timer(timers, BonusType::Speed, "Speed x2");
+    StatusBuilder::BuildRow(hud, hudController);
     hudController.RushLinePrefab = engine::Resources::Load(Templates::RushLine);
     hudController.RushSplashPrefab = engine::Resources::Load(Templates::RushSplash);
+    SettingsBuilder::Build(hud);
+    StatusBuilder::BuildWindow(canvas, hudController);
     return hud;
 }
 

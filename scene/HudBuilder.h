@@ -7,10 +7,11 @@ class GameObject;
 namespace scene {
 
 // The heads-up display along the top: money, level number, the level bar with its level-up
-// button, and the HUD controller with its four bonus timers.
+// button; below them the status row with the bonus offer and the four bonus timers; and the HUD
+// controller. The status window goes on the canvas after the HUD.
 class HudBuilder {
 public:
-    static constexpr float Height = 260;
+    static constexpr float Height = 470;
     static engine::GameObject& Build(engine::GameObject& canvas);
 };
 

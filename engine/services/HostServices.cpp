@@ -26,6 +26,11 @@ std::string StripTrailingSeparators(std::string path) {
     return path;
 }
 
+std::string& PackageSlot() {
+    static std::string identifier = "com.cremaworks.coffeefactory";
+    return identifier;
+}
+
 std::atomic<bool> networkReachable{true};
 std::atomic<bool> soundPaused{false};
 std::atomic<bool> developerMode{false};
@@ -62,6 +67,16 @@ void HostServices::SetNetworkReachable(bool reachable) { networkReachable.store(
 
 bool HostServices::SoundPaused() { return soundPaused.load(); }
 void HostServices::SetSoundPaused(bool paused) { soundPaused.store(paused); }
+
+std::string HostServices::PackageIdentifier() {
+    std::lock_guard lock(FolderMutex());
+    return PackageSlot();
+}
+
+void HostServices::SetPackageIdentifier(std::string identifier) {
+    std::lock_guard lock(FolderMutex());
+    PackageSlot() = std::move(identifier);
+}
 
 bool HostServices::DeveloperMode() { return developerMode.load(); }
 void HostServices::SetDeveloperMode(bool on) { developerMode.store(on); }

@@ -4,7 +4,7 @@
 namespace engine {
 
 // Small facts and switches of the host that the game reads: data folder, network reachability,
-// sound pause, developer mode.
+// sound pause, package identifier, developer mode.
 class HostServices {
 public:
     // The app's persistent private data folder (no trailing separator).
@@ -19,6 +19,10 @@ public:
     // All of the host's sound paused (AudioListener-style).
     static bool SoundPaused();
     static void SetSoundPaused(bool paused);
+
+    // The app's package identifier, as the store knows it (the rate prompt's store link).
+    static std::string PackageIdentifier();
+    static void SetPackageIdentifier(std::string identifier);
 
     // "Inside the development editor": off in the game.
     static bool DeveloperMode();

@@ -1,10 +1,25 @@
 #pragma once
+#include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "game/Quillmark/Libs/Saves/Variables/sbool.h"
+#include "game/Quillmark/Libs/Saves/Variables/sint.h"
+#include "game/Quillmark/Libs/Saves/Variables/slong.h"
 #include "game/UI/BonusType.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Task.h"
+#include "engine/ui/IDumpFields.h"
+#include "engine/ui/PointerHandlers.h"
 
+namespace engine {
+class Animator;
+class Image;
+class Text;
+}  // namespace engine
 class BonusTimer;
 class BonusButton;
 
@@ -14,8 +29,16 @@ struct BonusPreset {
     engine::Handle<BonusButton> Button;
 };
 
-// The HUD controller: starts the bonus timers and is where the floor asks which bonus runs.
-class Interface : public engine::ComponentOf<Interface> {
+// Picture and name of one status.
+struct StatusPreset {
+    std::string MySprite;
+    std::string MyText;
+};
+
+// The HUD controller: the player's status (picture, name, progress to the next one, the window
+// that announces a new one), the random bonus offers, and the bonus timers, where the floor asks
+// which bonus runs.
+class Interface : public engine::ComponentOf<Interface>, public engine::IDumpFields {
 public:
     static constexpr int32_t BonusCupsTime = 30;
     static constexpr int32_t BonusBoostTime = 120;
@@ -23,15 +46,42 @@ public:
     static constexpr int32_t BonusSpeedTime = 120;
     static constexpr float BonusProductionMult = 1.8f;
     static constexpr float BonusSpeedMult = 1.8f;
+    // The levels at which statuses 1 to 9 begin.
+    static constexpr std::array<int32_t, 9> allStatusParts{3, 5, 7, 10, 15, 25, 40, 60, 110};
+
+    engine::Handle<engine::Animator> StatusWindow;
+    engine::Handle<engine::Image> StatusPanel;
+    engine::Handle<engine::Image> StatusProgress;
+    engine::Handle<engine::GameObject> StatusHandRoot;
+    std::vector<engine::Handle<engine::GameObject>> RightStatusObjects;
+    std::vector<engine::Handle<engine::GameObject>> LeftStatusObjects;
+    std::array<StatusPreset, 10> StatusSprites;
+    engine::Handle<engine::Text> StatusLabel;
+    engine::Handle<engine::Text> FakeStatusLabel;
+    engine::Handle<engine::Image> FakeStatusPanel;
+    engine::Handle<engine::Text> StatusWindowLabel;
 
     BonusPreset BonusCups, BonusBoost, BonusRush, BonusSpeed;
     engine::GameObject* RushLinePrefab = nullptr;     // packaged templates, live for the run
     engine::GameObject* RushSplashPrefab = nullptr;
 
+    Quillmark::Saves::Variables::sint lastStatus{"LastStatus", -1};
+    Quillmark::Saves::Variables::slong endBonusCupTime{"EndBonusCupTime", 0};
+    Quillmark::Saves::Variables::slong endBonusRushTime{"EndBonusRushTime", 0};
+    Quillmark::Saves::Variables::sbool FirstBonusUsed{"FirstBonusUsed", false};
+
     static Interface* Instance();
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
+
+    // The status of the level on the HUD; a status reached for the first time opens the window.
+    void DrawStatus();
+    // Progress towards the next status; stands still while a level-up waits.
+    void DrawStatusProgress();
+    void OpenStatusWindow();
+    void CloseStatusWindow();
 
     // Starts the timer of that bonus (EndTime in Unix seconds); a rush also calls StartRush.
     void StartBonusLogic(BonusType Type, int64_t EndTime);
@@ -39,7 +89,30 @@ public:
     const BonusPreset& Preset(BonusType type) const;
     // BonusActived of that bonus's timer; false when the HUD or the timer is missing.
     static bool IsBonusActive(BonusType type);
+    // The status index of a level: how many status levels it has reached.
+    static int32_t StatusOf(int32_t level);
+
+    // The bonus on offer now, if any.
+    std::optional<BonusType> Offer() const;
+    // "status" (the index shown) and "offer" (the bonus type's name, or "none").
+    void AddDumpFields(nlohmann::json& entry) const override;
 
 private:
+    engine::Task BonusGenerator();
+    // The saved lastStatus; a value that indexes no status level reads as -1, logged once.
+    int32_t LastStatus();
+    // A saved end time of a bonus lasting `length` seconds; one that cannot be a real end (not a
+    // number, negative, or further ahead than the bonus lasts) reads as 0 with a log line.
+    static int64_t ReadEndTime(const Quillmark::Saves::Variables::slong& variable, const char* key,
+                               int32_t length, int64_t now);
+
     static engine::Handle<Interface> instance_;
+    int32_t shownStatus_ = 0;
+    bool lastStatusLogged_ = false;
+};
+
+// Escape (the back key) closes the status window it sits on.
+class StatusWindowCloser : public engine::ComponentOf<StatusWindowCloser>, public engine::ICancelHandler {
+public:
+    void OnCancel() override;
 };

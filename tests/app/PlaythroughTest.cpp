@@ -68,7 +68,7 @@ TEST_F(PlaythroughTest, StageOneMakesACupFromTheFirstFrame) {
 
 TEST_F(PlaythroughTest, ClicksOnALockedStageBuyNothing) {
     // At $0 and level 1, the strips of stage 2's four upgrade buttons beside its glass.
-    auto objects = Play(10, "5 click 100 549\n6 click 400 549\n7 click 700 549\n8 click 960 549\n", "glass");
+    auto objects = Play(10, "5 click 100 339\n6 click 400 339\n7 click 700 339\n8 click 960 339\n", "glass");
     EXPECT_EQ(objects[Stage2]["machine"]["levels"], nlohmann::json::parse("[1, 1, 1, 1]"));
     EXPECT_EQ(objects["Canvas"]["game"]["money"], 0);
     EXPECT_FALSE(objects[Stage2 + "/Open"]["activeInHierarchy"]);
@@ -107,6 +107,8 @@ TEST_F(PlaythroughTest, CupsPayUpgradesLevelsAndStageTwoOpen) {
         script << f + 1 << " tap " << open << "RevenueUp\n";
         script << f + 2 << " tap " << open << "ProductionUp\n";
         script << f + 3 << " tap Canvas/HUD/LevelBar/Fill/LevelUpButton\n";
+        // Level 3 brings a new status, whose window stands over the level-up pop-up until closed.
+        script << f + 4 << " key Escape\n";
         script << f + 5 << " tap Canvas/Widgets/LevelUp/Panel/Collect\n";
         script << f + 6 << " tap " << Stage2 << "/LockPart/UnlockButton\n";
     }
@@ -137,8 +139,8 @@ TEST_F(PlaythroughTest, CupsPayUpgradesLevelsAndStageTwoOpen) {
 TEST_F(PlaythroughTest, RightSwipeOnABeltBoostsItAndVerticalDragsScroll) {
     // Stage 1's belt at level 130 runs at 40; the swipe boost caps it at 30 for a second.
     factory = R"({"coffeeMachines":[{"state":1,"resourceType":0,"revenueLevel":1,"conveyorLevel":130,"productionLevel":1,"reloadLevel":1}]})";
-    // The belt of stage 1 lies at canvas y 1330, right of the machine.
-    auto swiped = Play(20, "10 drag 400 1330 900 1330 5\n", "swipe");
+    // The belt of stage 1 lies at canvas y 1120, right of the machine.
+    auto swiped = Play(20, "10 drag 400 1120 900 1120 5\n", "swipe");
     EXPECT_TRUE(swiped[Stage1]["machine"]["swipeBoost"]);
     EXPECT_EQ(swiped[Stage1]["machine"]["conveyorSpeed"], 30);
     EXPECT_EQ(swiped["Canvas/Floor"]["scroll"]["position"], 1.0) << "a swipe holds the list";

@@ -1,20 +1,24 @@
 #pragma once
 // One test's scene and everything the engine reaches through a static entry point, each its own:
 // a manual clock (at the Unix epoch unless told), an in-memory store, a capturing log, a seeded
-// random generator, a 540 x 960 main camera, an empty template registry and the host's switches
-// at their defaults (network up, sound on, developer mode off). When it ends, the scene goes first,
+// random generator, a recording address opener, the logging vibrator, a 540 x 960 main camera, an
+// empty template registry and the host's switches at their defaults (network up, sound on,
+// developer mode off). When it ends, the scene goes first,
 // then every service the test found is put back, so no test sees what another one left behind.
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "engine/core/Scene.h"
+#include "engine/services/AddressOpener.h"
 #include "engine/services/Clock.h"
 #include "engine/services/HostServices.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/services/Log.h"
 #include "engine/services/Random.h"
+#include "engine/services/RecordingAddressOpener.h"
 #include "engine/services/ServiceSlot.h"
+#include "engine/services/Vibrator.h"
 #include "engine/ui/CameraProjection.h"
 #include "engine/ui/EventSystem.h"
 
@@ -54,6 +58,7 @@ private:
         bool network = engine::HostServices::NetworkReachable();
         bool soundPaused = engine::HostServices::SoundPaused();
         bool developer = engine::HostServices::DeveloperMode();
+        std::string package = engine::HostServices::PackageIdentifier();
         HostSwitches() {
             engine::HostServices::SetNetworkReachable(true);
             engine::HostServices::SetSoundPaused(false);
@@ -64,6 +69,7 @@ private:
             engine::HostServices::SetNetworkReachable(network);
             engine::HostServices::SetSoundPaused(soundPaused);
             engine::HostServices::SetDeveloperMode(developer);
+            engine::HostServices::SetPackageIdentifier(package);
         }
     };
     HostSwitches hostSwitches_;
@@ -74,6 +80,8 @@ public:
     std::shared_ptr<engine::CapturingLogSink> log = std::make_shared<engine::CapturingLogSink>();
     std::shared_ptr<engine::Random> random;
     engine::CameraProjection camera{540, 960};
+    // Addresses the game opens, recorded and never opened.
+    std::shared_ptr<engine::RecordingAddressOpener> opener = std::make_shared<engine::RecordingAddressOpener>();
 
 private:
     engine::ServiceSlot<engine::Clock>::Scoped clockScope_{clock};
@@ -81,6 +89,8 @@ private:
     engine::Log::ScopedSink logScope_{log};
     engine::ServiceSlot<engine::Random>::Scoped randomScope_{random};
     engine::ServiceSlot<engine::CameraProjection>::Scoped cameraScope_{camera};
+    engine::ServiceSlot<engine::AddressOpener>::Scoped openerScope_{opener};
+    engine::ServiceSlot<engine::Vibrator>::Scoped vibratorScope_{std::make_shared<engine::Vibrator>()};
     engine::ServiceSlot<engine::Resources>::Scoped resourcesScope_{std::make_shared<engine::Resources>()};
     // A scene made elsewhere stays current no longer than this one lives.
     engine::ServiceSlot<engine::Scene>::Scoped sceneScope_{nullptr};

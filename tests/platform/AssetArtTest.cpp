@@ -61,8 +61,12 @@ const char* const kArt[] = {
     "belt_upgrade", "glass_active", "glass_inactive", "lock", "icon_production_on", "icon_production_off",
     "icon_revenue_on", "icon_revenue_off", "icon_conveyor_on", "icon_conveyor_off", "icon_reload_on",
     "icon_reload_off", "reload_icon", "bar_back", "bar_fill", "button", "button_round", "panel", "rush_line",
-    "rush_splash", "stage_back", "hud_back", "coin", "level_star", "floor_back", "bonus_cup1", "bonus_cup2",
-    "bonus_cup3", "bonus_cup4",
+    "rush_splash", "stage_back", "hud_back", "coin", "level_star", "floor_back",
+    // One line per feature's art, so that branches adding art merge cleanly.
+    "bonus_cup1", "bonus_cup2", "bonus_cup3", "bonus_cup4",
+    "settings_gear",
+    "status_0", "status_1", "status_2", "status_3", "status_4", "status_5", "status_6", "status_7", "status_8",
+    "status_9", "status_hand",
 };
 
 TEST(AssetArtTest, EveryPictureTheSceneUsesRasterisesVisibly) {

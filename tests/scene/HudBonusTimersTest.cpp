@@ -60,7 +60,8 @@ TEST_F(HudBonusTimersTest, TheNewestTimerStandsAtTheTopAndTheOthersMoveDown) {
     EXPECT_FLOAT_EQ(Top("Cups"), second);
     EXPECT_LT(Top("Speed x2"), second);
     // Timers do not overlap: each one's top lies at least a timer's height below the one above.
-    EXPECT_GE(second - Top("Speed x2"), 124.0f);
+    const engine::GameObject* speed = services.scene->FindByPath("Canvas/HUD/BonusTimers/Speed x2");
+    EXPECT_GE(second - Top("Speed x2"), engine::RectGeometry::Of(speed->transform()).world.height);
 }
 
 }  // namespace

@@ -95,6 +95,8 @@ TEST_F(LockedStageTest, ALockedStageOffersNothingButItsUnlockButtonAndOpensToWor
     // Two level-ups reach the level stage 2 needs; UNLOCK opens it.
     GameController::Instance()->LevelUp();
     GameController::Instance()->LevelUp();
+    // Level 3's new status is announced in a pop-up over the floor; the player closes it.
+    events->Tap(*scene->FindByPath("Canvas/StatusWindow/Panel/Close"));
     engine::GameObject& unlock = *row.Find("LockPart/UnlockButton");
     EXPECT_TRUE(unlock.activeInHierarchy());
     events->Tap(unlock);

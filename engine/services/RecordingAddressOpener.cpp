@@ -1,0 +1,12 @@
+#include "engine/services/RecordingAddressOpener.h"
+
+#include "engine/services/Log.h"
+
+namespace engine {
+
+void RecordingAddressOpener::Launch(const std::string& address) {
+    Log::Info("open address " + address + " (not opened: no system handler in this run)");
+    opened_.push_back(address);
+}
+
+}  // namespace engine

@@ -1,0 +1,285 @@
+#include "game/AdsController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <utility>
+
+#include "game/Controllers/Game/Events.h"
+#include "game/Controllers/Game/GameController.h"
+#include "engine/ads/AdOverlayState.h"
+#include "engine/core/Scene.h"
+#include "engine/services/Log.h"
+
+engine::Handle<AdsController> AdsController::_instance;
+
+namespace {
+
+// Subscribes a member handler to an SDK signal through a handle, so an event that still reaches
+// the handler after the manager is gone finds nothing to call.
+template <class... Args, class Handler>
+std::function<void()> Connect(engine::Signal<Args...>& signal, engine::Handle<AdsController> self, Handler handler) {
+    const auto id = signal.Subscribe([self, handler](Args... args) {
+        AdsController* me = self.Get();
+        if (!me) {
+            engine::Log::Warning("AdsController: an advert event arrived after the manager was destroyed; ignored");
+            return;
+        }
+        (me->*handler)(args...);
+    });
+    return [&signal, id] { signal.Unsubscribe(id); };
+}
+
+void Ignore(const std::string&, const engine::AdInfo&) {}
+
+}  // namespace
+
+AdsController* AdsController::Instance() { return _instance.Get(); }
+
+// ---- Start-up -------------------------------------------------------------------------------
+
+void AdsController::Awake() {
+    engine::AdSdk* sdk = engine::AdSdk::Current();
+    if (!sdk) {
+        engine::Log::Warning("AdsController: no advert SDK is installed; adverts stay off");
+    } else {
+        _sdk = sdk;
+        _unsubscribers.push_back(Connect(sdk->OnSdkInitialized, this, &AdsController::OnSdkInitialized));
+        sdk->SetSdkKey(SdkKey);
+        sdk->SetUserId("USER_ID");
+        sdk->InitializeSdk();
+    }
+    _instance = this;
+    // The object lives as long as the scene: our scenes are never switched, so nothing to mark.
+
+    // The bus's exchange is answered whether or not an SDK is there: "not ready" is an answer too.
+    Events::RewardedAdsRequest.Subscribe(this, &AdsController::OnRewardedAdsRequest);
+    _busSubscribed = true;
+}
+
+void AdsController::OnDestroy() {
+    UnsubscribeAll();
+    if (_busSubscribed) Events::RewardedAdsRequest.Unsubscribe(this, &AdsController::OnRewardedAdsRequest);
+    _busSubscribed = false;
+    if (_instance == this) _instance.Reset();
+}
+
+void AdsController::UnsubscribeAll() {
+    // An SDK that was replaced since may be gone; its events are guarded by the handle anyway.
+    if (_sdk && engine::AdSdk::Current() == _sdk) {
+        for (auto& unsubscribe : _unsubscribers) unsubscribe();
+    }
+    _unsubscribers.clear();
+    _sdk = nullptr;
+}
+
+void AdsController::OnSdkInitialized(const engine::AdSdkConfiguration& /*configuration*/) {
+    if (_initialized) {
+        engine::Log::Warning("AdsController: the SDK reported itself initialized again; ignored");
+        return;
+    }
+    _initialized = true;
+    if (IsDebug) _sdk->ShowMediationDebugger();
+    SetUpRevenueReport();
+    SetUpBanner();
+    SetUpRewarded();
+}
+
+void AdsController::SetUpRevenueReport() {
+    // Error level on purpose: the line must show in release logs too.
+    engine::Log::Error("AdsController: the advert SDK has been initialized");
+    // The revenue report subscribes to _sdk->Rewarded.OnAdRevenuePaid here (banner revenue is not
+    // reported); it reads the country code of _sdk->GetSdkConfiguration().
+}
+
+void AdsController::SetUpBanner() {
+    engine::AdSdk& sdk = *_sdk;
+    sdk.CreateBanner(BannerAdUnitId, engine::BannerPosition::BottomCenter);
+    _unsubscribers.push_back(Connect(sdk.Banner.OnAdLoaded, this, &AdsController::OnBannerLoaded));
+    // A banner that fails to load is not retried; the other banner events need nothing.
+    _unsubscribers.push_back([&sdk, id = sdk.Banner.OnAdLoadFailed.Subscribe([](const std::string&, const engine::AdErrorInfo&) {})] {
+        sdk.Banner.OnAdLoadFailed.Unsubscribe(id);
+    });
+    for (auto* signal : {&sdk.Banner.OnAdClicked, &sdk.Banner.OnAdRevenuePaid, &sdk.Banner.OnAdExpanded, &sdk.Banner.OnAdCollapsed}) {
+        _unsubscribers.push_back([signal, id = signal->Subscribe(&Ignore)] { signal->Unsubscribe(id); });
+    }
+}
+
+void AdsController::OnBannerLoaded(const std::string& /*adUnitId*/, const engine::AdInfo& /*info*/) {
+    _sdk->ShowBanner(BannerAdUnitId);
+    _bannerShown = true;
+}
+
+void AdsController::SetUpRewarded() {
+    engine::AdSdk& sdk = *_sdk;
+    auto& r = sdk.Rewarded;
+    _unsubscribers.push_back(Connect(r.OnAdLoaded, this, &AdsController::OnRewardedLoaded));
+    _unsubscribers.push_back(Connect(r.OnAdLoadFailed, this, &AdsController::OnRewardedLoadFailed));
+    _unsubscribers.push_back(Connect(r.OnAdDisplayed, this, &AdsController::OnRewardedDisplayed));
+    _unsubscribers.push_back([&r, id = r.OnAdClicked.Subscribe(&Ignore)] { r.OnAdClicked.Unsubscribe(id); });
+    // The revenue report listens to this event on its own.
+    _unsubscribers.push_back([&r, id = r.OnAdRevenuePaid.Subscribe(&Ignore)] { r.OnAdRevenuePaid.Unsubscribe(id); });
+    _unsubscribers.push_back(Connect(r.OnAdHidden, this, &AdsController::OnRewardedHidden));
+    _unsubscribers.push_back(Connect(r.OnAdDisplayFailed, this, &AdsController::OnRewardedDisplayFailed));
+    _unsubscribers.push_back(Connect(r.OnAdReceivedReward, this, &AdsController::OnRewardedReceivedReward));
+    LoadRewardedAd();
+}
+
+// ---- Loading --------------------------------------------------------------------------------
+
+void AdsController::LoadRewardedAd() {
+    if (!_initialized || !_sdk) {
+        engine::Log::Warning("AdsController: LoadRewardedAd before the SDK is initialized; ignored");
+        return;
+    }
+    _sdk->LoadRewardedAd(RewardAdUnitId);
+}
+
+void AdsController::Invoke(std::string name, float seconds) { StartCoroutine(InvokeAfter(std::move(name), seconds)); }
+
+engine::Task AdsController::InvokeAfter(std::string name, float seconds) {
+    co_await engine::WaitForSeconds(seconds);
+    CallByName(name);
+}
+
+void AdsController::CallByName(const std::string& name) {
+    if (name == "LoadRewardedAd") {
+        LoadRewardedAd();
+    } else {
+        engine::Log::Error("AdsController: no operation named " + name + " to call");
+    }
+}
+
+void AdsController::OnRewardedLoaded(const std::string& /*adUnitId*/, const engine::AdInfo& /*info*/) {
+    retryAttempt = 0;
+    RefreshRewardedLoaded();
+}
+
+void AdsController::OnRewardedLoadFailed(const std::string& /*adUnitId*/, const engine::AdErrorInfo& /*error*/) {
+    retryAttempt += 1;
+    const double delay = std::pow(2.0, static_cast<double>(std::min(6, retryAttempt)));
+    Invoke("LoadRewardedAd", static_cast<float>(delay));
+    RefreshRewardedLoaded();
+}
+
+bool AdsController::IsRewardedReady() const { return _initialized && _sdk && _sdk->IsRewardedAdReady(RewardAdUnitId); }
+
+void AdsController::RefreshRewardedLoaded() {
+    GameController::Instance()->RewardedLoaded = IsRewardedReady();
+    Events::RewardedAdsLoaded_Call();
+}
+
+// ---- Showing --------------------------------------------------------------------------------
+
+void AdsController::ShowRewardedAd(std::function<void()> onTakeReward) {
+    _onTakeReward = std::move(onTakeReward);
+    if (!IsRewardedReady()) return;
+    Show(Showing{});
+}
+
+void AdsController::ShowRewardedAd(std::function<void()> onTakeReward, std::function<void()> onClosedWithoutReward) {
+    _onTakeReward = std::move(onTakeReward);
+    if (!IsRewardedReady()) {
+        if (onClosedWithoutReward) onClosedWithoutReward();
+        return;
+    }
+    Showing showing;
+    showing.onClosedWithoutReward = std::move(onClosedWithoutReward);
+    Show(std::move(showing));
+}
+
+void AdsController::Show(Showing showing) {
+    // A show while another is unsettled: that one will never be told apart from this one.
+    if (_showing) Settle(false);
+    showing.serial = ++_showSerial;
+    _showing = std::move(showing);
+    _sdk->ShowRewardedAd(RewardAdUnitId);
+    RefreshRewardedLoaded();
+}
+
+void AdsController::Settle(bool rewarded) {
+    if (!_showing) return;
+    Showing settled = std::move(*_showing);
+    _showing.reset();
+    if (!rewarded && settled.onClosedWithoutReward) settled.onClosedWithoutReward();
+    if (settled.fromExchange) Events::RewardedAdsResult_Call(rewarded);
+}
+
+void AdsController::OnRewardedDisplayed(const std::string& /*adUnitId*/, const engine::AdInfo& /*info*/) {
+    _rewardedShowing = true;
+}
+
+void AdsController::OnRewardedHidden(const std::string& /*adUnitId*/, const engine::AdInfo& /*info*/) {
+    if (!_rewardedShowing && !_showing)
+        engine::Log::Warning("AdsController: a rewarded advert closed while none was shown");
+    _rewardedShowing = false;
+    LoadRewardedAd();
+    if (_showing && !_showing->closed) {
+        _showing->closed = true;
+        if (_showing->rewarded) {
+            Settle(true);
+        } else {
+            // Networks may report the reward just after the close.
+            StartCoroutine(WaitForLateReward(_showing->serial));
+        }
+    }
+    RefreshRewardedLoaded();
+}
+
+engine::Task AdsController::WaitForLateReward(uint64_t serial) {
+    co_await engine::WaitForSeconds(RewardGraceSeconds);
+    if (_showing && _showing->serial == serial) Settle(false);
+}
+
+void AdsController::OnRewardedDisplayFailed(const std::string& /*adUnitId*/, const engine::AdErrorInfo& error,
+                                            const engine::AdInfo& /*info*/) {
+    engine::Log::Warning("AdsController: a rewarded advert failed to show: " + error.message);
+    _rewardedShowing = false;
+    LoadRewardedAd();
+    Settle(false);
+    RefreshRewardedLoaded();
+}
+
+void AdsController::OnRewardedReceivedReward(const std::string& /*adUnitId*/, const engine::AdReward& /*reward*/,
+                                             const engine::AdInfo& /*info*/) {
+    if (_onTakeReward) {
+        _onTakeReward();
+    } else if (!_showing || !_showing->fromExchange) {
+        engine::Log::Warning("AdsController: a reward arrived with no callback to run");
+    }
+    if (!_showing) return;
+    _showing->rewarded = true;
+    if (_showing->closed) Settle(true);
+}
+
+// ---- The event bus's exchange ---------------------------------------------------------------
+
+void AdsController::OnRewardedAdsRequest() {
+    if (!IsRewardedReady()) {
+        Events::RewardedAdsResult_Call(false);
+        return;
+    }
+    // The bus's requester hears through the result; an earlier direct callback must not run.
+    _onTakeReward = nullptr;
+    Showing showing;
+    showing.fromExchange = true;
+    Show(std::move(showing));
+}
+
+// ---- Dump -----------------------------------------------------------------------------------
+
+void AdsController::AddDumpFields(nlohmann::json& entry) const {
+    if (entry.contains("ads")) return;
+    nlohmann::json overlay = "none";
+    const auto* state = _sdk && engine::AdSdk::Current() == _sdk ? dynamic_cast<const engine::AdOverlayState*>(_sdk) : nullptr;
+    if (state) {
+        if (auto left = state->OverlaySecondsLeft()) overlay = *left;
+    } else if (_rewardedShowing) {
+        overlay = "shown";
+    }
+    entry["ads"] = {{"initialized", _initialized},
+                    {"rewardedReady", IsRewardedReady()},
+                    {"retryAttempt", retryAttempt},
+                    {"bannerShown", _bannerShown},
+                    {"overlay", overlay}};
+}

@@ -1,0 +1,82 @@
+#include "game/UI/BonusButton.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "game/AdsController.h"
+#include "game/Controllers/Game/GameController.h"
+#include "game/Controllers/Game/PlayerPrefsNames.h"
+#include "game/UI/Interface.h"
+#include "engine/services/Clock.h"
+#include "engine/services/HostServices.h"
+#include "engine/services/KeyValueStore.h"
+#include "engine/services/Log.h"
+
+void BonusButton::LaunchBonus() {
+    AdsController* ads = AdsController::Instance();
+    const bool ready = ads && ads->IsRewardedReady();
+    if ((!ready && !engine::HostServices::DeveloperMode()) || bonusLaunched || !ads) return;
+    bonusLaunched = true;
+    AdStarted = true;
+    engine::Handle<BonusButton> self(this);
+    // An advert closed without its reward must end the offer too, or the generator waits for ever.
+    ads->ShowRewardedAd(
+        [self] {
+            if (self) self->GetBonusCallback(true);
+        },
+        [self] {
+            if (self) self->GetBonusCallback(false);
+        });
+    engine::Log::Info("Start");
+}
+
+void BonusButton::GetBonusCallback(bool Finished) { StartCoroutine(Callback(Finished)); }
+
+engine::Task BonusButton::Callback(bool Finished) {
+    engine::Log::Info(std::string("Finishred : ") + (Finished ? "True" : "False"));
+    if (Finished) {
+        co_await engine::WaitForSeconds(0.5);
+        Interface* hud = Interface::Instance();
+        const engine::Clock& clock = engine::Clock::Current();
+        const int64_t now = clock.NowUnixSeconds();
+        engine::KeyValueStore& store = engine::KeyValueStore::Current();
+        switch (MyType) {
+            case BonusType::Cups:
+                hud->endBonusCupTime.Value(now + Interface::BonusCupsTime);
+                hud->StartBonusLogic(BonusType::Cups, hud->endBonusCupTime.Value());
+                break;
+            case BonusType::Boost:
+                store.SetString(ToString(PlayerPrefsNames::RevenueBoostStart), std::to_string(clock.NowLocalTicks()));
+                hud->StartBonusLogic(BonusType::Boost, AddBoostTime(BonusType::Boost, Interface::BonusBoostTime));
+                break;
+            case BonusType::Rush:
+                hud->endBonusRushTime.Value(now + Interface::BonusRushTime);
+                hud->StartBonusLogic(BonusType::Rush, hud->endBonusRushTime.Value());
+                break;
+            case BonusType::Speed:
+                store.SetString(ToString(PlayerPrefsNames::ProductionBoostStart), std::to_string(clock.NowLocalTicks()));
+                hud->StartBonusLogic(BonusType::Speed, AddBoostTime(BonusType::Speed, Interface::BonusSpeedTime));
+                break;
+        }
+    }
+    bonusLaunched = false;
+    AdStarted = false;
+    engine::Log::Info("End");
+    gameObject().SetActive(false);
+}
+
+int64_t BonusButton::AddBoostTime(BonusType type, float seconds) {
+    GameController* gc = GameController::Instance();
+    const engine::Clock& clock = engine::Clock::Current();
+    // TODO(boosts): GameController.AddRevenueBoostTime / AddProductionBoostTime, once they land,
+    // replace the end-time arithmetic below (they also start the boost's own task).
+    const int64_t now = clock.NowLocalTicks();
+    const int64_t add = static_cast<int64_t>(seconds) * engine::Clock::TicksPerSecond;
+    if (type == BonusType::Boost) {
+        gc->SetRevenueBoostEnd(std::max(now, gc->RevenueBoostEnd()) + add);
+        return clock.LocalTicksToUnixSeconds(gc->RevenueBoostEnd());
+    }
+    gc->SetProductionBoostEnd(std::max(now, gc->ProductionBoostEnd()) + add);
+    return clock.LocalTicksToUnixSeconds(gc->ProductionBoostEnd());
+}

@@ -1,0 +1,75 @@
+// Headless runs of the real game: a level-up that reaches a status level shows the new status in
+// the HUD and announces it once.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "TempFolder.h"
+#include "app/App.h"
+#include "app/Options.h"
+#include "game/Controllers/Game/GameController.h"
+#include "engine/services/KeyValueStore.h"
+#include "engine/services/Log.h"
+
+namespace {
+
+struct LevelCase {
+    int level;        // before the level-up
+    int statusBefore;
+    int statusAfter;
+};
+
+class StatusRunTest : public ::testing::TestWithParam<LevelCase> {
+protected:
+    nlohmann::json Run(const std::string& data, const std::string& script, const std::string& name) {
+        const std::string input = folder.Write(name + ".txt", script);
+        const std::string dump = folder / (name + ".json");
+        std::vector<std::string> args = {"--headless", "--seed", "3", "--clock", "2026-01-01T12:00:00", "--data-dir", data,
+                                         "--frames", "10", "--input", input, "--dump", dump};
+        app::Options options;
+        std::string error;
+        EXPECT_TRUE(app::ParseOptions(args, options, error)) << error;
+        EXPECT_EQ(app::App(options).Run(), 0);
+        nlohmann::json byPath;
+        const nlohmann::json parsed = nlohmann::json::parse(apptest::TempFolder::Read(dump));
+        for (const auto& o : parsed["objects"]) byPath[o["path"].get<std::string>()] = o;
+        return byPath;
+    }
+
+    apptest::TempFolder folder;
+    engine::Log::ScopedSink logScope{std::make_shared<engine::CapturingLogSink>()};
+};
+
+TEST_P(StatusRunTest, ALevelUpToAStatusLevelShowsAndAnnouncesTheNewStatus) {
+    const LevelCase c = GetParam();
+    const std::string data = folder / "data";
+    std::filesystem::create_directories(data);
+    {
+        // A returning player whose level bar is full.
+        engine::KeyValueStore store(data + "/prefs.sqlite");
+        store.SetInt("Level", c.level);
+        store.SetFloat("TotallyEarned", static_cast<float>(GameController::GetLevelGoal(c.level)));
+        store.Save();
+    }
+    auto before = Run(data, "", "before");
+    EXPECT_EQ(before["Canvas/HUD"]["status"], c.statusBefore);
+    EXPECT_EQ(before["Canvas/HUD"]["offer"], "none");
+
+    auto after = Run(data, "2 tap Canvas/HUD/LevelBar/Fill/LevelUpButton\n", "levelup");
+    EXPECT_EQ(after["Canvas"]["game"]["level"], c.level + 1);
+    EXPECT_EQ(after["Canvas/HUD"]["status"], c.statusAfter);
+    EXPECT_TRUE(after["Canvas/StatusWindow"]["active"]) << "a new status is announced";
+
+    auto again = Run(data, "", "again");
+    EXPECT_EQ(again["Canvas/HUD"]["status"], c.statusAfter);
+    EXPECT_FALSE(again["Canvas/StatusWindow"]["active"]) << "and only once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, StatusRunTest, ::testing::Values(LevelCase{2, 0, 1}, LevelCase{4, 1, 2}, LevelCase{109, 8, 9}));
+
+}  // namespace

@@ -1,0 +1,227 @@
+// The settings pop-up and the rate prompt in the real game scene: what a player's taps do.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../game/GameServicesFixture.h"
+#include "game/Controllers/CoffeeFactoryLoader.h"
+#include "game/Controllers/Game/GameController.h"
+#include "game/Quillmark/Libs/Device/xVibration.h"
+#include "game/Quillmark/Libs/RateUs/RateDialog.h"
+#include "game/Quillmark/Libs/RateUs/RateUs.h"
+#include "engine/services/HostServices.h"
+#include "engine/services/Vibrator.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectGeometry.h"
+#include "engine/ui/Text.h"
+#include "scene/GameScene.h"
+
+namespace {
+
+using Quillmark::RateUs::RateDialog;
+
+class CountingVibrator : public engine::Vibrator {
+public:
+    std::vector<int64_t> calls;
+    void Vibrate(int64_t ms) override { calls.push_back(ms); }
+};
+
+class SettingsSceneTest : public GameServicesFixture {
+protected:
+    static constexpr const char* Link = "market://details?id=com.example.game";
+
+    void SetUp() override {
+        GameServicesFixture::SetUp();
+        CoffeeFactoryLoader::SetPath((folder / "CoffeeFactory").string());
+        engine::HostServices::SetPackageIdentifier("com.example.game");
+    }
+    void TearDown() override {
+        events.reset();
+        GameServicesFixture::TearDown();
+    }
+
+    // A launch of the game on the test's store file, as a player at this level.
+    void Launch(int32_t level = 1) {
+        events.reset();
+        NewScene();
+        if (store->HasPendingChanges()) store->Save();
+        UseStore(std::make_shared<engine::KeyValueStore>(storePath));
+        store->SetInt("Level", level);
+        scene::BuildGameScene(*scene, {});
+        events = std::make_unique<engine::EventSystem>(*scene);
+        scene->Start();
+        Frames(2);
+        log->Clear();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) scene->Step(1.0f / 60);
+    }
+    engine::GameObject& At(const std::string& path) {
+        engine::GameObject* o = scene->FindByPath(path);
+        if (!o) throw std::runtime_error("no object " + path);
+        return *o;
+    }
+    engine::GameObject* Tap(const std::string& path) {
+        engine::GameObject* hit = events->Tap(At(path));
+        Frames(1);
+        return hit;
+    }
+    std::vector<RateDialog*> Dialogs() {
+        std::vector<RateDialog*> found;
+        for (auto* d : scene->Roots()[0]->GetComponentsInChildren<RateDialog>(true)) {
+            if (!d->gameObject().IsDestroyed()) found.push_back(d);
+        }
+        return found;
+    }
+    int Lines(const std::string& line) const {
+        int n = 0;
+        for (const auto& e : log->Entries()) n += e.line == line;
+        return n;
+    }
+    bool Shows(const std::string& switchPath) { return At(switchPath + "/On").activeSelf(); }
+
+    std::unique_ptr<engine::EventSystem> events;
+};
+
+TEST_F(SettingsSceneTest, TheGearOpensAModalPopUpOnTopAndCloseOrTheBackKeyShutsIt) {
+    Launch();
+    engine::GameObject& machine = At("Canvas/Floor/Viewport/Content/Stage1/Open/Machine");
+    const engine::Rect m = engine::RectGeometry::Of(machine.transform()).world;
+    const engine::Vector2 onMachine{m.x + m.width / 2, m.y + m.height / 2};
+    engine::GameObject& window = At("Canvas/Settings");
+    EXPECT_FALSE(window.activeSelf());
+
+    EXPECT_EQ(Tap("Canvas/HUD/SettingsButton"), &At("Canvas/HUD/SettingsButton")) << "nothing lies over the gear";
+    EXPECT_TRUE(window.activeSelf());
+    EXPECT_EQ(window.GetSiblingIndex() + 1, static_cast<int>(window.parent()->childCount())) << "last child of the canvas";
+    const engine::GameObject* hit = events->Click(onMachine);
+    while (hit && hit != &window) hit = hit->parent();
+    EXPECT_EQ(hit, &window) << "the pop-up takes the click meant for the floor";
+    EXPECT_EQ(events->Click({20, 20}), &window) << "and so does its dimmer, beside the panel";
+
+    EXPECT_TRUE(events->Cancel());
+    EXPECT_FALSE(window.activeSelf());
+    EXPECT_EQ(events->Click(onMachine), &machine);
+    EXPECT_FALSE(events->Cancel()) << "a closed pop-up no longer takes the back key";
+
+    for (const char* close : {"Canvas/Settings/Panel/Close", "Canvas/Settings/Panel/Done"}) {
+        Tap("Canvas/HUD/SettingsButton");
+        Tap(close);
+        EXPECT_FALSE(window.activeSelf()) << close;
+    }
+}
+
+TEST_F(SettingsSceneTest, SwitchesFlipTheirPairVibrationFollowsAndBothSurviveARestart) {
+    auto vibrator = std::make_shared<CountingVibrator>();
+    engine::ServiceSlot<engine::Vibrator>::Scoped scope(vibrator);
+    const std::string sound = "Canvas/Settings/Panel/Sound/Switch", vibro = "Canvas/Settings/Panel/Vibration/Switch";
+    Launch();
+    EXPECT_TRUE(Quillmark::Device::xVibration::VibroOn()) << "the switch is on for a new player";
+    Tap("Canvas/HUD/SettingsButton");
+    EXPECT_TRUE(Shows(sound));
+    EXPECT_TRUE(Shows(vibro));
+
+    Tap(sound);
+    EXPECT_FALSE(Shows(sound));
+    EXPECT_TRUE(At(sound + "/Off").activeSelf());
+    EXPECT_EQ(vibrator->calls, (std::vector<int64_t>{35})) << "a toggle buzzes while vibration is on";
+    Tap(vibro);
+    EXPECT_FALSE(Shows(vibro));
+    EXPECT_FALSE(Quillmark::Device::xVibration::VibroOn());
+    EXPECT_EQ(vibrator->calls.size(), 1u) << "no buzz once it is off";
+
+    Launch();
+    EXPECT_EQ(store->GetInt("SoundOn", -1), 0);
+    EXPECT_EQ(store->GetInt("VibroOn", -1), 0);
+    EXPECT_FALSE(Quillmark::Device::xVibration::VibroOn());
+    Tap("Canvas/HUD/SettingsButton");
+    EXPECT_FALSE(Shows(sound));
+    EXPECT_FALSE(Shows(vibro));
+    Tap(vibro);
+    EXPECT_TRUE(Shows(vibro));
+    EXPECT_EQ(vibrator->calls, (std::vector<int64_t>{35, 35}));
+}
+
+TEST_F(SettingsSceneTest, EachAnswerOfTheRateDialogLogsItsLineAndOnlyRateOpensTheStorePage) {
+    struct Case {
+        const char* button;
+        const char* line;
+        bool opens;
+        bool final;   // the game does not ask again
+    };
+    const Case cases[] = {
+        {"Rate", "Rate Button pressed", true, true},
+        {"Later", "Remind Button pressed", false, false},
+        {"Decline", "Declined Button pressed", false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        store->DeleteAll();
+        Launch();
+        const size_t opened = opener->Opened().size();
+        Tap("Canvas/HUD/SettingsButton");
+        Tap("Canvas/Settings/Panel/Rate");
+        EXPECT_FALSE(At("Canvas/Settings").activeSelf()) << "the settings make way for the dialog";
+        ASSERT_EQ(Dialogs().size(), 1u);
+        engine::GameObject& dialog = Dialogs()[0]->gameObject();
+        EXPECT_EQ(dialog.GetSiblingIndex() + 1, static_cast<int>(dialog.parent()->childCount()));
+        EXPECT_EQ(At(dialog.Path() + "/Panel/Title").GetComponent<engine::Text>()->text(), "Like this game?");
+        EXPECT_EQ(At(dialog.Path() + "/Panel/Decline/Label").GetComponent<engine::Text>()->text(), "No, thanks");
+
+        Tap(dialog.Path() + "/Panel/" + c.button);
+        EXPECT_EQ(Lines(c.line), 1);
+        EXPECT_EQ(log->Entries().size(), c.opens ? 2u : 1u) << "the line, and the opener's when it opens";
+        std::vector<std::string> expected(opener->Opened().begin(), opener->Opened().begin() + static_cast<long>(opened));
+        if (c.opens) expected.push_back(Link);
+        EXPECT_EQ(opener->Opened(), expected);
+        EXPECT_TRUE(Dialogs().empty()) << "an answer closes the dialog";
+        EXPECT_EQ(store->GetInt("RateUsAnswered", 0), c.final ? 1 : 0);
+    }
+}
+
+TEST_F(SettingsSceneTest, EveryShowAddsAHandlerSoTwoPromptsLogEachAnswerTwiceAndOpenTheStoreOnce) {
+    Launch();
+    Quillmark::RateUs::RateUs::Show();
+    Quillmark::RateUs::RateUs::Show();
+    ASSERT_EQ(Dialogs().size(), 2u);
+    Tap(Dialogs()[1]->gameObject().Path() + "/Panel/Rate");
+    EXPECT_EQ(Lines("Rate Button pressed"), 2);
+    EXPECT_EQ(opener->Opened(), (std::vector<std::string>{Link}));
+    ASSERT_EQ(Dialogs().size(), 1u) << "the first dialog is still there";
+
+    // The back key closes it without an answer.
+    EXPECT_TRUE(events->Cancel());
+    Frames(1);
+    EXPECT_TRUE(Dialogs().empty());
+    EXPECT_EQ(Lines("Rate Button pressed"), 2);
+    EXPECT_EQ(Lines("Remind Button pressed") + Lines("Declined Button pressed"), 0);
+}
+
+TEST_F(SettingsSceneTest, TheGameAsksOnceARunFromLevelFiveAndNeverAgainAfterAFinalAnswer) {
+    Launch(3);
+    GameController::Instance()->LevelUp();   // 4
+    Frames(1);
+    EXPECT_TRUE(Dialogs().empty()) << "too early";
+    GameController::Instance()->LevelUp();   // 5
+    Frames(1);
+    ASSERT_EQ(Dialogs().size(), 1u);
+    Tap(Dialogs()[0]->gameObject().Path() + "/Panel/Later");
+    GameController::Instance()->LevelUp();
+    Frames(1);
+    EXPECT_TRUE(Dialogs().empty()) << "once a run";
+
+    Launch(7);
+    GameController::Instance()->LevelUp();
+    Frames(1);
+    ASSERT_EQ(Dialogs().size(), 1u) << "later means a later run";
+    Tap(Dialogs()[0]->gameObject().Path() + "/Panel/Decline");
+
+    Launch(9);
+    GameController::Instance()->LevelUp();
+    Frames(1);
+    EXPECT_TRUE(Dialogs().empty()) << "declined for good";
+}
+
+}  // namespace
