@@ -5,6 +5,7 @@
 
 #include "app/AutoSave.h"
 #include "app/DataFolderLock.h"
+#include "app/HttpService.h"
 #include "app/InputScript.h"
 #include "app/Options.h"
 #include "engine/services/AddressOpener.h"
@@ -14,12 +15,17 @@
 #include "platform/SdlBackend.h"
 
 namespace engine {
+class AdSdk;
 class Backend;
 class Clock;
 class KeyValueStore;
 class ManualClock;
 class Scene;
 }  // namespace engine
+
+namespace platform {
+class SimulatedAdNetwork;
+}  // namespace platform
 
 namespace app {
 
@@ -59,6 +65,7 @@ private:
     platform::SdlBackend::Options WindowOptions() const;
     std::unique_ptr<platform::PicturePrefetch> PrefetchFirstScreen(int width, int height) const;
     std::unique_ptr<engine::Backend> MakeBackend(const platform::SdlBackend::Options& window);
+    void InstallAdNetwork(uint64_t seed);
 
     Options options_;
     InputScript script_;
@@ -68,6 +75,8 @@ private:
     std::shared_ptr<engine::Clock> previousClock_;
     bool storeInstalled_ = false;
     bool clockInstalled_ = false;
+    std::shared_ptr<platform::SimulatedAdNetwork> adNetwork_;
+    std::shared_ptr<engine::AdSdk> previousAdSdk_;
     std::optional<engine::ServiceSlot<engine::VideoSource>::Scoped> videoSource_;
     engine::ManualClock* manualClock_ = nullptr;   // the clock installed for --clock or the script
     std::unique_ptr<engine::Backend> backend_;
@@ -75,6 +84,7 @@ private:
     bool firstFrameLogged_ = false;
     std::string windowFile_;
     std::string factoryFile_;
+    std::unique_ptr<HttpService> http_;   // outlives the scene: components may cancel requests
     std::unique_ptr<engine::Scene> scene_;
     std::unique_ptr<FrameDriver> driver_;
     std::unique_ptr<InputPlayer> player_;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/ads/AdSdk.h"
+#include "game/AdRevenueReport.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Signal.h"
@@ -69,7 +70,8 @@ private:
     engine::Task InvokeAfter(std::string name, float seconds);
     void CallByName(const std::string& name);
 
-    void Subscribe(engine::AdSdk& sdk);
+    // The SDK subscribed to, while it is still the installed one (one swapped out may be gone).
+    engine::AdSdk* LiveSdk() const;
     void UnsubscribeAll();
 
     void OnSdkInitialized(const engine::AdSdkConfiguration& configuration);
@@ -106,6 +108,7 @@ private:
     bool _rewardedShowing = false;
     // The SDK this manager subscribed to, and what it subscribed: taken back in OnDestroy.
     engine::AdSdk* _sdk = nullptr;
+    AdRevenueReport _revenueReport;
     std::vector<std::function<void()>> _unsubscribers;
     bool _busSubscribed = false;
 };
