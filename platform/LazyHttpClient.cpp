@@ -64,6 +64,10 @@ void LazyHttpClient::Cancel(RequestId id) {
 
 size_t LazyHttpClient::InFlight() const { return client_ ? client_->InFlight() : refused_.size(); }
 
+void LazyHttpClient::WaitForActivity(int timeoutMs) {
+    if (client_) table_->waitForActivity(client_.get(), timeoutMs);
+}
+
 void LazyHttpClient::Poll() {
     if (client_) {
         table_->poll(client_.get());

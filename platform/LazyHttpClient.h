@@ -28,6 +28,8 @@ public:
 
     // The frame's I/O phase. Idle, a size check (and, once loaded, the module client's).
     void Poll();
+    // Blocks up to timeoutMs for socket activity of a transfer (a refused request needs no wait).
+    void WaitForActivity(int timeoutMs);
 
 private:
     // A request that cannot be sent, answered with an error in the next poll.

@@ -28,7 +28,11 @@ engine::HttpClient* Create(CremaHttpWarnFn warn, char* error, std::size_t errorS
 // Only clients made by Create come back here.
 void Poll(engine::HttpClient* client) { static_cast<platform::CurlHttpClient*>(client)->Poll(); }
 
-constexpr CremaHttpModuleTable kModule{&Create, &Poll};
+void WaitForActivity(engine::HttpClient* client, int timeoutMs) {
+    static_cast<platform::CurlHttpClient*>(client)->WaitForActivity(timeoutMs);
+}
+
+constexpr CremaHttpModuleTable kModule{&Create, &Poll, &WaitForActivity};
 
 }  // namespace
 

@@ -14,6 +14,8 @@ struct CremaHttpModuleTable {
     engine::HttpClient* (*create)(CremaHttpWarnFn warn, char* error, std::size_t errorSize);
     // Moves the client's transfers on and runs the completions: the frame's I/O phase.
     void (*poll)(engine::HttpClient* client);
+    // Blocks up to timeoutMs for socket activity of a transfer, for runs whose frames are stepped.
+    void (*waitForActivity)(engine::HttpClient* client, int timeoutMs);
 };
 using CremaHttpModuleFn = const CremaHttpModuleTable* (*)();
 }

@@ -124,7 +124,10 @@ TEST_F(LazyHttpClientTest, TheModuleIsLoadedOnFirstUseAndEverythingIsForwarded) 
     EXPECT_EQ(client.InFlight(), 3u);
 
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (client.InFlight() > 0 && std::chrono::steady_clock::now() < deadline) client.Poll();
+    while (client.InFlight() > 0 && std::chrono::steady_clock::now() < deadline) {
+        client.WaitForActivity(20);
+        client.Poll();
+    }
     ASSERT_TRUE(text && missing && reachable);
     EXPECT_TRUE(text->ok) << text->error;
     EXPECT_EQ(text->Text(), "hello");
