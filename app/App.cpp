@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "app/AssetFolder.h"
 #include "app/FrameDriver.h"
 #include "app/InputPlayer.h"
 #include "app/ProcessStart.h"
@@ -31,6 +32,7 @@
 #include "platform/FfmpegVideoSource.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/SdlBackend.h"
+#include "platform/SdlWindow.h"
 #include "platform/XdgAddressOpener.h"
 #include "scene/GameScene.h"
 
@@ -45,11 +47,6 @@ std::string TypeText(engine::KeyValueStore::Type t) {
         case engine::KeyValueStore::Type::String: return "string";
     }
     return "?";
-}
-
-std::string AssetDir() {
-    if (const char* env = std::getenv("CREMA_ASSETS")) return env;
-    return CREMA_ASSET_DIR;
 }
 
 void Fail(const std::string& line) { std::fprintf(stderr, "crema: %s\n", line.c_str()); }
@@ -230,11 +227,13 @@ int App::Setup() {
                                   : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     engine::Random::Current().Seed(seed);
     videoSource_.emplace(std::make_shared<platform::FfmpegVideoSource>());
+    assetDir_ = AssetFolder::ForThisProgram(CREMA_ASSET_DIR).path;
 
     // The scene is built before the window opens, so that the first screen's pictures can be
     // rasterised while the window and its renderer are made (the slowest part of a start). The
     // layout gets the size asked for; the driver sets the size the window really has before the
     // scene starts.
+    if (!options_.headless) platform::SdlWindow::NameWindowClass();   // before the prefetch threads
     const platform::SdlBackend::Options windowOptions = options_.headless ? platform::SdlBackend::Options{} : WindowOptions();
     if (options_.headless) {
         engine::CameraProjection::main().SetWindowSize(options_.windowWidth, options_.windowHeight);
@@ -243,7 +242,7 @@ int App::Setup() {
     }
     scene_ = std::make_unique<engine::Scene>();
     scene::GameSceneOptions sceneOptions;
-    sceneOptions.assetDir = AssetDir();
+    sceneOptions.assetDir = assetDir_;
     sceneOptions.factoryFile = factoryFile_;
     // The two files agree after every upgrade and unlock, whenever the game is killed.
     sceneOptions.onFactorySaved = [this] {
@@ -276,7 +275,7 @@ int App::Setup() {
 
 platform::SdlBackend::Options App::WindowOptions() const {
     platform::SdlBackend::Options o;
-    o.assetDir = AssetDir();
+    o.assetDir = assetDir_;
     o.width = options_.windowWidth;
     o.height = options_.windowHeight;
     if (const auto remembered = WindowFile::Load(windowFile_)) {
@@ -299,7 +298,7 @@ std::unique_ptr<platform::PicturePrefetch> App::PrefetchFirstScreen(int width, i
     std::vector<platform::SvgRasteriser::Request> wanted;
     platform::SdlBackend::ShownPictures(list, width, height, wanted);
     if (wanted.empty()) return nullptr;
-    return std::make_unique<platform::PicturePrefetch>(AssetDir(), wanted, platform::PictureCache::DefaultThreads());
+    return std::make_unique<platform::PicturePrefetch>(assetDir_, wanted, platform::PictureCache::DefaultThreads());
 }
 
 std::unique_ptr<engine::Backend> App::MakeBackend(const platform::SdlBackend::Options& window) {

@@ -73,6 +73,7 @@ private:
     std::unique_ptr<engine::Backend> backend_;
     platform::SdlBackend* window_ = nullptr;   // backend_, when it is the window
     bool firstFrameLogged_ = false;
+    std::string assetDir_;
     std::string windowFile_;
     std::string factoryFile_;
     std::unique_ptr<engine::Scene> scene_;
