@@ -1,8 +1,9 @@
 #include "platform/SdlWindow.h"
 
+#include <gtest/gtest.h>
+// After gtest: Xlib's macros (None, ...) would break its headers.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
-#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
