@@ -9,6 +9,7 @@ cmake_bin="$1" build="$2" window_class="$3"
 tmp="$(mktemp -d "${TMPDIR:-/tmp}/crema-install.XXXXXX")"
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+trap 'echo "FAIL: line $LINENO: $BASH_COMMAND" >&2' ERR
 
 "$cmake_bin" --install "$build" --prefix "$tmp/staged" >"$tmp/install.log"
 mv "$tmp/staged" "$tmp/moved"

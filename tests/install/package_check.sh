@@ -9,6 +9,7 @@ cpack_bin="$1" build="$2"
 tmp="$(mktemp -d "${TMPDIR:-/tmp}/crema-deb.XXXXXX")"
 trap 'rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
+trap 'echo "FAIL: line $LINENO: $BASH_COMMAND" >&2' ERR
 
 "$cpack_bin" -G DEB --config "$build/CPackConfig.cmake" -B "$tmp/out" >"$tmp/cpack.log" 2>&1 \
     || { cat "$tmp/cpack.log" >&2; fail "cpack failed"; }
@@ -35,16 +36,17 @@ done
 
 # The package that holds a file, by its own path or (usr-merged systems) the one it resolves to.
 owner_of() {
-    { dpkg -S "$1" 2>/dev/null || dpkg -S "$(readlink -f "$1")" 2>/dev/null || true; } | head -n1 | cut -d: -f1
+    { dpkg -S "$1" 2>/dev/null || dpkg -S "$(readlink -f "$1")" 2>/dev/null || true; } | awk -F: 'NR == 1 { print $1 }'
 }
 
 # Each shared library the two programs need (the C library and compiler runtime too) must come
 # from a package the package depends on.
 dpkg-deb -x "$deb" "$tmp/root"
+# Read whole, once: a reader that stops early would kill ldconfig with SIGPIPE (fatal under pipefail).
+ldconfig -p >"$tmp/ldcache"
 for elf in "$tmp/root/usr/bin/crema" "$tmp/root/usr/lib/crema-works/libcrema-video.so"; do
     while read -r lib; do
-        path="$(ldconfig -p | awk -v l="$lib" '$1 == l && /x86-64|x86_64|64bit/ { print $NF; exit }')"
-        [[ -n "$path" ]] || path="$(ldconfig -p | awk -v l="$lib" '$1 == l { print $NF; exit }')"
+        path="$(awk -v l="$lib" '$1 == l && /x86-64/ { print $NF; exit }' "$tmp/ldcache")"
         [[ -n "$path" ]] || fail "$lib (needed by $(basename "$elf")) is not on this machine"
         owner="$(owner_of "$path")"
         [[ -n "$owner" ]] || fail "no package owns $path"
