@@ -242,7 +242,7 @@ int App::Setup() {
     }
     scene_ = std::make_unique<engine::Scene>();
     scene::GameSceneOptions sceneOptions;
-    sceneOptions.assetDir = assetDir_;
+    sceneOptions.assetDir = AssetDir();
     sceneOptions.factoryFile = factoryFile_;
     // The two files agree after every upgrade and unlock, whenever the game is killed.
     sceneOptions.onFactorySaved = [this] {
@@ -275,7 +275,7 @@ int App::Setup() {
 
 platform::SdlBackend::Options App::WindowOptions() const {
     platform::SdlBackend::Options o;
-    o.assetDir = assetDir_;
+    o.assetDir = AssetDir();
     o.width = options_.windowWidth;
     o.height = options_.windowHeight;
     if (const auto remembered = WindowFile::Load(windowFile_)) {
@@ -298,7 +298,7 @@ std::unique_ptr<platform::PicturePrefetch> App::PrefetchFirstScreen(int width, i
     std::vector<platform::SvgRasteriser::Request> wanted;
     platform::SdlBackend::ShownPictures(list, width, height, wanted);
     if (wanted.empty()) return nullptr;
-    return std::make_unique<platform::PicturePrefetch>(assetDir_, wanted, platform::PictureCache::DefaultThreads());
+    return std::make_unique<platform::PicturePrefetch>(AssetDir(), wanted, platform::PictureCache::DefaultThreads());
 }
 
 std::unique_ptr<engine::Backend> App::MakeBackend(const platform::SdlBackend::Options& window) {

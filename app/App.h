@@ -57,6 +57,7 @@ private:
     void Quit();
     void LogFirstFrame();
     platform::SdlBackend::Options WindowOptions() const;
+    const std::string& AssetDir() const { return assetDir_; }
     std::unique_ptr<platform::PicturePrefetch> PrefetchFirstScreen(int width, int height) const;
     std::unique_ptr<engine::Backend> MakeBackend(const platform::SdlBackend::Options& window);
 
