@@ -19,6 +19,7 @@
 #include "app/InputPlayer.h"
 #include "app/ProcessStart.h"
 #include "app/WindowFile.h"
+#include "engine/ads/AdSdk.h"
 #include "engine/core/Scene.h"
 #include "engine/render/Backend.h"
 #include "engine/services/Clock.h"
@@ -29,12 +30,15 @@
 #include "engine/ui/CameraProjection.h"
 #include "engine/ui/SceneDump.h"
 #include "engine/ui/UiRenderer.h"
+#include "platform/AdBanner.h"
 #include "platform/FfmpegVideoSource.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/SdlBackend.h"
 #include "platform/SdlWindow.h"
+#include "platform/SimulatedAdNetwork.h"
 #include "platform/XdgAddressOpener.h"
 #include "scene/GameScene.h"
+#include "scene/Palette.h"
 
 namespace app {
 
@@ -104,6 +108,7 @@ App::~App() {
     backend_.reset();
     // The save listener points at this App.
     scene::DetachGameScene();
+    if (adNetwork_) engine::AdSdk::Install(previousAdSdk_);
     if (clockInstalled_) engine::Clock::Install(previousClock_);
     if (storeInstalled_) engine::KeyValueStore::Install(previousStore_);
 }
@@ -241,7 +246,9 @@ int App::Setup() {
         engine::CameraProjection::main().SetWindowSize(windowOptions.width, windowOptions.height);
     }
     scene_ = std::make_unique<engine::Scene>();
+    InstallAdNetwork(seed);
     scene::GameSceneOptions sceneOptions;
+    sceneOptions.floorBottom = platform::AdBanner::ReservedHeight();
     sceneOptions.assetDir = AssetDir();
     sceneOptions.factoryFile = factoryFile_;
     // The two files agree after every upgrade and unlock, whenever the game is killed.
@@ -271,6 +278,21 @@ int App::Setup() {
         player_ = std::make_unique<InputPlayer>(script_, options_.input, *driver_, *scene_, manualClock_);
     }
     return 0;
+}
+
+// The desktop's advert SDK, installed before the scene is built: the advert manager starts it on
+// creation. Its own generator, so adverts do not shift the game's random numbers.
+void App::InstallAdNetwork(uint64_t seed) {
+    platform::AdLook look;
+    look.shade = scene::Palette::Espresso;
+    look.shade.a = 0.94f;
+    look.light = scene::Palette::Cream;
+    look.dark = scene::Palette::Espresso;
+    look.accent = scene::Palette::Caramel;
+    constexpr uint64_t AdStream = 0x9e3779b97f4a7c15ULL;
+    adNetwork_ = std::make_shared<platform::SimulatedAdNetwork>(options_.ads, seed ^ AdStream, look);
+    adNetwork_->Attach(*scene_);
+    previousAdSdk_ = engine::AdSdk::Install(adNetwork_);
 }
 
 platform::SdlBackend::Options App::WindowOptions() const {

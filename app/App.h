@@ -14,12 +14,17 @@
 #include "platform/SdlBackend.h"
 
 namespace engine {
+class AdSdk;
 class Backend;
 class Clock;
 class KeyValueStore;
 class ManualClock;
 class Scene;
 }  // namespace engine
+
+namespace platform {
+class SimulatedAdNetwork;
+}  // namespace platform
 
 namespace app {
 
@@ -60,6 +65,7 @@ private:
     const std::string& AssetDir() const { return assetDir_; }
     std::unique_ptr<platform::PicturePrefetch> PrefetchFirstScreen(int width, int height) const;
     std::unique_ptr<engine::Backend> MakeBackend(const platform::SdlBackend::Options& window);
+    void InstallAdNetwork(uint64_t seed);
 
     Options options_;
     InputScript script_;
@@ -69,6 +75,8 @@ private:
     std::shared_ptr<engine::Clock> previousClock_;
     bool storeInstalled_ = false;
     bool clockInstalled_ = false;
+    std::shared_ptr<platform::SimulatedAdNetwork> adNetwork_;
+    std::shared_ptr<engine::AdSdk> previousAdSdk_;
     std::optional<engine::ServiceSlot<engine::VideoSource>::Scoped> videoSource_;
     engine::ManualClock* manualClock_ = nullptr;   // the clock installed for --clock or the script
     std::unique_ptr<engine::Backend> backend_;

@@ -126,6 +126,11 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
         } else if (name == "--window") {
             ok = valued("a size WxH such as 540x960",
                         [&](const std::string& v) { return o.windowGiven = ParseWindow(v, o.windowWidth, o.windowHeight); });
+        } else if (name == "--ads") {
+            std::string why;
+            ok = valued("advert settings such as fill=0.8,latency=1.5, or none",
+                        [&](const std::string& v) { return platform::AdNetworkSettings::Parse(v, o.ads, why); });
+            if (!ok && !why.empty()) error = "option --ads: " + why;
         } else if (arg.rfind("-", 0) == 0 && arg.size() > 1) {
             error = "unknown option " + name;
             ok = false;
@@ -163,6 +168,12 @@ std::string UsageText() {
            "  --screenshot FILE       write the last frame to FILE as PNG (needs the window)\n"
            "  --dump FILE             write the scene after the last frame to FILE as JSON\n"
            "  --window WxH            window size in pixels (default 540x960)\n"
+           "  --ads KEY=VALUE,...     the simulated advert network: init (seconds to start),\n"
+           "                          latency (seconds a load takes), fill (share of loads\n"
+           "                          that succeed, 0..1), length (seconds of an advert),\n"
+           "                          fail (share of shows that fail, 0..1); 'none' fills\n"
+           "                          nothing. Default:\n"
+           "                          " + platform::AdNetworkSettings{}.Text() + "\n"
            "  --help                  show this help\n";
 }
 

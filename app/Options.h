@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/AdNetworkSettings.h"
+
 namespace app {
 
 // crema's command line, parsed; nothing here acts on it.
@@ -22,6 +24,7 @@ struct Options {
     int windowWidth = 540;                // --window WxH
     int windowHeight = 960;
     bool windowGiven = false;             // --window was given: it wins over the remembered size
+    platform::AdNetworkSettings ads;      // --ads: the simulated advert network
 };
 
 // Parses the arguments after the program name ("--opt VALUE" or "--opt=VALUE"); the argv form takes

@@ -1,7 +1,8 @@
 // The full floor drawn by the SDL back end: all 30 stages open at level 20, the floor scrolled
 // from top to bottom, one frame = scene step + draw list + present (+ one pixel read back, so the
 // GL work is inside the timer). Pick the renderer with SDL_RENDER_DRIVER; run under a display:
-//   xvfb-run -a build/bench/floor_render_bench [FRAMES]
+//   xvfb-run -a build/bench/floor_render_bench [FRAMES] [banner]
+// With "banner" the simulated advert network's banner shows at the bottom, as in the game.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -23,11 +24,14 @@
 #include "engine/ui/CameraProjection.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiRenderer.h"
+#include "platform/AdBanner.h"
 #include "platform/SdlBackend.h"
+#include "platform/SimulatedAdNetwork.h"
 #include "scene/GameScene.h"
 
 int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::max(2, std::atoi(argv[1])) : 900;
+    const bool banner = argc > 2 && std::string(argv[2]) == "banner";
     bench::TempFolder folder("crema-floor-render");
     std::ofstream(folder.Path() / "CoffeeFactory") << bench::OpenFactoryText(20);
     engine::HostServices::SetDataFolder(folder.Path().string());
@@ -46,7 +50,18 @@ int main(int argc, char** argv) {
     std::vector<double> times;
     {
         engine::Scene scene;
-        scene::BuildGameScene(scene, {});
+        std::shared_ptr<platform::SimulatedAdNetwork> network;
+        scene::GameSceneOptions sceneOptions;
+        if (banner) {
+            platform::AdNetworkSettings instant;
+            instant.init = 0;
+            instant.latency = 0;
+            instant.fill = 1;
+            network = std::make_shared<platform::SimulatedAdNetwork>(instant, 1);
+            network->Attach(scene);
+            sceneOptions.floorBottom = platform::AdBanner::ReservedHeight();
+        }
+        scene::BuildGameScene(scene, sceneOptions);
         engine::UiRenderer renderer;
         engine::DrawList list;
         scene.renderPhase = [&] {
@@ -56,7 +71,17 @@ int main(int argc, char** argv) {
         };
         scene.Start();
         auto* scroll = scene.FindObjectOfType<engine::ScrollRect>();
+        if (network) {
+            network->InitializeSdk();
+            scene.Step(1.0f / 60);
+            network->CreateBanner("banner", engine::BannerPosition::BottomCenter);
+            network->ShowBanner("banner");
+        }
         for (int i = 0; i < 60; ++i) scene.Step(1.0f / 60);   // warm the caches at the top
+        if (banner && !scene.FindByPath("Canvas/AdBanner")) {
+            std::fprintf(stderr, "the banner did not show\n");
+            return 1;
+        }
         times.reserve(frames);
         for (int i = 0; i < frames; ++i) {
             scroll->SetVerticalNormalizedPosition(1.0f - static_cast<float>(i) / static_cast<float>(frames - 1));
@@ -68,7 +93,8 @@ int main(int argc, char** argv) {
     }
     std::sort(times.begin(), times.end());
     const double median = times[times.size() / 2];
-    std::printf("driver: %s, %d frames scrolled top to bottom\n", backend.RenderDriverName().c_str(), frames);
+    std::printf("driver: %s, %d frames scrolled top to bottom%s\n", backend.RenderDriverName().c_str(), frames,
+                banner ? ", banner shown" : "");
     std::printf("median: %.2f ms (%.0f fps)\n", median, 1000.0 / median);
     std::printf("p95:    %.2f ms\n", times[times.size() * 95 / 100]);
     std::printf("worst:  %.2f ms\n", times.back());

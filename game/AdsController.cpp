@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <nlohmann/json.hpp>
 #include <utility>
 
@@ -31,6 +32,16 @@ std::function<void()> Connect(engine::Signal<Args...>& signal, engine::Handle<Ad
 }
 
 void Ignore(const std::string&, const engine::AdInfo&) {}
+
+// A requester's callback runs inside the SDK's dispatch: one that fails is logged, as the bus logs
+// a failing handler, so the advert's bookkeeping after it still happens.
+void Run(const std::function<void()>& callback, const char* what) {
+    try {
+        callback();
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("AdsController: the ") + what + " callback failed: " + e.what());
+    }
+}
 
 }  // namespace
 
@@ -66,7 +77,7 @@ void AdsController::OnDestroy() {
 
 void AdsController::UnsubscribeAll() {
     // An SDK that was replaced since may be gone; its events are guarded by the handle anyway.
-    if (_sdk && engine::AdSdk::Current() == _sdk) {
+    if (LiveSdk()) {
         for (auto& unsubscribe : _unsubscribers) unsubscribe();
     }
     _unsubscribers.clear();
@@ -128,11 +139,12 @@ void AdsController::SetUpRewarded() {
 // ---- Loading --------------------------------------------------------------------------------
 
 void AdsController::LoadRewardedAd() {
-    if (!_initialized || !_sdk) {
-        engine::Log::Warning("AdsController: LoadRewardedAd before the SDK is initialized; ignored");
+    engine::AdSdk* sdk = LiveSdk();
+    if (!_initialized || !sdk) {
+        engine::Log::Warning("AdsController: LoadRewardedAd without an initialized SDK; ignored");
         return;
     }
-    _sdk->LoadRewardedAd(RewardAdUnitId);
+    sdk->LoadRewardedAd(RewardAdUnitId);
 }
 
 void AdsController::Invoke(std::string name, float seconds) { StartCoroutine(InvokeAfter(std::move(name), seconds)); }
@@ -162,7 +174,12 @@ void AdsController::OnRewardedLoadFailed(const std::string& /*adUnitId*/, const 
     RefreshRewardedLoaded();
 }
 
-bool AdsController::IsRewardedReady() const { return _initialized && _sdk && _sdk->IsRewardedAdReady(RewardAdUnitId); }
+engine::AdSdk* AdsController::LiveSdk() const { return _sdk && engine::AdSdk::Current() == _sdk ? _sdk : nullptr; }
+
+bool AdsController::IsRewardedReady() const {
+    const engine::AdSdk* sdk = LiveSdk();
+    return _initialized && sdk && sdk->IsRewardedAdReady(RewardAdUnitId);
+}
 
 void AdsController::RefreshRewardedLoaded() {
     GameController::Instance()->RewardedLoaded = IsRewardedReady();
@@ -180,7 +197,7 @@ void AdsController::ShowRewardedAd(std::function<void()> onTakeReward) {
 void AdsController::ShowRewardedAd(std::function<void()> onTakeReward, std::function<void()> onClosedWithoutReward) {
     _onTakeReward = std::move(onTakeReward);
     if (!IsRewardedReady()) {
-        if (onClosedWithoutReward) onClosedWithoutReward();
+        if (onClosedWithoutReward) Run(onClosedWithoutReward, "closed-without-reward");
         return;
     }
     Showing showing;
@@ -201,7 +218,7 @@ void AdsController::Settle(bool rewarded) {
     if (!_showing) return;
     Showing settled = std::move(*_showing);
     _showing.reset();
-    if (!rewarded && settled.onClosedWithoutReward) settled.onClosedWithoutReward();
+    if (!rewarded && settled.onClosedWithoutReward) Run(settled.onClosedWithoutReward, "closed-without-reward");
     if (settled.fromExchange) Events::RewardedAdsResult_Call(rewarded);
 }
 
@@ -243,7 +260,7 @@ void AdsController::OnRewardedDisplayFailed(const std::string& /*adUnitId*/, con
 void AdsController::OnRewardedReceivedReward(const std::string& /*adUnitId*/, const engine::AdReward& /*reward*/,
                                              const engine::AdInfo& /*info*/) {
     if (_onTakeReward) {
-        _onTakeReward();
+        Run(_onTakeReward, "reward");
     } else if (!_showing || !_showing->fromExchange) {
         engine::Log::Warning("AdsController: a reward arrived with no callback to run");
     }
@@ -271,7 +288,7 @@ void AdsController::OnRewardedAdsRequest() {
 void AdsController::AddDumpFields(nlohmann::json& entry) const {
     if (entry.contains("ads")) return;
     nlohmann::json overlay = "none";
-    const auto* state = _sdk && engine::AdSdk::Current() == _sdk ? dynamic_cast<const engine::AdOverlayState*>(_sdk) : nullptr;
+    const auto* state = dynamic_cast<const engine::AdOverlayState*>(LiveSdk());
     if (state) {
         if (auto left = state->OverlaySecondsLeft()) overlay = *left;
     } else if (_rewardedShowing) {

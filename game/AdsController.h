@@ -69,7 +69,8 @@ private:
     engine::Task InvokeAfter(std::string name, float seconds);
     void CallByName(const std::string& name);
 
-    void Subscribe(engine::AdSdk& sdk);
+    // The SDK subscribed to, while it is still the installed one (one swapped out may be gone).
+    engine::AdSdk* LiveSdk() const;
     void UnsubscribeAll();
 
     void OnSdkInitialized(const engine::AdSdkConfiguration& configuration);

@@ -14,6 +14,9 @@ struct GameSceneOptions {
     std::string factoryFile;
     // Called after every successful write of the factory file (the host saves the store then).
     std::function<void()> onFactorySaved;
+    // Canvas units the floor leaves free at the bottom: the advert banner's strip and the screen's
+    // safe area, so no control of the floor ever sits under the banner.
+    float floorBottom = 0;
 };
 
 // Builds the game's scene: the game controller at the root with the HUD and the factory floor.

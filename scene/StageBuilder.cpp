@@ -17,6 +17,7 @@
 #include "game/UI/RevenueGain.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
+#include "scene/AdsBuilder.h"
 #include "scene/Palette.h"
 #include "scene/UiFactory.h"
 
@@ -182,6 +183,7 @@ GameObject& StageBuilder::Build(GameObject& content, int index, const StageSetti
     GameObject& unlockLabel = UiFactory::Fill(unlock, "Text");
     UiFactory::AddText(unlockLabel, "UNLOCK", 48, Palette::White);
     unlock.SetActive(false);
+    AdsBuilder::StageButton(lockPart);
     lock._stageLabel = &labelText;
     lock._activeGlass = "glass_active";
     lock._inactiveGlass = "glass_inactive";

@@ -6,6 +6,7 @@
 #include "game/Controllers/Game/Events.h"
 #include "game/Controllers/Game/GameController.h"
 #include "game/UI/Buttons/UnlockStageButton.h"
+#include "game/UI/Buttons/UnlockStageForAdsButton.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -15,6 +16,7 @@ void Lock::Start() {
     Glass* glass = GetComponentInChildren<Glass>(false);
     _glassImage = glass ? glass->GetComponent<engine::Image>() : nullptr;
     unlockButton = GetComponentInChildren<UnlockStageButton>(true);
+    unlockAdsButton = GetComponentInChildren<UnlockStageForAdsButton>(true);
     CheckState();
     Events::LevelUp.Subscribe(this, &Lock::CheckState);
     Events::StageUnlocked.Subscribe(this, &Lock::CheckState);
@@ -31,14 +33,16 @@ void Lock::CheckState() {
     const int32_t need = unlockButton->Machine().NeedLevelToUnlock;
 
     unlockButton->gameObject().SetActive(false);
+    if (unlockAdsButton) unlockAdsButton->gameObject().SetActive(false);
     ShowInactiveGlass();
 
-    // Below the level the advert unlock button would be offered; it comes with the adverts, and
-    // until then the lock works with the level button alone.
     if (level >= need) {
         unlockButton->ShowButton();
         ShowActiveGlass();
+        return;
     }
+    // A pane without an advert button works with the level button alone.
+    if (_showUnlockForAds && unlockAdsButton) unlockAdsButton->ShowButton();
 }
 
 void Lock::SetStageLabel() {

@@ -20,7 +20,7 @@ public:
     std::string _activeGlass;     // picture once the level allows the unlock
     std::string _inactiveGlass;   // picture before that
     engine::Handle<UnlockStageButton> unlockButton;
-    // Stays empty while the advert unlock button is not part of the build.
+    // The advert unlock button, if the pane has one.
     engine::Handle<UnlockStageForAdsButton> unlockAdsButton;
     engine::Handle<engine::Image> _glassImage;
     bool _showUnlockForAds = true;

@@ -29,6 +29,7 @@ TEST(OptionsTest, DefaultsWithNoArguments) {
     EXPECT_FALSE(o.clockTicks.has_value());
     EXPECT_EQ(o.windowWidth, 540);
     EXPECT_EQ(o.windowHeight, 960);
+    EXPECT_EQ(o.ads.Text(), platform::AdNetworkSettings{}.Text());
 }
 
 TEST(OptionsTest, GoodCommandLines) {
@@ -63,6 +64,13 @@ TEST(OptionsTest, GoodCommandLines) {
              EXPECT_EQ(o.windowHeight, 1920);
          }},
         {{"--frames", "5", "--frames", "7"}, [](const Options& o) { EXPECT_EQ(o.frames, 7); }},
+        {{"--ads", "fill=0.5,latency=0"},
+         [](const Options& o) {
+             EXPECT_EQ(o.ads.fill, 0.5);
+             EXPECT_EQ(o.ads.latency, 0);
+             EXPECT_EQ(o.ads.length, platform::AdNetworkSettings{}.length);
+         }},
+        {{"--ads=none"}, [](const Options& o) { EXPECT_EQ(o.ads.fill, 0); }},
         // A value is the next argument even when it starts with a dash.
         {{"--data-dir", "-odd"}, [](const Options& o) { EXPECT_EQ(o.dataDir, "-odd"); }},
     };
@@ -111,6 +119,9 @@ TEST(OptionsTest, BadCommandLinesGiveOneLineNamingTheOption) {
         {{"--data-dir", ""}, "--data-dir"},
         {{"--headless=yes"}, "--headless"},
         {{"--screenshot"}, "--screenshot"},
+        {{"--ads"}, "--ads"},
+        {{"--ads", "fill=2"}, "--ads: fill"},
+        {{"--ads", "speed=1"}, "--ads: unknown key 'speed'"},
     };
     for (const BadCase& c : cases) {
         std::string joined;
@@ -139,8 +150,9 @@ TEST(OptionsTest, ArgvFormAsMainPassesIt) {
 TEST(OptionsTest, UsageNamesEveryOption) {
     const std::string usage = app::UsageText();
     for (const char* name : {"--headless", "--frames", "--frame-time", "--data-dir", "--seed", "--dump-prefs",
-                             "--help", "--clock", "--input", "--screenshot", "--dump", "--window"})
+                             "--help", "--clock", "--input", "--screenshot", "--dump", "--window", "--ads"})
         EXPECT_NE(usage.find(name), std::string::npos) << name;
+    EXPECT_NE(usage.find("init=1,latency=1.5,fill=0.8,length=5,fail=0"), std::string::npos) << "the advert defaults";
 }
 
 }  // namespace

@@ -29,7 +29,10 @@ protected:
         const std::string input = folder.Write(name + ".txt", script);
         const std::string dump = folder / (name + ".json");
         std::vector<std::string> args = {"--headless", "--seed", "7", "--clock", "2026-01-01T12:00:00", "--data-dir", data,
-                                         "--frames", std::to_string(frames), "--input", input, "--dump", dump};
+                                         "--frames", std::to_string(frames), "--input", input, "--dump", dump,
+                                         // Floor play only: a tap on a locked stage's advert button would
+                                         // otherwise put a full-screen advert over the rest of the session.
+                                         "--ads", "none"};
         if (!factory.empty()) {
             std::filesystem::create_directories(data);
             folder.Write(name + "-data/CoffeeFactory", factory);

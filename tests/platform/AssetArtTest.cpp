@@ -67,6 +67,9 @@ const char* const kArt[] = {
     "settings_gear",
     "status_0", "status_1", "status_2", "status_3", "status_4", "status_5", "status_6", "status_7", "status_8",
     "status_9", "status_hand",
+    "ad_house", "ad_banner",
+    "ads_button", "ad_play",
+    "boost_money", "boost_speed", "boost_ring",
 };
 
 TEST(AssetArtTest, EveryPictureTheSceneUsesRasterisesVisibly) {
