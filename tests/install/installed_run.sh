@@ -45,6 +45,9 @@ grep -q '"path":"Canvas/HUD"\|"path": "Canvas/HUD"' "$tmp/dump.json" || fail "du
 # installed art. One picture taken away must be reported missing there, or the art came from
 # somewhere else.
 [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]] || export SDL_VIDEODRIVER=offscreen
+# In a sanitized build the system's GL driver and D-Bus keep memory to the end of the process, in
+# stacks that cannot be named for suppression; the headless run above checks the game's own.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 "$prefix/bin/crema" --seed 7 --frames 5 --data-dir "$tmp/data2" --screenshot "$tmp/shot.png" \
     2>"$tmp/window.log" || { cat "$tmp/window.log" >&2; fail "windowed run failed"; }
 grep -qF "art from $art (installed)" "$tmp/window.log" || fail "windowed run did not take the installed art"
