@@ -65,8 +65,8 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
 
     BoostBarBuilder::Build(root, barBottom);
     engine::GameObject& hud = HudBuilder::Build(root);
-    AdsBuilder::Build(scene, hud);
-    WidgetsBuilder::Build(root);
+    AdsBuilder::Build(scene, hud, options.servicesUrl);
+    WidgetsBuilder::Build(root, options.servicesUrl);
 }
 
 void DetachGameScene() { CoffeeFactoryLoader::SetSavedListener(nullptr); }
