@@ -29,6 +29,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
         CoffeeFactoryLoader::SetPath(options.factoryFile);
     }
     CoffeeFactoryLoader::SetSavedListener(options.onFactorySaved);
+    CoffeeFactoryLoader::SetRecovery(options.recoverFactory);
     Templates::RegisterAll();
     GameDumpFields::Install();
     const auto& table = StageTable();
@@ -69,6 +70,9 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     WidgetsBuilder::Build(root, options.servicesUrl);
 }
 
-void DetachGameScene() { CoffeeFactoryLoader::SetSavedListener(nullptr); }
+void DetachGameScene() {
+    CoffeeFactoryLoader::SetSavedListener(nullptr);
+    CoffeeFactoryLoader::SetRecovery(nullptr);
+}
 
 }  // namespace scene
