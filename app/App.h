@@ -63,6 +63,7 @@ private:
     void Quit();
     void LogFirstFrame();
     platform::SdlBackend::Options WindowOptions() const;
+    const std::string& AssetDir() const { return assetDir_; }
     std::unique_ptr<platform::PicturePrefetch> PrefetchFirstScreen(int width, int height) const;
     std::unique_ptr<engine::Backend> MakeBackend(const platform::SdlBackend::Options& window);
     void InstallAdNetwork(uint64_t seed);
@@ -82,6 +83,7 @@ private:
     std::unique_ptr<engine::Backend> backend_;
     platform::SdlBackend* window_ = nullptr;   // backend_, when it is the window
     bool firstFrameLogged_ = false;
+    std::string assetDir_;
     std::string windowFile_;
     std::string factoryFile_;
     std::unique_ptr<HttpService> http_;   // outlives the scene: components may cancel requests
