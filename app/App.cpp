@@ -108,6 +108,7 @@ App::~App() {
     player_.reset();
     driver_.reset();
     scene_.reset();
+    audio_.reset();
     backend_.reset();
     // The save listener points at this App.
     scene::DetachGameScene();
@@ -273,6 +274,7 @@ int App::Setup() {
     }
     if (window_ && prefetch) window_->AdoptPictures(prefetch->Take());
     if (window_) opener_.emplace(std::make_shared<platform::XdgAddressOpener>());
+    if (window_) audio_ = std::make_unique<GameAudio>();
     // Nobody sees a headless frame, so it is not drawn.
     driver_ = std::make_unique<FrameDriver>(*scene_, *backend_, backend_->HasWindow());
     if (!options_.input.empty()) {

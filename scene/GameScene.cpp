@@ -11,6 +11,7 @@
 #include "scene/GameDumpFields.h"
 #include "scene/HudBuilder.h"
 #include "scene/Palette.h"
+#include "scene/SoundBuilder.h"
 #include "scene/StageBuilder.h"
 #include "scene/StageTable.h"
 #include "scene/Templates.h"
@@ -61,6 +62,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     engine::GameObject& hud = HudBuilder::Build(root);
     AdsBuilder::Build(scene, hud);
     WidgetsBuilder::Build(root);
+    SoundBuilder::Build(scene);
 }
 
 void DetachGameScene() { CoffeeFactoryLoader::SetSavedListener(nullptr); }

@@ -3,6 +3,7 @@
 #include "game/Controllers/Game/Events.h"
 #include "game/Controllers/Game/GameController.h"
 #include "game/DigitFormat.h"
+#include "game/Sound/SoundEffects.h"
 #include "engine/ui/Text.h"
 
 void RewardButton::Start() { moneyText = GetComponentInChildren<engine::Text>(); }
@@ -14,5 +15,6 @@ void RewardButton::SetMoney(uint64_t value) {
 
 void RewardButton::GiveMoney() {
     GameController::Instance()->AddMoney(static_cast<float>(money), AddsToTotalEarned());
+    SoundEffects::Emit(GameSound::RewardPaid);
     Events::HideWidget_Call();
 }
