@@ -274,7 +274,6 @@ int App::Setup() {
     }
     if (window_ && prefetch) window_->AdoptPictures(prefetch->Take());
     if (window_) opener_.emplace(std::make_shared<platform::XdgAddressOpener>());
-    if (window_) audio_ = std::make_unique<GameAudio>();
     // Nobody sees a headless frame, so it is not drawn.
     driver_ = std::make_unique<FrameDriver>(*scene_, *backend_, backend_->HasWindow());
     if (!options_.input.empty()) {
@@ -357,7 +356,11 @@ int App::Loop() {
         }
         if (player_) player_->Play(frame);
         scene.Step(dt);
-        if (window_ && !firstFrameLogged_ && driver_->framesPresented() > 0) LogFirstFrame();
+        if (window_ && !firstFrameLogged_ && driver_->framesPresented() > 0) {
+            LogFirstFrame();
+            // Once the player sees the game: a sound server may take a while to answer.
+            audio_ = std::make_unique<GameAudio>();
+        }
         autoSave_.Tick(dt);
         if (manualClock_) manualClock_->AdvanceSeconds(scene.time().deltaTime);
         ++frame;

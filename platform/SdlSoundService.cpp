@@ -4,6 +4,7 @@
 #include <string>
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 
 #include "engine/services/Log.h"
 
@@ -14,9 +15,23 @@ namespace {
 // Headroom for several effects at once; the sum is still clamped, so a pile-up never wraps.
 constexpr float MasterVolume = 0.7f;
 
+using AlsaErrorHandler = void (*)(const char*, int, const char*, int, const char*, ...);
+
+void Silent(const char*, int, const char*, int, const char*, ...) {}
+
+// On a machine without a sound card ALSA prints its own lines on stderr before SDL gives up on
+// it; SDL's error says the same in our one log line. The library stays loaded, as SDL keeps it.
+void QuietAlsa() {
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW);
+    if (!alsa) return;
+    using SetHandler = int (*)(AlsaErrorHandler);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) set(&Silent);
+}
+
 }  // namespace
 
 std::shared_ptr<SdlSoundService> SdlSoundService::Open(Bank bank) {
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         engine::Log::Warning(std::string("sound: no audio (") + SDL_GetError() + "); the game plays without sound");
         return nullptr;
