@@ -109,6 +109,7 @@ App::~App() {
     driver_.reset();
     scene_.reset();
     audio_.reset();
+    http_.reset();
     backend_.reset();
     // The save listener points at this App.
     scene::DetachGameScene();
@@ -247,9 +248,15 @@ int App::Setup() {
     } else {
         engine::CameraProjection::main().SetWindowSize(windowOptions.width, windowOptions.height);
     }
+    http_ = std::make_unique<HttpService>(options_.servicesUrl);
     scene_ = std::make_unique<engine::Scene>();
+    scene_->AddIoPoll([this] {
+        http_->Poll();
+        if (httpSettles_) http_->Settle();
+    });
     InstallAdNetwork(seed);
     scene::GameSceneOptions sceneOptions;
+    sceneOptions.servicesUrl = options_.servicesUrl;
     sceneOptions.floorBottom = platform::AdBanner::ReservedHeight();
     sceneOptions.assetDir = AssetDir();
     sceneOptions.factoryFile = factoryFile_;
@@ -338,6 +345,8 @@ int App::Loop() {
     engine::Scene& scene = *scene_;
     // Automation runs step fixed frames; a played window follows the real clock.
     const bool fixedSteps = !backend_->HasWindow() || options_.frames.has_value() || player_;
+    // A stepped run waits for the network too, so it plays out the same on every machine.
+    httpSettles_ = fixedSteps;
     // A headless replay without --frames ends once its input has played out.
     const bool stopWhenPlayed = !backend_->HasWindow() && !options_.frames && player_;
     auto last = std::chrono::steady_clock::now();

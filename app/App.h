@@ -6,6 +6,7 @@
 #include "app/AutoSave.h"
 #include "app/DataFolderLock.h"
 #include "app/GameAudio.h"
+#include "app/HttpService.h"
 #include "app/InputScript.h"
 #include "app/Options.h"
 #include "engine/services/AddressOpener.h"
@@ -85,6 +86,8 @@ private:
     bool firstFrameLogged_ = false;
     std::string windowFile_;
     std::string factoryFile_;
+    std::unique_ptr<HttpService> http_;   // outlives the scene: components may cancel requests
+    bool httpSettles_ = false;            // the frames are stepped: each frame waits for its requests
     std::unique_ptr<engine::Scene> scene_;
     std::unique_ptr<FrameDriver> driver_;
     std::unique_ptr<InputPlayer> player_;

@@ -43,6 +43,20 @@ bool ParseWindow(std::string_view text, int& w, int& h) {
     return true;
 }
 
+// Scheme and host (and port), as the game appends its paths to it: no trailing slash, no query.
+bool ParseServicesUrl(const std::string& text, std::string& out) {
+    std::string url = text;
+    while (!url.empty() && url.back() == '/') url.pop_back();
+    const size_t scheme = url.find("://");
+    if (scheme == std::string::npos) return false;
+    const std::string name = url.substr(0, scheme);
+    if (name != "http" && name != "https") return false;
+    const std::string rest = url.substr(scheme + 3);
+    if (rest.empty() || rest.find_first_of("?#/ ") != std::string::npos) return false;
+    out = url;
+    return true;
+}
+
 }  // namespace
 
 bool ParseOptions(const std::vector<std::string>& args, Options& out, std::string& error) {
@@ -131,6 +145,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             ok = valued("advert settings such as fill=0.8,latency=1.5, or none",
                         [&](const std::string& v) { return platform::AdNetworkSettings::Parse(v, o.ads, why); });
             if (!ok && !why.empty()) error = "option --ads: " + why;
+        } else if (name == "--services-url") {
+            ok = valued("an http:// or https:// address", [&](const std::string& v) { return ParseServicesUrl(v, o.servicesUrl); });
         } else if (arg.rfind("-", 0) == 0 && arg.size() > 1) {
             error = "unknown option " + name;
             ok = false;
@@ -174,6 +190,9 @@ std::string UsageText() {
            "                          fail (share of shows that fail, 0..1); 'none' fills\n"
            "                          nothing. Default:\n"
            "                          " + platform::AdNetworkSettings{}.Text() + "\n"
+           "  --services-url URL      address of the services server (http://HOST:PORT) that\n"
+           "                          stands in for the maker's: revenue reports, promotion\n"
+           "                          adverts; default none, and nothing is sent\n"
            "  --help                  show this help\n";
 }
 

@@ -25,6 +25,7 @@ struct Options {
     int windowHeight = 960;
     bool windowGiven = false;             // --window was given: it wins over the remembered size
     platform::AdNetworkSettings ads;      // --ads: the simulated advert network
+    std::string servicesUrl;              // --services-url URL: the maker's servers stand-in; empty: none
 };
 
 // Parses the arguments after the program name ("--opt VALUE" or "--opt=VALUE"); the argv form takes

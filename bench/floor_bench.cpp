@@ -1,5 +1,6 @@
 // Headless frame time of the full floor: all 30 stages open at production, revenue and conveyor
-// level 20, with the rush bonus running. Built from the real game scene and stepped on one thread.
+// level 20, with the rush bonus running (and with --boosts the money and speed boosts too). Built
+// from the real game scene and stepped on one thread.
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 
 #include "BenchSupport.h"
 #include "game/Controllers/CoffeeFactoryLoader.h"
+#include "game/Controllers/Game/GameController.h"
 #include "game/UI/Interface.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Clock.h"
@@ -23,7 +25,14 @@
 
 int main(int argc, char** argv) {
     int frames = 10000;
-    if (argc > 1) frames = std::max(1, std::atoi(argv[1]));
+    bool boosts = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--boosts") {
+            boosts = true;
+        } else {
+            frames = std::max(1, std::atoi(argv[i]));
+        }
+    }
     bench::TempFolder folder("crema-floor-bench");
     std::ofstream(folder.Path() / "CoffeeFactory") << bench::OpenFactoryText(20);
     engine::HostServices::SetDataFolder(folder.Path().string());
@@ -40,6 +49,10 @@ int main(int argc, char** argv) {
         scene::BuildGameScene(scene, {});
         scene.Start();
         Interface::Instance()->StartBonusLogic(BonusType::Rush, clock->NowUnixSeconds() + 1'000'000);
+        if (boosts) {
+            GameController::Instance()->AddRevenueBoostTime(1'000'000);
+            GameController::Instance()->AddProductionBoostTime(1'000'000);
+        }
 
         const float dt = 1.0f / 60;
         for (int i = 0; i < 120; ++i) scene.Step(dt);   // reach the steady stream of cups
@@ -54,7 +67,7 @@ int main(int argc, char** argv) {
         }
         std::vector<double> sorted = times;
         std::sort(sorted.begin(), sorted.end());
-        std::printf("frames: %d\n", frames);
+        std::printf("frames: %d%s\n", frames, boosts ? " (money and speed boosts running)" : "");
         std::printf("median: %.2f us\n", sorted[sorted.size() / 2]);
         std::printf("p99:    %.2f us\n", sorted[sorted.size() * 99 / 100]);
         std::printf("worst:  %.2f us\n", sorted.back());

@@ -82,6 +82,7 @@ void AdsController::UnsubscribeAll() {
         for (auto& unsubscribe : _unsubscribers) unsubscribe();
     }
     _unsubscribers.clear();
+    _revenueReport.Stop();
     _sdk = nullptr;
 }
 
@@ -100,8 +101,8 @@ void AdsController::OnSdkInitialized(const engine::AdSdkConfiguration& /*configu
 void AdsController::SetUpRevenueReport() {
     // Error level on purpose: the line must show in release logs too.
     engine::Log::Error("AdsController: the advert SDK has been initialized");
-    // The revenue report subscribes to _sdk->Rewarded.OnAdRevenuePaid here (banner revenue is not
-    // reported); it reads the country code of _sdk->GetSdkConfiguration().
+    // Rewarded revenue only: banner revenue is not reported.
+    _revenueReport.Start(*_sdk, _url);
 }
 
 void AdsController::SetUpBanner() {

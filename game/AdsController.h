@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/ads/AdSdk.h"
+#include "game/AdRevenueReport.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Signal.h"
@@ -107,6 +108,7 @@ private:
     bool _rewardedShowing = false;
     // The SDK this manager subscribed to, and what it subscribed: taken back in OnDestroy.
     engine::AdSdk* _sdk = nullptr;
+    AdRevenueReport _revenueReport;
     std::vector<std::function<void()>> _unsubscribers;
     bool _busSubscribed = false;
 };

@@ -18,8 +18,9 @@ constexpr const char* RewardedUnit = "crema-rewarded";
 
 }  // namespace
 
-void AdsBuilder::Build(engine::Scene& scene, engine::GameObject& hud) {
+void AdsBuilder::Build(engine::Scene& scene, engine::GameObject& hud, const std::string& revenueUrl) {
     auto& ads = scene.CreateObject("AdsController").AddComponent<AdsController>();
+    ads._url = revenueUrl;
     ads.SdkKey = SdkKey;
     ads.BannerAdUnitId = BannerUnit;
     ads.RewardAdUnitId = RewardedUnit;

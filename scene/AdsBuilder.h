@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace engine {
 class GameObject;
@@ -12,7 +13,7 @@ namespace scene {
 class AdsBuilder {
 public:
     // The manager on an object of its own at the root, and the money button in the HUD.
-    static void Build(engine::Scene& scene, engine::GameObject& hud);
+    static void Build(engine::Scene& scene, engine::GameObject& hud, const std::string& revenueUrl);
     // The advert unlock button of a stage's lock part, where its level unlock button stands (the
     // lock shows one or the other, never both).
     static engine::GameObject& StageButton(engine::GameObject& lockPart);

@@ -32,6 +32,10 @@ void GameDumpFields::Install() {
             o["game"] = {{"money", gc->Money()}, {"level", gc->Level()}, {"totallyEarned", gc->TotallyEarned()},
                          {"openedStages", gc->OpenedStagesCount}, {"cupsCount", gc->CupsCount()},
                          {"nextRandomCup", gc->nextRandomCup}};
+            o["game"]["revenueBoosted"] = gc->RevenueBoosted();
+            o["game"]["productionBoosted"] = gc->ProductionBoosted();
+            o["game"]["revenueBoostEnd"] = gc->RevenueBoostEnd();
+            o["game"]["productionBoostEnd"] = gc->ProductionBoostEnd();
         } else if (const auto* bonus = dynamic_cast<const BonusCoffeeButton*>(&c)) {
             o["bonusCup"] = bonus->TypeBonusCup;
         } else if (const auto* scroll = dynamic_cast<const engine::ScrollRect*>(&c)) {

@@ -1,5 +1,7 @@
 #include "scene/GameScene.h"
 
+#include <algorithm>
+
 #include "game/Controllers/BoostSwipe.h"
 #include "game/Controllers/CoffeeFactoryLoader.h"
 #include "game/Controllers/Coffee/CoffeeFactory.h"
@@ -8,6 +10,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ScrollRect.h"
 #include "scene/AdsBuilder.h"
+#include "scene/BoostBarBuilder.h"
 #include "scene/GameDumpFields.h"
 #include "scene/HudBuilder.h"
 #include "scene/Palette.h"
@@ -43,7 +46,9 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     // The floor: a vertical scroll view of the stage rows below the HUD.
     engine::GameObject& floor = UiFactory::Fill(root, "Floor");
     floor.transform().SetOffsetMax({0, -HudBuilder::Height});
-    floor.transform().SetOffsetMin({0, options.floorBottom});
+    // The boost bar sits on the strip kept for the banner (at least its own default), the floor above it.
+    const float barBottom = std::max(BoostBarBuilder::BottomStrip, options.floorBottom);
+    floor.transform().SetOffsetMin({0, barBottom + BoostBarBuilder::Height});
     UiFactory::AddImage(floor, "", Palette::Clear, true);
     engine::GameObject& viewport = UiFactory::Fill(floor, "Viewport");
     engine::GameObject& content = engine::Scene::CreateChild(viewport, "Content");
@@ -59,9 +64,10 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     floor.AddComponent<BoostSwipe>();
     floor.AddComponent<CoffeeFactory>();
 
+    BoostBarBuilder::Build(root, barBottom);
     engine::GameObject& hud = HudBuilder::Build(root);
-    AdsBuilder::Build(scene, hud);
-    WidgetsBuilder::Build(root);
+    AdsBuilder::Build(scene, hud, options.servicesUrl);
+    WidgetsBuilder::Build(root, options.servicesUrl);
     SoundBuilder::Build(scene);
 }
 

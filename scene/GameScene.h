@@ -17,6 +17,9 @@ struct GameSceneOptions {
     // Canvas units the floor leaves free at the bottom: the advert banner's strip and the screen's
     // safe area, so no control of the floor ever sits under the banner.
     float floorBottom = 0;
+    // Base address of the server that stands in for the maker's (revenue, promotion, geolocation);
+    // empty by default: those features stay quiet.
+    std::string servicesUrl;
 };
 
 // Builds the game's scene: the game controller at the root with the HUD and the factory floor.

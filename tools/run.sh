@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
 # Sets up and builds, then starts the game with the given arguments (see build/app/crema --help).
+# --services (taken out of the arguments) also starts tools' local services server on a free
+# loopback port, points the game at it (--services-url) and stops it when the game ends; the
+# server prints every request it receives.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -7,13 +10,36 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
 crema="$root/build/app/crema"
 headless=0
+services=0
+args=()
 for arg in "$@"; do
     case "$arg" in
+    --services) services=1; continue ;;
     --headless | --help | -h | --dump-prefs) headless=1 ;;
     esac
+    args+=("$arg")
 done
+
+launch=("$crema")
 # Without a display the window goes to a virtual X server, so screenshots still work.
 if ((!headless)) && [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" ]] && command -v xvfb-run >/dev/null; then
-    exec xvfb-run -a -s "-screen 0 1280x1024x24" "$crema" "$@"
+    launch=(xvfb-run -a -s "-screen 0 1280x1024x24" "$crema")
 fi
-exec "$crema" "$@"
+if ((!services)); then
+    exec "${launch[@]}" "${args[@]}"
+fi
+
+work="$(mktemp -d)"
+"$root/build/tools/services_server" --port 0 --ready-file "$work/url" --videos "$root/build/promo" &
+server=$!
+trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$work"' EXIT
+for _ in $(seq 100); do
+    [[ -s "$work/url" ]] && break
+    kill -0 "$server" 2>/dev/null || { echo "run: the services server did not start" >&2; exit 1; }
+    sleep 0.1
+done
+[[ -s "$work/url" ]] || { echo "run: the services server did not start in 10 s" >&2; exit 1; }
+url="$(cat "$work/url")"
+status=0
+"${launch[@]}" "${args[@]}" --services-url "$url" || status=$?
+exit "$status"

@@ -72,6 +72,7 @@ void Animator::SetTrigger(std::string_view trigger) {
 }
 
 void Animator::OnEnable() {
+    ownerScene_ = scene();
     if (states_->empty()) return;
     int i = defaultState.empty() ? 0 : FindState(defaultState);
     if (i < 0) {
@@ -213,7 +214,7 @@ bool ReachesEvent(const AnimationClip& clip, float from, float to) {
 
 void Animator::LateUpdate() {
     if (current_ < 0 || finished_) return;
-    Scene* s = scene();
+    Scene* s = ownerScene_;
     const float dt = (s ? s->time().deltaTime : 0) * std::max(speed, 0.0f);
     if (!(dt > 0)) {
         if (needsPose_) {

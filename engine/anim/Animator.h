@@ -21,6 +21,17 @@ class Text;
 // its last pose, then goes on to the state's `next` state if it has one. Enabling the animator
 // plays the default state from the start.
 class Animator : public ComponentOf<Animator> {
+    // What every animation step reads, first after the component's own fields: an animator that
+    // has finished, or poses one small clip, touches one cache line of itself.
+    int current_ = -1;
+    float time_ = 0;
+    bool atStart_ = false;    // nothing advanced since the state began
+    bool finished_ = false;
+    bool needsPose_ = false;   // played but not yet posed: the next animation step poses it
+    // The owner's scene, which an object keeps for its life: the step reads its deltaTime without
+    // a trip through the owner.
+    Scene* ownerScene_ = nullptr;
+
 public:
     Animator() = default;
     // Copies the states and settings, not what is playing (templates are copied before they run).
@@ -75,11 +86,6 @@ private:
     // Shared by every copy of a template until one of them adds a state: a cup copies no names.
     std::shared_ptr<const States> states_ = std::make_shared<const States>();
     std::vector<std::pair<std::string, std::string>> triggers_;
-    int current_ = -1;
-    float time_ = 0;
-    bool atStart_ = false;    // nothing advanced since the state began
-    bool finished_ = false;
-    bool needsPose_ = false;   // played but not yet posed: the next animation step poses it
     unsigned generation_ = 0;   // counts Play calls, so events can tell that one happened
     std::vector<Binding> bindings_;
     int boundState_ = -1;   // the state bindings_ were made for

@@ -11,11 +11,12 @@
 namespace engine {
 
 Component::Component(const Component& other)
-    : std::enable_shared_from_this<Component>(),
-      enabled_(other.enabled_),
-      wantsUpdate_(other.wantsUpdate_),
-      wantsFixedUpdate_(other.wantsFixedUpdate_),
-      wantsLateUpdate_(other.wantsLateUpdate_) {}
+    : ComponentFlags(), std::enable_shared_from_this<Component>() {
+    enabled_ = other.enabled_;
+    wantsUpdate_ = other.wantsUpdate_;
+    wantsFixedUpdate_ = other.wantsFixedUpdate_;
+    wantsLateUpdate_ = other.wantsLateUpdate_;
+}
 
 RectTransform& Component::rectTransform() const { return owner_->transform(); }
 

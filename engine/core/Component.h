@@ -20,10 +20,32 @@ struct ComponentType {
     const ComponentType* base = nullptr;
 };
 
+// The owner and host's flags of a component. A base ahead of enable_shared_from_this, so they sit
+// right after the vtable pointer: a handle check reads the shared count and destroyed_, and most
+// calls then reach the owner, and all of them then share the allocation's first cache line far
+// more often.
+class ComponentFlags {
+    friend class Component;
+    friend class GameObject;
+    friend class Scene;
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool wantsUpdate_ = false;
+    bool wantsFixedUpdate_ = false;
+    bool wantsLateUpdate_ = false;
+    // Host bookkeeping, never copied.
+    bool awoken_ = false;
+    bool started_ = false;
+    bool startQueued_ = false;
+    bool enableCalled_ = false;   // OnEnable ran and OnDisable has not yet
+    bool destroyed_ = false;
+    bool inUpdateList_ = false;
+};
+
 // A behaviour attached to a scene object. The host calls the hooks; see the engine contract in the
 // design notes for their order. Copying a component (templates) copies its fields but none of the
 // host's bookkeeping.
-class Component : public std::enable_shared_from_this<Component> {
+class Component : private ComponentFlags, public std::enable_shared_from_this<Component> {
 public:
     Component() = default;
     Component(const Component& other);
@@ -87,18 +109,6 @@ private:
     template <class T, class... Args>
     friend T& AddComponentTo(GameObject&, Args&&...);
 
-    GameObject* owner_ = nullptr;
-    bool enabled_ = true;
-    bool wantsUpdate_ = false;
-    bool wantsFixedUpdate_ = false;
-    bool wantsLateUpdate_ = false;
-    // Host bookkeeping, never copied.
-    bool awoken_ = false;
-    bool started_ = false;
-    bool startQueued_ = false;
-    bool enableCalled_ = false;   // OnEnable ran and OnDisable has not yet
-    bool destroyed_ = false;
-    bool inUpdateList_ = false;
     std::vector<TaskHandle> tasks_;
 };
 

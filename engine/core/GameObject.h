@@ -16,15 +16,22 @@ class Scene;
 // A node of the scene tree: name, tag, active flag, ordered children, components and a layout
 // rectangle. Objects are owned by their parent (or the scene, or a template); refer to them through
 // Handle<GameObject>.
-class GameObject : public std::enable_shared_from_this<GameObject> {
-    // First in the object, beside the shared count: what every handle check, update and layout walk
-    // reads shares the first cache lines instead of being spread behind the name and tag.
+// The flags of an object. A base ahead of enable_shared_from_this, so they come first in the
+// object, beside the shared count: a handle check reads both, and every update and layout walk reads
+// the flags, so they share the allocation's first cache line instead of being spread behind the
+// name and tag.
+class GameObjectFlags {
+    friend class GameObject;
+    friend class Scene;
     bool activeSelf_ = true;
     // activeSelf_ of this object and every ancestor: asked by every animator every frame, so kept
     // up to date on SetActive and SetParent instead of walking the parents each time.
     bool hierarchyActive_ = true;
     bool destroyed_ = false;
     bool destroyPending_ = false;
+};
+
+class GameObject : private GameObjectFlags, public std::enable_shared_from_this<GameObject> {
     Scene* scene_ = nullptr;
     GameObject* parent_ = nullptr;
     RectTransform transform_;

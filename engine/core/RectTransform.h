@@ -11,12 +11,14 @@ class GameObject;
 // anchoredPosition.
 class RectTransform {
 public:
+    // First: a riding cup moves its anchoredPosition and a pulsing button its localScale every
+    // frame, and these then share the object's first cache line with its flags.
+    Vector2 anchoredPosition{0, 0};
+    Vector3 localScale{1, 1, 1};
     Vector2 anchorMin{0.5f, 0.5f};
     Vector2 anchorMax{0.5f, 0.5f};
     Vector2 pivot{0.5f, 0.5f};
-    Vector2 anchoredPosition{0, 0};
     Vector2 sizeDelta{100, 100};
-    Vector3 localScale{1, 1, 1};
     // Degrees. Game code may turn objects; the canvas draws them unrotated.
     Vector3 localEulerAngles{0, 0, 0};
     float localZ = 0;

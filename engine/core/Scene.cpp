@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 
+#include "engine/core/Prefetch.h"
 #include "engine/services/Log.h"
 #include "engine/services/ServiceSlot.h"
 
@@ -238,7 +239,9 @@ void Scene::RunPendingStarts() {
 
 void Scene::RunUpdates(std::vector<Component*>& list, void (Component::*hook)(), const char* name) {
     const size_t n = list.size();
+    constexpr size_t ahead = 4;   // components fetched ahead of their call
     for (size_t i = 0; i < n; ++i) {
+        if (i + ahead < n) Prefetch(list[i + ahead]);
         Component* c = list[i];
         if (!c || !c->enabled_ || !c->enableCalled_) continue;
         Invoke(*c, hook, name);

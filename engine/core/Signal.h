@@ -27,15 +27,15 @@ public:
         if (raising_ == 0) Compact();
     }
 
+    // A callback that throws ends the raise; the exception goes to the caller.
     void Raise(Args... args) {
-        ++raising_;
+        RaiseScope scope(*this);
         const size_t count = slots_.size();
         for (size_t i = 0; i < count; ++i) {
             if (slots_[i].id == 0) continue;
             Callback callback = slots_[i].callback;  // a copy: the callback may unsubscribe itself
             callback(args...);
         }
-        if (--raising_ == 0) Compact();
     }
 
     size_t Count() const {
@@ -53,6 +53,19 @@ private:
     struct Slot {
         Id id;
         Callback callback;
+    };
+    // Counts nested raises, and compacts after the outermost one however it ends.
+    class RaiseScope {
+    public:
+        explicit RaiseScope(Signal& s) : s_(s) { ++s_.raising_; }
+        ~RaiseScope() {
+            if (--s_.raising_ == 0) s_.Compact();
+        }
+        RaiseScope(const RaiseScope&) = delete;
+        RaiseScope& operator=(const RaiseScope&) = delete;
+
+    private:
+        Signal& s_;
     };
     void Compact() { std::erase_if(slots_, [](const Slot& s) { return s.id == 0; }); }
 

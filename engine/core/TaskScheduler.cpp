@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/core/Prefetch.h"
 #include "engine/services/Log.h"
 #include "engine/services/ServiceSlot.h"
 
@@ -86,7 +87,13 @@ void TaskScheduler::Resume(const Wait& w) {
 
 void TaskScheduler::RunNextFramePhase() {
     nextFrameWork_.swap(nextFrame_);
-    for (const Wait& w : nextFrameWork_) {
+    // A step reads its slot, then its coroutine frame: both are fetched a few tasks ahead.
+    constexpr size_t slotAhead = 8, frameAhead = 4;
+    const size_t n = nextFrameWork_.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + slotAhead < n) Prefetch(nextFrameWork_[i + slotAhead].slot);
+        if (i + frameAhead < n) Prefetch(nextFrameWork_[i + frameAhead].slot->coroutine.address());
+        const Wait& w = nextFrameWork_[i];
         if (!Stale(w)) Resume(w);
     }
     nextFrameWork_.clear();

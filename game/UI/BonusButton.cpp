@@ -71,14 +71,11 @@ engine::Task BonusButton::Callback(bool Finished) {
 int64_t BonusButton::AddBoostTime(BonusType type, float seconds) {
     GameController* gc = GameController::Instance();
     const engine::Clock& clock = engine::Clock::Current();
-    // TODO(boosts): GameController.AddRevenueBoostTime / AddProductionBoostTime, once they land,
-    // replace the end-time arithmetic below (they also start the boost's own task).
-    const int64_t now = clock.NowLocalTicks();
-    const int64_t add = static_cast<int64_t>(seconds) * engine::Clock::TicksPerSecond;
+    // The timed boost's own bookkeeping: its end time, its task, its saved key.
     if (type == BonusType::Boost) {
-        gc->SetRevenueBoostEnd(std::max(now, gc->RevenueBoostEnd()) + add);
+        gc->AddRevenueBoostTime(seconds);
         return clock.LocalTicksToUnixSeconds(gc->RevenueBoostEnd());
     }
-    gc->SetProductionBoostEnd(std::max(now, gc->ProductionBoostEnd()) + add);
+    gc->AddProductionBoostTime(seconds);
     return clock.LocalTicksToUnixSeconds(gc->ProductionBoostEnd());
 }

@@ -30,6 +30,7 @@ TEST(OptionsTest, DefaultsWithNoArguments) {
     EXPECT_EQ(o.windowWidth, 540);
     EXPECT_EQ(o.windowHeight, 960);
     EXPECT_EQ(o.ads.Text(), platform::AdNetworkSettings{}.Text());
+    EXPECT_EQ(o.servicesUrl, "");
 }
 
 TEST(OptionsTest, GoodCommandLines) {
@@ -63,6 +64,10 @@ TEST(OptionsTest, GoodCommandLines) {
              EXPECT_EQ(o.windowWidth, 1080);
              EXPECT_EQ(o.windowHeight, 1920);
          }},
+        {{"--services-url", "http://127.0.0.1:8080/"},
+         [](const Options& o) { EXPECT_EQ(o.servicesUrl, "http://127.0.0.1:8080"); }},
+        {{"--services-url=https://services.example"},
+         [](const Options& o) { EXPECT_EQ(o.servicesUrl, "https://services.example"); }},
         {{"--frames", "5", "--frames", "7"}, [](const Options& o) { EXPECT_EQ(o.frames, 7); }},
         {{"--ads", "fill=0.5,latency=0"},
          [](const Options& o) {
@@ -122,6 +127,11 @@ TEST(OptionsTest, BadCommandLinesGiveOneLineNamingTheOption) {
         {{"--ads"}, "--ads"},
         {{"--ads", "fill=2"}, "--ads: fill"},
         {{"--ads", "speed=1"}, "--ads: unknown key 'speed'"},
+        {{"--services-url", "ftp://127.0.0.1"}, "--services-url"},
+        {{"--services-url", "127.0.0.1:8080"}, "--services-url"},
+        {{"--services-url", "http://"}, "--services-url"},
+        {{"--services-url", "http://host/path"}, "--services-url"},
+        {{"--services-url", "http://host?x=1"}, "--services-url"},
     };
     for (const BadCase& c : cases) {
         std::string joined;
@@ -150,7 +160,8 @@ TEST(OptionsTest, ArgvFormAsMainPassesIt) {
 TEST(OptionsTest, UsageNamesEveryOption) {
     const std::string usage = app::UsageText();
     for (const char* name : {"--headless", "--frames", "--frame-time", "--data-dir", "--seed", "--dump-prefs",
-                             "--help", "--clock", "--input", "--screenshot", "--dump", "--window", "--ads"})
+                             "--help", "--clock", "--input", "--screenshot", "--dump", "--window", "--ads",
+                             "--services-url"})
         EXPECT_NE(usage.find(name), std::string::npos) << name;
     EXPECT_NE(usage.find("init=1,latency=1.5,fill=0.8,length=5,fail=0"), std::string::npos) << "the advert defaults";
 }

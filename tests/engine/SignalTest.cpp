@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,25 @@ TEST(SignalTest, ClearDuringARaiseStopsTheRest) {
     signal.Raise();
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(signal.Count(), 0u);
+}
+
+TEST(SignalTest, AThrowingCallbackEndsThatRaiseOnly) {
+    engine::Signal<> signal;
+    int later = 0;
+    engine::Signal<>::Id thrower = 0;
+    thrower = signal.Subscribe([&] {
+        signal.Unsubscribe(thrower);
+        throw std::runtime_error("boom");
+    });
+    signal.Subscribe([&] { ++later; });
+    EXPECT_THROW(signal.Raise(), std::runtime_error);
+    EXPECT_EQ(later, 0);
+    EXPECT_EQ(signal.Count(), 1u);
+    signal.Raise();
+    EXPECT_EQ(later, 1);
+    const auto id = signal.Subscribe([] {});
+    signal.Unsubscribe(id);
+    EXPECT_EQ(signal.Count(), 1u) << "not stuck mid-raise: unsubscribing outside a raise still compacts";
 }
 
 }  // namespace

@@ -69,6 +69,7 @@ const char* const kArt[] = {
     "status_9", "status_hand",
     "ad_house", "ad_banner",
     "ads_button", "ad_play",
+    "boost_money", "boost_speed", "boost_ring",
 };
 
 TEST(AssetArtTest, EveryPictureTheSceneUsesRasterisesVisibly) {

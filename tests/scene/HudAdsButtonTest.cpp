@@ -30,7 +30,7 @@ TEST_F(HudAdsButtonTest, AppearsWithAnAdvertClearOfTheRestOfTheHudAndPaysWhenTap
     const engine::Rect r = RectOf(button);
     const engine::Rect hud = RectOf(Hud(""));
     EXPECT_TRUE(hud.Contains({r.x, r.y}) && hud.Contains({r.xMax(), r.yMax()})) << "inside the HUD, far from the banner";
-    for (const char* other : {"Coin", "Money", "Level", "LevelBar", "LevelBar/Fill/LevelUpButton"}) {
+    for (const char* other : {"Coin", "Money", "Level", "LevelBar", "LevelBar/Fill/LevelUpButton", "SettingsButton"}) {
         SCOPED_TRACE(other);
         EXPECT_FALSE(r.Overlaps(RectOf(Hud(other))));
     }

@@ -66,6 +66,14 @@ protected:
         return {{l, b}, {rt, b}, {l, t}, {rt, t}, {r.x + r.width / 2, r.y + r.height / 2}};
     }
 
+    // Scrolls the floor up, as a player would, until the object sits wholly above the floor's bottom edge.
+    void BringIntoView(const engine::GameObject& o) {
+        const engine::Rect r = engine::RectGeometry::Of(o.transform()).world;
+        const engine::Rect view = engine::RectGeometry::Of(scene->FindByPath("Canvas/Floor/Viewport")->transform()).world;
+        if (r.y >= view.y) return;
+        scene->FindByPath("Canvas/Floor/Viewport/Content")->transform().anchoredPosition.y += view.y - r.y + 20;
+    }
+
     std::unique_ptr<engine::Scene> scene;
     std::unique_ptr<engine::EventSystem> events;
 };
@@ -75,6 +83,7 @@ TEST_F(LockedStageTest, ALockedStageOffersNothingButItsUnlockButtonAndOpensToWor
     StartGame(1e6f, 1);
     engine::GameObject& row = Row(2);
     engine::GameObject& open = *row.Find("Open");
+    BringIntoView(*row.Find("Open/ProductionUp"));
     const auto buttons = row.GetComponentsInChildren<CoffeeMachineButton>(true);
     ASSERT_EQ(buttons.size(), 4u);
     EXPECT_FALSE(open.activeInHierarchy());

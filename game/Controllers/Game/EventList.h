@@ -15,6 +15,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "engine/core/Prefetch.h"
 #include "engine/services/Log.h"
 
 // The subscribers of one event: an ordered list of (object, handler) pairs, copied on write while
@@ -50,7 +51,17 @@ public:
         if (!list_ || list_->live == 0) return;
         // Holding the list keeps it as it is: an edit during the raise works on a copy.
         const std::shared_ptr<List> list = list_;
-        for (const Subscriber& s : list->entries) {
+        // A hundred buttons hear every paid cup: each one's object is fetched a few pairs ahead,
+        // with the line before it, where the count that its handle check reads lives.
+        constexpr size_t ahead = 4;
+        const size_t n = list->entries.size();
+        for (size_t i = 0; i < n; ++i) {
+            if (i + ahead < n) {
+                const char* next = static_cast<const char*>(list->entries[i + ahead].target);
+                engine::Prefetch(next);
+                engine::Prefetch(next - 16);
+            }
+            const Subscriber& s = list->entries[i];
             if (s.removed) continue;
             engine::Component* target = nullptr;
             if (s.isComponent) {

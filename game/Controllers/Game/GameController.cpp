@@ -1,5 +1,6 @@
 #include "game/Controllers/Game/GameController.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -12,6 +13,9 @@
 #include "game/Controllers/Coffee/CoffeeFactory.h"
 #include "game/Controllers/Game/NegativeMoneyError.h"
 #include "game/Controllers/Game/PlayerPrefsNames.h"
+#include "game/UI/BonusTimer.h"
+#include "game/UI/Buttons/ProductionBoostButton.h"
+#include "game/UI/Buttons/RevenueBoostButton.h"
 #include "game/UI/Interface.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Clock.h"
@@ -204,6 +208,147 @@ void GameController::OnApplicationFocus(bool focus) {
     }
 }
 
+// ---- Timed boosts ---------------------------------------------------------------------------
+
+struct GameController::Boost {
+    bool GameController::*running;
+    engine::TaskHandle GameController::*task;
+    int64_t GameController::*end;
+    void (GameController::*setEnd)(int64_t);
+    bool GameController::*second;
+    PlayerPrefsNames endKey;
+    PlayerPrefsNames secondKey;
+    const EventCall<>* raise;
+    BonusType hudBonus;
+    const char* parseError;
+    BoostButton* (*findButton)(const GameController&);
+};
+
+const GameController::Boost GameController::RevenueSide{
+    &GameController::_revenueBoosted,
+    &GameController::_revenueBoost,
+    &GameController::_revenueBoostEnd,
+    &GameController::SetRevenueBoostEnd,
+    &GameController::SecondRevenueBoost,
+    PlayerPrefsNames::RevenueBoostEnd,
+    PlayerPrefsNames::SecondRevenueBoost,
+    &Events::BoostRevenue_Call,
+    BonusType::Boost,
+    "Error when parse revenue boost end time. ",
+    [](const GameController& gc) -> BoostButton* { return gc.GetComponentInChildren<RevenueBoostButton>(true); },
+};
+
+const GameController::Boost GameController::ProductionSide{
+    &GameController::_productionBoosted,
+    &GameController::_productionBoost,
+    &GameController::_productionBoostEnd,
+    &GameController::SetProductionBoostEnd,
+    &GameController::SecondProductionBoost,
+    PlayerPrefsNames::ProductionBoostEnd,
+    PlayerPrefsNames::SecondProductionBoost,
+    &Events::BoostProduction_Call,
+    BonusType::Speed,
+    "Error when parse production boost end time. ",
+    [](const GameController& gc) -> BoostButton* { return gc.GetComponentInChildren<ProductionBoostButton>(true); },
+};
+
+void GameController::AddRevenueBoostTime(float boostTime) { AddBoostTime(RevenueSide, boostTime); }
+void GameController::AddProductionBoostTime(float boostTime) { AddBoostTime(ProductionSide, boostTime); }
+void GameController::StartRevenueBoost() { StartBoost(RevenueSide); }
+void GameController::StartProductionBoost() { StartBoost(ProductionSide); }
+void GameController::CheckRevenueBoost() { CheckBoost(RevenueSide); }
+void GameController::CheckProductionBoost() { CheckBoost(ProductionSide); }
+void GameController::CheckSecondRevenueBoost() { CheckSecondBoost(RevenueSide); }
+void GameController::CheckSecondProductionBoost() { CheckSecondBoost(ProductionSide); }
+void GameController::CheckRevenueBoostButton() { CheckBoostButton(RevenueSide, &GameController::CheckRevenueBoostButton); }
+void GameController::CheckProductionBoostButton() {
+    CheckBoostButton(ProductionSide, &GameController::CheckProductionBoostButton);
+}
+
+void GameController::AddBoostTime(const Boost& boost, float boostTime) {
+    if (!std::isfinite(boostTime)) {
+        throw std::invalid_argument("Boost time must be a finite number of seconds, not " + std::to_string(boostTime) + ".");
+    }
+    const int64_t now = engine::Clock::Current().NowLocalTicks();
+    const int64_t from = std::max(this->*boost.end, now);
+    // Whole milliseconds, as the phone's calendar adds seconds.
+    const double added = std::round(static_cast<double>(boostTime) * 1000.0) * engine::Clock::TicksPerMillisecond;
+    const double target = static_cast<double>(from) + added;
+    int64_t end;
+    if (target >= static_cast<double>(engine::Clock::MaxTicks)) {
+        end = engine::Clock::MaxTicks;   // the calendar ends there; the boost simply runs to it
+    } else if (target <= 0) {
+        end = 0;
+    } else {
+        end = from + static_cast<int64_t>(added);
+    }
+    (this->*boost.setEnd)(end);
+    StartBoost(boost);
+}
+
+void GameController::StartBoost(const Boost& boost) {
+    engine::TaskHandle& task = this->*boost.task;
+    if (!task.IsRunning()) {
+        // The first step runs here; a boost already over has ended (and left no handle) by the return.
+        const engine::TaskHandle started = StartCoroutine(BoostTask(boost));
+        if (started.IsRunning()) task = started;
+    }
+    (*boost.raise)();
+}
+
+engine::Task GameController::BoostTask(const Boost& boost) {
+    this->*boost.running = true;
+    while (engine::Clock::Current().NowLocalTicks() < this->*boost.end) co_await engine::NextFrame{};
+    this->*boost.running = false;
+    this->*boost.task = {};
+    (this->*boost.setEnd)(0);
+    // The second boost is offered again with the next boost; the flag of this run stays.
+    Store().SetInt(Key(boost.secondKey), 0);
+}
+
+void GameController::CheckBoost(const Boost& boost) {
+    engine::KeyValueStore& store = Store();
+    const std::string key = Key(boost.endKey);
+    if (store.HasKey(key)) {
+        const std::string text = store.GetString(key);
+        int64_t ticks = 0;
+        std::string why;
+        if (!TryParseTicks(text, ticks)) {
+            why = "\"" + text + "\" is not a whole number of ticks.";
+        } else if (ticks < 0 || ticks > engine::Clock::MaxTicks) {
+            why = std::to_string(ticks) + " ticks lie outside the calendar (0 to " +
+                  std::to_string(engine::Clock::MaxTicks) + ").";
+        }
+        if (why.empty()) {
+            (this->*boost.setEnd)(ticks);
+        } else {
+            (this->*boost.setEnd)(0);
+            engine::Log::Error(std::string(boost.parseError) + why);
+        }
+    }
+    const int64_t end = this->*boost.end;
+    if (end == 0) return;
+    // The HUD shows the boost as its bonus; a scene without the HUD (or that timer) shows nothing.
+    Interface* hud = Interface::Instance();
+    if (hud && hud->Preset(boost.hudBonus).Timer && !Interface::IsBonusActive(boost.hudBonus)) {
+        hud->StartBonusLogic(boost.hudBonus, engine::Clock::Current().LocalTicksToUnixSeconds(end));
+    }
+    StartBoost(boost);
+}
+
+void GameController::CheckSecondBoost(const Boost& boost) {
+    const std::string key = Key(boost.secondKey);
+    if (Store().HasKey(key) && Store().GetInt(key) == 1) this->*boost.second = true;
+}
+
+void GameController::CheckBoostButton(const Boost& boost, void (GameController::*self)()) {
+    BoostButton* button = boost.findButton(*this);
+    if (_level < 2) return;
+    Events::LevelUp.Unsubscribe(this, self);
+    if (button && this->*boost.second) button->SetActiveFalse();
+    if (this->*boost.running && button) button->SetSecondBoostText();
+}
+
 // ---- Stage-unlock advert counters -----------------------------------------------------------
 
 std::string GameController::StageAdsWatchedKey(int32_t r) {
@@ -282,11 +427,22 @@ void GameController::Awake() {
     LoadBonusCupsPrefabs();
     Events::CupMovingStarted.Subscribe(this, &GameController::AddCup);
     Events::StageUnlocked.Subscribe(this, &GameController::SetOpenedStagesCount);
+    // Both stay until the level is 2 or more; they unsubscribe themselves.
+    Events::LevelUp.Subscribe(this, &GameController::CheckRevenueBoostButton);
+    Events::LevelUp.Subscribe(this, &GameController::CheckProductionBoostButton);
 }
 
 void GameController::Start() {
     SetOpenedStagesCount();
     SetNextRandomCup();
+    // In this order: a boost that ran out while the game was closed clears its second-boost key
+    // before that key is read, so the button is offered again.
+    CheckRevenueBoost();
+    CheckSecondRevenueBoost();
+    CheckRevenueBoostButton();
+    CheckProductionBoost();
+    CheckSecondProductionBoost();
+    CheckProductionBoostButton();
     GameStarted = true;
 }
 

@@ -88,6 +88,13 @@ public:
     // Re-reads the last play time from the store; a text that is not a valid timestamp reads as 0.
     void CheckOfflineBonus();
 
+    // Timed boosts: adds seconds to the boost's end time (from now when it has already passed) and
+    // starts it if it is not running. Time added while it runs extends it. An end past the last
+    // valid timestamp stops there. Throws std::invalid_argument, changing nothing, for NaN or an
+    // infinite length.
+    void AddRevenueBoostTime(float boostTime);
+    void AddProductionBoostTime(float boostTime);
+
     // One more advert watched for the stage, saved for stages 2 to 30. A stage without a counter is
     // refused with a log line.
     void AddAdsForUnlock(ResourceTypes resourceType);
@@ -106,6 +113,29 @@ public:
     void OnApplicationFocus(bool focus) override;
 
 private:
+    // What differs between the two boosts; the twins share every step below.
+    struct Boost;
+    static const Boost RevenueSide;
+    static const Boost ProductionSide;
+
+    void StartRevenueBoost();
+    void StartProductionBoost();
+    // Start-up restore, in this order per boost; the button checks also handle LevelUp until the
+    // level is 2 or more.
+    void CheckRevenueBoost();
+    void CheckSecondRevenueBoost();
+    void CheckRevenueBoostButton();
+    void CheckProductionBoost();
+    void CheckSecondProductionBoost();
+    void CheckProductionBoostButton();
+    void AddBoostTime(const Boost& boost, float boostTime);
+    void StartBoost(const Boost& boost);
+    // Runs while the boost does: true flag, one clock check a frame, then everything reset.
+    engine::Task BoostTask(const Boost& boost);
+    void CheckBoost(const Boost& boost);
+    void CheckSecondBoost(const Boost& boost);
+    void CheckBoostButton(const Boost& boost, void (GameController::*self)());
+
     void LoadPlayerPrefs();
     void LoadBonusCupsPrefabs();
     // A stored amount of money (Money, TotallyEarned); NaN, infinite or negative reads as 0 with a log line.

@@ -22,6 +22,16 @@ class PulsingButton;
 // machine; money to the game controller.
 class CoffeeMachineButton : public engine::ComponentOf<CoffeeMachineButton> {
 public:
+    // What the re-check on every paid cup reads, first after the component's own fields so it
+    // shares one or two cache lines; the rest of the button is read only when its look changes.
+    engine::Handle<CoffeeMachine> coffeeMachine;
+    engine::Handle<PulsingButton> _pulsingButton;
+
+private:
+    enum class Look { None, Enabled, Disabled };
+    Look lookShown_ = Look::None;
+
+public:
     // Scene configuration.
     engine::Color clrOn;          // value text while affordable
     engine::Color clrOff;
@@ -30,12 +40,10 @@ public:
     std::string iconOn;
     std::string iconOff;
 
-    engine::Handle<CoffeeMachine> coffeeMachine;
     engine::Handle<engine::Button> button;
     engine::Handle<engine::Text> cost;
     engine::Handle<engine::Image> icon;
     engine::Handle<engine::Text> value;   // set by the scene, never looked up
-    engine::Handle<PulsingButton> _pulsingButton;
 
     void Start() override;
     void OnEnable() override;
@@ -68,7 +76,4 @@ protected:
 
 private:
     void Bind();
-
-    enum class Look { None, Enabled, Disabled };
-    Look lookShown_ = Look::None;
 };

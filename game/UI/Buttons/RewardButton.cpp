@@ -16,5 +16,6 @@ void RewardButton::SetMoney(uint64_t value) {
 void RewardButton::GiveMoney() {
     GameController::Instance()->AddMoney(static_cast<float>(money), AddsToTotalEarned());
     SoundEffects::Emit(GameSound::RewardPaid);
+    AfterCredit();
     Events::HideWidget_Call();
 }

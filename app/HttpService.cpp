@@ -1,0 +1,51 @@
+#include "app/HttpService.h"
+
+#include "engine/services/HostServices.h"
+#include "engine/services/Log.h"
+#include "platform/CurlHttpClient.h"
+
+namespace app {
+
+namespace {
+
+constexpr double ReachabilityTimeoutSeconds = 5;
+
+}  // namespace
+
+HttpService::HttpService(std::string servicesUrl)
+    : client_(std::make_shared<platform::CurlHttpClient>()), servicesUrl_(std::move(servicesUrl)) {
+    previous_ = engine::HttpClient::Install(client_);
+    if (!servicesUrl_.empty()) engine::Log::Info("services at " + servicesUrl_);
+}
+
+HttpService::~HttpService() {
+    if (engine::HttpClient::Current() == client_.get()) engine::HttpClient::Install(std::move(previous_));
+}
+
+void HttpService::Poll() {
+    if (!servicesUrl_.empty() && !checking_) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= nextCheck_) {
+            checking_ = true;
+            nextCheck_ = now + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                   std::chrono::duration<double>(ReachabilityEverySeconds));
+            client_->CheckReachable(servicesUrl_, ReachabilityTimeoutSeconds, [this](bool reachable) {
+                checking_ = false;
+                if (reachable != engine::HostServices::NetworkReachable()) {
+                    engine::Log::Info(std::string("services ") + (reachable ? "reachable" : "not reachable"));
+                }
+                engine::HostServices::SetNetworkReachable(reachable);
+            });
+        }
+    }
+    client_->Poll();
+}
+
+void HttpService::Settle() {
+    while (client_->InFlight() > 0) {
+        client_->WaitForActivity(10);
+        client_->Poll();
+    }
+}
+
+}  // namespace app

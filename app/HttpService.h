@@ -1,0 +1,43 @@
+#pragma once
+#include <chrono>
+#include <memory>
+#include <string>
+
+namespace engine {
+class HttpClient;
+}
+namespace platform {
+class CurlHttpClient;
+}
+
+namespace app {
+
+// The host's web client for a run: installs the libcurl client as the engine's service (putting
+// back the one it replaced when it goes) and keeps the host's reachability answer current: with a
+// services address, a real connection to that server at start and every ReachabilityEverySeconds.
+// Without one there is no server to reach and the answer stays the host's default.
+class HttpService {
+public:
+    static constexpr double ReachabilityEverySeconds = 30;
+
+    explicit HttpService(std::string servicesUrl);
+    ~HttpService();
+    HttpService(const HttpService&) = delete;
+    HttpService& operator=(const HttpService&) = delete;
+
+    // The frame's I/O phase.
+    void Poll();
+    // Waits (up to each request's own time limits) until no request is in flight, running the
+    // completions. Runs whose frames are stepped call it after every Poll, so each answer arrives
+    // in the frame after its request was sent, however fast the server or the machine.
+    void Settle();
+
+private:
+    std::shared_ptr<platform::CurlHttpClient> client_;
+    std::shared_ptr<engine::HttpClient> previous_;
+    std::string servicesUrl_;
+    std::chrono::steady_clock::time_point nextCheck_{};
+    bool checking_ = false;
+};
+
+}  // namespace app

@@ -1,0 +1,103 @@
+#include "game/UI/Buttons/BoostButton.h"
+
+#include <cstdint>
+#include <string>
+
+#include "game/Controllers/Game/Events.h"
+#include "game/Controllers/Game/GameController.h"
+#include "engine/core/GameObject.h"
+#include "engine/services/Clock.h"
+#include "engine/services/KeyValueStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+std::string Label(const char* pattern, float seconds) {
+    std::string text = pattern;
+    const auto at = text.find("{0}");
+    if (at != std::string::npos) text.replace(at, 3, std::to_string(static_cast<int64_t>(seconds / 60)));
+    return text;
+}
+
+}  // namespace
+
+BoostButton::BoostButton(const Side& side, float first, float second)
+    : firstBoostTime(first), secondBoostTime(second), side_(&side) {}
+
+void BoostButton::Awake() {
+    buttonText = GetComponentInChildren<engine::Text>();
+    button = GetComponent<engine::Button>();
+    firstBoostText = Label(side_->labelPattern, firstBoostTime);
+    secondBoostText = Label(side_->labelPattern, secondBoostTime);
+    Events::RewardedAdsLoaded.Subscribe(this, &BoostButton::SetButtonState);
+    Events::RewardedAdsResult.Subscribe(this, &BoostButton::GetResult);
+}
+
+void BoostButton::Start() { SetButtonState(); }
+
+void BoostButton::OnDestroy() {
+    Events::RewardedAdsLoaded.Unsubscribe(this, &BoostButton::SetButtonState);
+    Events::RewardedAdsResult.Unsubscribe(this, &BoostButton::GetResult);
+}
+
+void BoostButton::SetActiveTrue() {
+    gameObject().SetActive(true);
+    SetButtonState();
+}
+
+void BoostButton::SetActiveFalse() { gameObject().SetActive(false); }
+
+void BoostButton::EnableButton() {
+    if (button) button->SetInteractable(true);
+    if (buttonText) buttonText->SetColor(_onTextColor);
+}
+
+void BoostButton::DisableButton() {
+    if (button) button->SetInteractable(false);
+    if (buttonText) buttonText->SetColor(_offTextColor);
+}
+
+void BoostButton::SetButtonState() {
+    // While an advert is awaited a second click would be granted by the same result.
+    if (GameController::Instance()->RewardedLoaded && !_advert.IsRunning()) {
+        EnableButton();
+    } else {
+        DisableButton();
+    }
+}
+
+void BoostButton::GetResult(bool result) {
+    adsResponse = true;
+    adsResult = result;
+}
+
+void BoostButton::RequestAdvert() {
+    if (_advert.IsRunning()) return;
+    const engine::TaskHandle started = StartCoroutine(AdvertTask());
+    if (started.IsRunning()) _advert = started;
+}
+
+engine::Task BoostButton::AdvertTask() {
+    DisableButton();
+    adsResponse = false;
+    Events::RewardedAdsRequest_Call();
+    co_await engine::WaitUntil([this] { return adsResponse; });
+    _advert = {};
+    // Clickable again only when the advert side says an advert is loaded.
+    if (adsResult) Reward();
+}
+
+void BoostButton::Reward() {
+    GameController& gc = *GameController::Instance();
+    engine::KeyValueStore& store = engine::KeyValueStore::Current();
+    if ((gc.*side_->boosted)()) {
+        (gc.*side_->addTime)(secondBoostTime);
+        SetActiveFalse();
+        store.SetInt(ToString(side_->secondKey), 1);
+    } else {
+        // The timer measures its ring from this start.
+        store.SetString(ToString(side_->startKey), std::to_string(engine::Clock::Current().NowLocalTicks()));
+        (gc.*side_->addTime)(firstBoostTime);
+    }
+}

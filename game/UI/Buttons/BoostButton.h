@@ -1,0 +1,71 @@
+#pragma once
+#include <string>
+
+#include "game/Controllers/Game/PlayerPrefsNames.h"
+#include "engine/core/Component.h"
+#include "engine/core/Handle.h"
+#include "engine/core/Task.h"
+#include "engine/render/DrawList.h"
+
+namespace engine {
+class Button;
+class Text;
+}  // namespace engine
+class GameController;
+
+// A button that grants a timed boost for a rewarded advert: the first boost, then while that boost
+// runs one extension (the second boost), after which it hides itself. It asks for the advert on the
+// event bus and takes the one result that comes back; it is clickable while an advert is loaded.
+// RevenueBoostButton and ProductionBoostButton say which boost.
+class BoostButton : public engine::ComponentOf<BoostButton> {
+public:
+    // Which boost a button grants.
+    struct Side {
+        void (GameController::*addTime)(float);
+        bool (GameController::*boosted)() const;
+        PlayerPrefsNames startKey;
+        PlayerPrefsNames secondKey;
+        const char* labelPattern;   // "{0}": whole minutes
+    };
+
+    // Scene configuration: the boost lengths in seconds and the label colours.
+    float firstBoostTime = 0;
+    float secondBoostTime = 0;
+    engine::Color _onTextColor{1, 1, 1, 1};
+    engine::Color _offTextColor{1, 1, 1, 0.5f};
+
+    engine::Handle<engine::Text> buttonText;
+    engine::Handle<engine::Button> button;
+    bool adsResponse = false;
+    bool adsResult = false;
+    // Built from the label pattern; nothing shows them (the label is the scene's).
+    std::string firstBoostText;
+    std::string secondBoostText;
+
+    // Shows the button, clickable if an advert is loaded.
+    void SetActiveTrue();
+    void SetActiveFalse();
+    void SetFirstBoostText() {}
+    void SetSecondBoostText() {}
+
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+protected:
+    BoostButton(const Side& side, float first, float second);
+    // The click: asks for an advert unless one is already awaited.
+    void RequestAdvert();
+
+private:
+    void EnableButton();
+    void DisableButton();
+    // Clickable exactly while an advert is loaded and none is awaited. Handler of RewardedAdsLoaded.
+    void SetButtonState();
+    void GetResult(bool result);
+    void Reward();
+    engine::Task AdvertTask();
+
+    const Side* side_ = nullptr;
+    engine::TaskHandle _advert;
+};

@@ -1,0 +1,13 @@
+#include "game/UI/Buttons/ProductionBoostButton.h"
+
+#include "game/Controllers/Game/GameController.h"
+
+namespace {
+
+constexpr BoostButton::Side Production{&GameController::AddProductionBoostTime, &GameController::ProductionBoosted,
+                                       PlayerPrefsNames::ProductionBoostStart, PlayerPrefsNames::SecondProductionBoost,
+                                       "Speed x2\n+{0} min"};
+
+}  // namespace
+
+ProductionBoostButton::ProductionBoostButton() : ComponentOf(Production, 120, 600) {}

@@ -1,0 +1,13 @@
+#include "game/UI/Buttons/RevenueBoostButton.h"
+
+#include "game/Controllers/Game/GameController.h"
+
+namespace {
+
+constexpr BoostButton::Side Revenue{&GameController::AddRevenueBoostTime, &GameController::RevenueBoosted,
+                                    PlayerPrefsNames::RevenueBoostStart, PlayerPrefsNames::SecondRevenueBoost,
+                                    "Money x2\n+{0} min"};
+
+}  // namespace
+
+RevenueBoostButton::RevenueBoostButton() : ComponentOf(Revenue, 3600, 60) {}

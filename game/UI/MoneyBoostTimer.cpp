@@ -1,0 +1,13 @@
+#include "game/UI/MoneyBoostTimer.h"
+
+#include "game/Controllers/Game/Events.h"
+#include "game/Controllers/Game/GameController.h"
+
+namespace {
+
+constexpr BoostTimer::Side Money{&Events::BoostRevenue, PlayerPrefsNames::RevenueBoostStart,
+                                 &GameController::RevenueBoostEnd, &GameController::RevenueBoosted};
+
+}  // namespace
+
+MoneyBoostTimer::MoneyBoostTimer() : ComponentOf(Money) {}

@@ -1,0 +1,13 @@
+#include "game/UI/ProductionBoostTimer.h"
+
+#include "game/Controllers/Game/Events.h"
+#include "game/Controllers/Game/GameController.h"
+
+namespace {
+
+constexpr BoostTimer::Side Production{&Events::BoostProduction, PlayerPrefsNames::ProductionBoostStart,
+                                      &GameController::ProductionBoostEnd, &GameController::ProductionBoosted};
+
+}  // namespace
+
+ProductionBoostTimer::ProductionBoostTimer() : ComponentOf(Production) {}

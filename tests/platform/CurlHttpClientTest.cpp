@@ -1,0 +1,293 @@
+#include "platform/CurlHttpClient.h"
+
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "../engine/SceneServices.h"
+#include "LoopbackServer.h"
+#include "engine/core/Scene.h"
+#include "engine/services/Log.h"
+
+namespace {
+
+using engine::HttpRequest;
+using engine::HttpResponse;
+
+// A port that takes connections and never answers: the kernel completes the handshake into the
+// backlog, nobody accepts or reads.
+class SilentPort {
+public:
+    SilentPort() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(fd_, 8);
+        socklen_t len = sizeof a;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+        port_ = ntohs(a.sin_port);
+    }
+    ~SilentPort() { ::close(fd_); }
+    int port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+};
+
+// A port on which nothing listens: bound, then closed.
+int ClosedPort() {
+    SilentPort p;
+    return p.port();
+}
+
+class CurlHttpClientTest : public ::testing::Test {
+protected:
+    enginetest::SceneServices services;
+    LoopbackServer server;
+    platform::CurlHttpClient client;
+
+    void SetUp() override {
+        auto& s = server.server();
+        s.Get("/text", [](const httplib::Request&, httplib::Response& res) { res.set_content("hello", "text/plain"); });
+        s.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+            res.status = 404;
+            res.set_content("no such page", "text/plain");
+        });
+        s.Get("/big", [](const httplib::Request&, httplib::Response& res) { res.set_content(std::string(5000, 'x'), "text/plain"); });
+        // No length announced: the cap has to stop the bytes as they come.
+        s.Get("/big-chunked", [](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("text/plain", [](size_t offset, httplib::DataSink& sink) {
+                if (offset >= 5000) {
+                    sink.done();
+                    return true;
+                }
+                const std::string part(500, 'y');
+                return sink.write(part.data(), part.size());
+            });
+        });
+        s.Get("/bytes", [](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("application/octet-stream", [](size_t offset, httplib::DataSink& sink) {
+                if (offset >= 256) {
+                    sink.done();
+                    return true;
+                }
+                const char byte = static_cast<char>(offset);
+                return sink.write(&byte, 1);
+            });
+        });
+        s.Get(R"(/hop/(\d+))", [this](const httplib::Request& req, httplib::Response& res) {
+            const int left = std::stoi(req.matches[1]);
+            if (left == 0) {
+                res.set_content("landed", "text/plain");
+            } else {
+                res.set_redirect(server.Url("/hop/" + std::to_string(left - 1)));
+            }
+        });
+        s.Get("/to-ftp", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("ftp://127.0.0.1/file"); });
+        // Another scheme of the web is refused too: an address never changes its scheme on the way.
+        s.Get("/to-https", [this](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("https://127.0.0.1:" + std::to_string(server.port()) + "/text");
+        });
+        s.Get("/to-file", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/passwd"); });
+        s.Get(R"(/echo/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+            res.set_content("answer " + std::string(req.matches[1]), "text/plain");
+        });
+        server.Start();
+    }
+
+    // Polls as the I/O phase would, until the condition holds; bounded, since libcurl counts real time.
+    template <class F>
+    bool PollUntil(F done, double seconds = 10) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > deadline) return false;
+            client.WaitForActivity(20);
+            client.Poll();
+        }
+        return true;
+    }
+
+    HttpResponse Fetch(HttpRequest request) {
+        std::optional<HttpResponse> result;
+        client.Send(std::move(request), [&](const HttpResponse& r) { result = r; });
+        EXPECT_FALSE(result) << "a completion never runs inside Send";
+        EXPECT_TRUE(PollUntil([&] { return result.has_value(); }));
+        return result.value_or(HttpResponse{});
+    }
+    HttpResponse Fetch(const std::string& url) { return Fetch(HttpRequest{.url = url}); }
+
+    bool WarningLogged(const std::string& part) const { return services.Logged(engine::LogLevel::Warning, part); }
+};
+
+TEST_F(CurlHttpClientTest, TextAndByteAnswers) {
+    const HttpResponse text = Fetch(server.Url("/text?a=1&b=two"));
+    EXPECT_TRUE(text.ok) << text.error;
+    EXPECT_EQ(text.status, 200);
+    EXPECT_EQ(text.Text(), "hello");
+    EXPECT_EQ(server.Targets().back(), "/text?a=1&b=two");
+
+    // Sent one byte at a time, every byte value, NULs included.
+    const HttpResponse bytes = Fetch(server.Url("/bytes"));
+    ASSERT_TRUE(bytes.ok) << bytes.error;
+    ASSERT_EQ(bytes.Bytes().size(), 256u);
+    for (size_t i = 0; i < 256; ++i) EXPECT_EQ(bytes.Bytes()[i], i);
+    EXPECT_TRUE(services.log->Entries().empty());
+}
+
+TEST_F(CurlHttpClientTest, FailuresAreErrorResultsWithALogLine) {
+    SilentPort silent;
+    struct Case {
+        const char* name;
+        HttpRequest request;
+        bool httpError;
+        long status;
+        std::string reason;   // part of the error text
+    };
+    const std::vector<Case> cases = {
+        {"404", {.url = server.Url("/missing")}, true, 404, "HTTP status 404"},
+        {"announced length past the cap", {.url = server.Url("/big"), .maxBytes = 1000}, false, 200, "larger than 1000 bytes"},
+        {"streamed past the cap", {.url = server.Url("/big-chunked"), .maxBytes = 1000}, false, 200, "larger than 1000 bytes"},
+        {"too many redirects", {.url = server.Url("/hop/4"), .maxRedirects = 3}, false, 302, "redirect"},
+        {"redirect to ftp", {.url = server.Url("/to-ftp")}, false, 302, "ftp"},
+        {"redirect from http to https", {.url = server.Url("/to-https")}, false, 302, "\"https\""},
+        {"redirect to file", {.url = server.Url("/to-file")}, false, 302, "file"},
+        {"ftp address", {.url = "ftp://127.0.0.1/file"}, false, 0, "only http and https"},
+        {"file address", {.url = "file:///etc/passwd"}, false, 0, "only http and https"},
+        {"no scheme", {.url = "127.0.0.1/text"}, false, 0, "only http and https"},
+        {"nobody listens", {.url = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/x"}, false, 0, "onnect"},
+        {"never answers", {.url = "http://127.0.0.1:" + std::to_string(silent.port()) + "/x?secret=1", .totalTimeoutSeconds = 0.3}, false, 0, "timed out"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        services.log->Clear();
+        const HttpResponse r = Fetch(c.request);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.httpError, c.httpError);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_NE(r.error.find(c.reason), std::string::npos) << r.error;
+        EXPECT_TRUE(r.body.empty());
+        ASSERT_EQ(services.log->Entries().size(), 1u);
+        const std::string& line = services.log->Entries()[0].line;
+        EXPECT_NE(line.find(r.error), std::string::npos) << line;
+        EXPECT_EQ(line.find('?'), std::string::npos) << "the query stays out of the log: " << line;
+    }
+    EXPECT_EQ(client.InFlight(), 0u);
+}
+
+TEST_F(CurlHttpClientTest, RedirectsWithinTheLimitAreFollowed) {
+    const HttpResponse r = Fetch(HttpRequest{.url = server.Url("/hop/3"), .maxRedirects = 3});
+    EXPECT_TRUE(r.ok) << r.error;
+    EXPECT_EQ(r.Text(), "landed");
+    EXPECT_EQ(r.finalUrl, server.Url("/hop/0"));
+}
+
+TEST_F(CurlHttpClientTest, ManyInFlightEachGetTheirOwnAnswerAndCancelledOnesNone) {
+    std::vector<std::string> answers(20);
+    std::vector<engine::HttpClient::RequestId> ids;
+    for (int i = 0; i < 20; ++i) {
+        ids.push_back(client.Send({.url = server.Url("/echo/" + std::to_string(i))},
+                                  [&answers, i](const HttpResponse& r) { answers[i] = r.ok ? r.Text() : "failed"; }));
+    }
+    EXPECT_EQ(client.InFlight(), 20u);
+    client.Cancel(ids[7]);
+    client.Cancel(ids[7]);     // twice, and an unknown id: ignored
+    client.Cancel(999999);
+    ASSERT_TRUE(PollUntil([&] { return client.InFlight() == 0; }));
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(answers[i], i == 7 ? "" : "answer " + std::to_string(i)) << i;
+}
+
+TEST_F(CurlHttpClientTest, ACompletionMaySendTheNextRequest) {
+    std::vector<std::string> got;
+    client.Send({.url = server.Url("/echo/1")}, [&](const HttpResponse& first) {
+        got.push_back(first.Text());
+        client.Send({.url = server.Url("/echo/2")}, [&](const HttpResponse& second) { got.push_back(second.Text()); });
+    });
+    ASSERT_TRUE(PollUntil([&] { return got.size() == 2; }));
+    EXPECT_EQ(got, (std::vector<std::string>{"answer 1", "answer 2"}));
+}
+
+TEST_F(CurlHttpClientTest, DestroyedWithRequestsInFlightRunsNoCallback) {
+    SilentPort silent;
+    bool called = false;
+    {
+        platform::CurlHttpClient local;
+        local.Send({.url = "http://127.0.0.1:" + std::to_string(silent.port()) + "/"}, [&](const HttpResponse&) { called = true; });
+        local.Poll();
+        local.Send({.url = "gopher://x/"}, [&](const HttpResponse&) { called = true; });   // its failure not yet reported
+    }
+    EXPECT_FALSE(called);
+}
+
+TEST_F(CurlHttpClientTest, ReachabilityIsARealConnect) {
+    std::optional<bool> up, down, bad;
+    client.CheckReachable(server.Url("/"), 2, [&](bool r) { up = r; });
+    client.CheckReachable("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/", 2, [&](bool r) { down = r; });
+    client.CheckReachable("file:///", 2, [&](bool r) { bad = r; });
+    ASSERT_TRUE(PollUntil([&] { return up && down && bad; }));
+    EXPECT_TRUE(*up);
+    EXPECT_FALSE(*down);
+    EXPECT_FALSE(*bad);
+    EXPECT_TRUE(server.Targets().empty()) << "a reachability check sends no request";
+}
+
+// Tasks wait for answers in the frame loop: the client is polled in the scene's I/O phase.
+class Fetcher : public engine::ComponentOf<Fetcher> {
+public:
+    std::optional<HttpResponse> result;
+    int stepsAfter = 0;
+    engine::Task Fetch(std::string url) {
+        engine::HttpRequest request{.url = std::move(url)};
+        result = co_await engine::HttpClient::Get(std::move(request));
+        ++stepsAfter;
+    }
+};
+
+TEST_F(CurlHttpClientTest, TasksAwaitAnswersInTheFrameLoop) {
+    engine::ServiceSlot<engine::HttpClient>::Scoped installed(client);
+    engine::Scene& scene = *services.scene;
+    scene.AddIoPoll([this] { client.Poll(); });
+    Fetcher& f = scene.CreateObject("Fetcher").AddComponent<Fetcher>();
+    scene.Start();
+
+    f.StartCoroutine(f.Fetch(server.Url("/echo/5")));
+    ASSERT_TRUE(PollUntil([&] {
+        scene.Step(0.02f);
+        return f.result.has_value();
+    }));
+    EXPECT_TRUE(f.result->ok);
+    EXPECT_EQ(f.result->Text(), "answer 5");
+    EXPECT_EQ(f.stepsAfter, 1);
+
+    // A task stopped while it waits takes its request with it.
+    SilentPort silent;
+    Fetcher& g = scene.CreateObject("Other").AddComponent<Fetcher>();
+    engine::TaskHandle h = g.StartCoroutine(g.Fetch("http://127.0.0.1:" + std::to_string(silent.port()) + "/"));
+    scene.Step(0.02f);
+    EXPECT_EQ(client.InFlight(), 1u);
+    h.Stop();
+    scene.Step(0.02f);
+    EXPECT_EQ(client.InFlight(), 0u);
+    EXPECT_FALSE(g.result);
+}
+
+TEST(HttpClientAwaitTest, WithoutAClientTheAnswerIsAnErrorAtOnce) {
+    enginetest::SceneServices services;
+    engine::ServiceSlot<engine::HttpClient>::Scoped none(std::shared_ptr<engine::HttpClient>{});
+    Fetcher& f = services.scene->CreateObject("Fetcher").AddComponent<Fetcher>();
+    services.scene->Start();
+    f.StartCoroutine(f.Fetch("http://127.0.0.1/"));
+    ASSERT_TRUE(f.result);
+    EXPECT_FALSE(f.result->ok);
+    EXPECT_FALSE(f.result->error.empty());
+}
+
+}  // namespace
