@@ -84,6 +84,18 @@ TEST_F(SoundSceneTest, EachThingThePlayerDoesMakesItsSound) {
               }),
               (Strings{"advert_opened", "reward_paid", "advert_closed"}));
 
+    // A timed boost paid for with an advert starts with its sound once the advert has closed.
+    sdk->Loaded();
+    Frames(1);
+    EXPECT_EQ(Heard([&] {
+                  Tap("Canvas/BoostBar/RevenueBoost");
+                  sdk->Displayed();
+                  sdk->Reward();
+                  sdk->Hidden();
+                  Frames(2);
+              }),
+              (Strings{"advert_opened", "advert_closed", "bonus_started"}));
+
     // A bonus taken from its offer starts with its sound, half a second after the advert.
     BonusButton* rush = Interface::Instance()->Preset(BonusType::Rush).Button.Get();
     ASSERT_NE(rush, nullptr);
