@@ -30,6 +30,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
         CoffeeFactoryLoader::SetPath(options.factoryFile);
     }
     CoffeeFactoryLoader::SetSavedListener(options.onFactorySaved);
+    CoffeeFactoryLoader::SetRecovery(options.recoverFactory);
     Templates::RegisterAll();
     GameDumpFields::Install();
     const auto& table = StageTable();
@@ -71,6 +72,9 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     SoundBuilder::Build(scene);
 }
 
-void DetachGameScene() { CoffeeFactoryLoader::SetSavedListener(nullptr); }
+void DetachGameScene() {
+    CoffeeFactoryLoader::SetSavedListener(nullptr);
+    CoffeeFactoryLoader::SetRecovery(nullptr);
+}
 
 }  // namespace scene
