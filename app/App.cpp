@@ -108,6 +108,7 @@ App::~App() {
     player_.reset();
     driver_.reset();
     scene_.reset();
+    audio_.reset();
     http_.reset();
     backend_.reset();
     // The save listener points at this App.
@@ -379,7 +380,11 @@ int App::Loop() {
         }
         if (player_) player_->Play(frame);
         scene.Step(dt);
-        if (window_ && !firstFrameLogged_ && driver_->framesPresented() > 0) LogFirstFrame();
+        if (window_ && !firstFrameLogged_ && driver_->framesPresented() > 0) {
+            LogFirstFrame();
+            // Once the player sees the game: a sound server may take a while to answer.
+            audio_ = std::make_unique<GameAudio>();
+        }
         autoSave_.Tick(dt);
         if (manualClock_) manualClock_->AdvanceSeconds(scene.time().deltaTime);
         ++frame;

@@ -5,6 +5,7 @@
 
 #include "app/AutoSave.h"
 #include "app/DataFolderLock.h"
+#include "app/GameAudio.h"
 #include "app/HttpService.h"
 #include "app/InputScript.h"
 #include "app/Options.h"
@@ -82,6 +83,7 @@ private:
     engine::ManualClock* manualClock_ = nullptr;   // the clock installed for --clock or the script
     std::unique_ptr<engine::Backend> backend_;
     platform::SdlBackend* window_ = nullptr;   // backend_, when it is the window
+    std::unique_ptr<GameAudio> audio_;   // a window's sound; headless runs open no device
     bool firstFrameLogged_ = false;
     std::string assetDir_;
     std::string windowFile_;
