@@ -10,8 +10,8 @@
 
 namespace {
 
-// Twenty-four hours of play: a day of sessions for an idle player to open the whole factory, and
-// about two minutes to simulate, which CI can afford on every change of the table.
+// Twenty-four hours of play: a day of sessions for an idle player to open the whole factory, with
+// room for the table's about 14 hours to move, and short enough to simulate on every change of it.
 constexpr double HorizonHours = 24;
 
 class BalanceSimTest : public testing::Test {
@@ -20,7 +20,8 @@ protected:
         // Every upgrade saves the factory durably: a memory-backed folder keeps the run fast.
         if (std::filesystem::is_directory("/dev/shm")) ::setenv("TMPDIR", "/dev/shm", 1);
     }
-    static BalanceRun Idle(double hours) { return BalanceSim::Run(BalanceSim::Profile::Idle, hours); }
+    // Stops once every stage is open: the rest of the horizon has nothing left to check.
+    static BalanceRun Idle(double hours) { return BalanceSim::Run(BalanceSim::Profile::Idle, hours, 60, true); }
 };
 
 TEST_F(BalanceSimTest, ANewIdlePlayerOpensStageTwoWithinFourMinutes) {

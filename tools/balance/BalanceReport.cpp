@@ -125,7 +125,7 @@ bool BalanceReport::Write(const fs::path& folder, const std::vector<BalanceRun>&
     {
         std::ofstream gp(folder / "plots.gp");
         gp << "set terminal svg size 860,420 dynamic font 'DejaVu Sans,13' background '#fffaf2'\n"
-              "set xlabel 'hours of play'\nset grid\nset key left top\nset border lc rgb '#5a3a22'\n"
+              "set xlabel 'hours of play'\nset grid\nset key outside right top\nset border lc rgb '#5a3a22'\n"
               "set linetype 1 lc rgb '#8b5a2b'\nset linetype 2 lc rgb '#2e8b57'\n";
         Plot(gp, "money.svg", "Money in hand", "money", 2, true, runs, baseline);
         Plot(gp, "level.svg", "Level", "level", 3, false, runs, baseline);

@@ -299,7 +299,7 @@ int32_t BalanceSim::StatusLevel(int status) { return status == 0 ? 1 : Interface
 
 const char* BalanceSim::StatusName(int status) { return scene::StatusBuilder::Names[status]; }
 
-BalanceRun BalanceSim::Run(Profile profile, double hours, double sampleSeconds) {
+BalanceRun BalanceSim::Run(Profile profile, double hours, double sampleSeconds, bool untilAllOpen) {
     // A new player every run: a fresh data folder, store and factory.
     auto folder = std::filesystem::temp_directory_path() /
                   ("crema-balance-" + std::to_string(::getpid()) + "-" + Name(profile));
@@ -342,6 +342,10 @@ BalanceRun BalanceSim::Run(Profile profile, double hours, double sampleSeconds) 
                     if (at < 0 && gc->Level() >= StatusLevel(s)) at = minutes;
                 }
                 if (f % sampleEvery == 0 || f == frames) run.samples.push_back({minutes, gc->Money(), gc->Level(), opened});
+                if (untilAllOpen && opened == static_cast<int32_t>(run.stageOpenedAt.size())) {
+                    run.hours = minutes / 60;
+                    break;
+                }
             }
         }
         auto* gc = GameController::Instance();

@@ -38,8 +38,9 @@ public:
     enum class Profile { Idle, Active };
 
     static const char* Name(Profile profile);
-    // Plays `hours` of a new player; a sample every `sampleSeconds` of play.
-    static BalanceRun Run(Profile profile, double hours, double sampleSeconds = 60);
+    // Plays `hours` of a new player; a sample every `sampleSeconds` of play. With untilAllOpen it
+    // stops as soon as every stage is open (hours then says when).
+    static BalanceRun Run(Profile profile, double hours, double sampleSeconds = 60, bool untilAllOpen = false);
     // Levels at which each status begins (status 0 at level 1) and their names, as the scene has them.
     static int32_t StatusLevel(int status);
     static const char* StatusName(int status);
