@@ -14,6 +14,7 @@ packages=(
     libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
     fonts-dejavu-core xvfb xauth xdg-utils
     dpkg-dev file desktop-file-utils x11-utils
+    gnuplot-nox
 )
 
 missing=()

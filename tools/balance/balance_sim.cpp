@@ -1,115 +1,127 @@
-// Plays the real game scene headless with a simple idle player and reports when each stage opens:
-// the designer's check on the per-stage table. The player never taps or swipes; every half second
-// it levels up when it can, opens every stage it may, and buys the cheapest affordable upgrade.
-//   balance_sim [HOURS]   (default 3 hours of play)
+// The designer's check on the stage table: plays the real game scene headless with simulated players.
+//   balance_sim [HOURS]                                   idle player, prints when each stage opened (3 h)
+//   balance_sim --report DIR [--hours H] [--baseline DIR]  both players in parallel, writes DIR/index.html
+// Exit status: 0 done, 1 a run or the plots failed, 2 a bad command line.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <memory>
+#include <exception>
 #include <string>
 #include <vector>
 
-#include "game/Controllers/Coffee/CoffeeFactory.h"
-#include "game/Controllers/Coffee/CoffeeMachine.h"
-#include "game/Controllers/CoffeeFactoryLoader.h"
-#include "game/Controllers/Game/GameController.h"
-#include "game/UI/Buttons/CoffeeMachineButton.h"
-#include "game/UI/Buttons/UnlockStageButton.h"
-#include "game/UI/LevelProgressBar.h"
-#include "engine/core/Scene.h"
-#include "engine/services/Clock.h"
-#include "engine/services/HostServices.h"
-#include "engine/services/KeyValueStore.h"
-#include "engine/services/Log.h"
-#include "engine/services/Random.h"
-#include "engine/ui/Button.h"
-#include "scene/GameScene.h"
+#include "tools/balance/BalanceReport.h"
+#include "tools/balance/BalanceSim.h"
 
 namespace {
 
-class NullSink final : public engine::LogSink {
-public:
-    void Write(engine::LogLevel, std::string_view) override {}
-};
-
-bool Clickable(const engine::GameObject& o) {
-    const auto* b = o.GetComponent<engine::Button>();
-    return b && b->interactable() && o.activeInHierarchy();
+int Usage() {
+    std::fprintf(stderr, "usage: balance_sim [HOURS] | balance_sim --report DIR [--hours H] [--baseline DIR]\n");
+    return 2;
 }
 
-// Clicks the cheapest affordable upgrade button on the floor; false when none is.
-bool BuyCheapest(engine::Scene& scene) {
-    engine::Button* best = nullptr;
-    double bestCost = 0;
-    for (auto* b : scene.Roots()[0]->GetComponentsInChildren<CoffeeMachineButton>(false)) {
-        if (!Clickable(b->gameObject()) || !b->coffeeMachine) continue;
-        CoffeeMachine& m = *b->coffeeMachine;
-        const std::string& name = b->gameObject().name;
-        double cost = name == "ProductionUp" ? m.ProductionUpCost()
-                      : name == "RevenueUp"  ? m.RevenueUpCost()
-                      : name == "ConveyorUp" ? m.ConveyorUpCost()
-                                             : m.ReloadUpCost() * 50.0;   // reload pays nothing: last
-        if (!best || cost < bestCost) {
-            best = b->gameObject().GetComponent<engine::Button>();
-            bestCost = cost;
+bool ParseHours(const char* text, double& hours) {
+    char* end = nullptr;
+    hours = std::strtod(text, &end);
+    return end != text && *end == '\0' && hours > 0 && hours <= 24 * 30;
+}
+
+int PrintIdle(double hours) {
+    const BalanceRun run = BalanceSim::Run(BalanceSim::Profile::Idle, hours);
+    std::printf("after %.1f h: level %d, money %.0f\n", hours, run.levelAtEnd, run.moneyAtEnd);
+    std::printf("stage  opened after (minutes)\n");
+    for (size_t s = 0; s < run.stageOpenedAt.size(); ++s) {
+        if (run.stageOpenedAt[s] < 0) {
+            std::printf("%5zu  not yet\n", s + 1);
+        } else {
+            std::printf("%5zu  %.1f\n", s + 1, run.stageOpenedAt[s]);
         }
     }
-    if (!best) return false;
-    best->onClick.Invoke();
-    return true;
+    return 0;
+}
+
+// Each profile in a child process of its own: the game's state is per process, and two cores halve the wait.
+int Report(const std::string& folder, double hours, const std::string& baselineFolder) {
+    const BalanceSim::Profile profiles[] = {BalanceSim::Profile::Idle, BalanceSim::Profile::Active};
+    std::vector<pid_t> children;
+    for (auto profile : profiles) {
+        const pid_t pid = ::fork();
+        if (pid < 0) {
+            std::perror("balance_sim: fork");
+            return 1;
+        }
+        if (pid == 0) {
+            int code = 0;
+            try {
+                BalanceReport::Save(BalanceSim::Run(profile, hours), folder);
+            } catch (const std::exception& e) {
+                std::fprintf(stderr, "balance_sim: the %s player stopped: %s\n", BalanceSim::Name(profile), e.what());
+                code = 1;
+            }
+            std::fflush(nullptr);
+            ::_exit(code);
+        }
+        children.push_back(pid);
+    }
+    bool ok = true;
+    for (pid_t pid : children) {
+        int status = 0;
+        ok = ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0 && ok;
+    }
+    std::vector<BalanceRun> runs, baseline;
+    for (auto profile : profiles) {
+        if (auto run = BalanceReport::Load(folder, BalanceSim::Name(profile))) {
+            runs.push_back(*run);
+        } else {
+            ok = false;
+        }
+        if (!baselineFolder.empty()) {
+            if (auto run = BalanceReport::Load(baselineFolder, BalanceSim::Name(profile))) baseline.push_back(*run);
+        }
+    }
+    if (!ok) {
+        std::fprintf(stderr, "balance_sim: a simulated player did not finish\n");
+        return 1;
+    }
+    if (!baselineFolder.empty() && baseline.empty()) std::fprintf(stderr, "balance_sim: no report to compare in %s\n", baselineFolder.c_str());
+    std::string error;
+    const bool plotted = BalanceReport::Write(folder, runs, baseline, error);
+    for (const auto& r : runs) {
+        std::printf("%s: level %d after %.1f h, stage 2 after %s, stage 30 after %s, %d adverts\n", r.profile.c_str(), r.levelAtEnd,
+                    r.hours, BalanceReport::Duration(r.stageOpenedAt[1]).c_str(), BalanceReport::Duration(r.stageOpenedAt[29]).c_str(),
+                    r.advertsWatched);
+    }
+    std::printf("wrote %s/index.html\n", folder.c_str());
+    if (!plotted) {
+        std::fprintf(stderr, "balance_sim: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const double hours = argc > 1 ? std::atof(argv[1]) : 3.0;
-    auto folder = std::filesystem::temp_directory_path() / ("crema-balance-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    engine::HostServices::SetDataFolder(folder.string());
-    engine::Log::SetSink(std::make_shared<NullSink>());
-    engine::KeyValueStore::Install(std::make_shared<engine::KeyValueStore>());
-    engine::Clock::Install(std::make_shared<engine::ManualClock>());
-    engine::Random::Current().Seed(1);
-
-    std::vector<double> openedAt(30, -1);
-    openedAt[0] = 0;
-    {
-        engine::Scene scene;
-        scene::BuildGameScene(scene, {});
-        scene.Start();
-        const float dt = 1.0f / 60;
-        const long frames = static_cast<long>(hours * 3600 * 60);
-        for (long f = 0; f < frames; ++f) {
-            scene.Step(dt);
-            if (f % 30 != 0) continue;
-            if (auto* bar = LevelProgressBar::Instance(); bar && bar->levelUpButton && Clickable(bar->levelUpButton->gameObject())) {
-                bar->levelUpButton->onClick.Invoke();
-            }
-            for (auto* u : scene.Roots()[0]->GetComponentsInChildren<UnlockStageButton>(false)) {
-                if (Clickable(u->gameObject())) u->gameObject().GetComponent<engine::Button>()->onClick.Invoke();
-            }
-            for (int i = 0; i < 8 && BuyCheapest(scene); ++i) {
-            }
-            for (auto& [type, m] : CoffeeFactory::Instance()->coffeeMachines) {
-                int s = static_cast<int>(type);
-                if (openedAt[s] < 0 && m->coffeeMachine->state == Assets::Scripts::Model::CoffeeMachineState::Opened) {
-                    openedAt[s] = f * dt / 60.0;
-                }
-            }
-        }
-        auto* gc = GameController::Instance();
-        std::printf("after %.1f h: level %d, money %.0f, total revenue per cup %llu\n", hours, gc->Level(), gc->Money(),
-                    static_cast<unsigned long long>(gc->GetTotalRevenue()));
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty() || args[0] != "--report") {
+        double hours = 3;
+        if (args.size() > 1 || (args.size() == 1 && !ParseHours(args[0].c_str(), hours))) return Usage();
+        return PrintIdle(hours);
     }
-    std::printf("stage  opened after (minutes)\n");
-    for (int s = 0; s < 30; ++s) {
-        if (openedAt[s] < 0) {
-            std::printf("%5d  not yet\n", s + 1);
+    if (args.size() < 2) return Usage();
+    const std::string folder = args[1];
+    double hours = 24;
+    std::string baseline;
+    for (size_t i = 2; i < args.size(); i += 2) {
+        if (i + 1 >= args.size()) return Usage();
+        if (args[i] == "--hours") {
+            if (!ParseHours(args[i + 1].c_str(), hours)) return Usage();
+        } else if (args[i] == "--baseline") {
+            baseline = args[i + 1];
         } else {
-            std::printf("%5d  %.1f\n", s + 1, openedAt[s]);
+            return Usage();
         }
     }
-    CoffeeFactoryLoader::Reset();
-    std::filesystem::remove_all(folder);
-    return 0;
+    return Report(folder, hours, baseline);
 }
