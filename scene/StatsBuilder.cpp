@@ -66,9 +66,9 @@ void StatsBuilder::Build(GameObject& canvas, GameObject& settingsPanel, float en
     auto& closeButton = close.AddComponent<engine::Button>();
     for (int i = 0; i < StatsPanel::RowCount; ++i) {
         GameObject& row = UiFactory::Object(box, Rows[i].name, Top, {0, -250 - 105.0f * static_cast<float>(i)}, {740, 95});
-        Label(row, "Caption", Rows[i].caption, 48, Palette::DarkGrey, {0, 0.5f}, {220, 0}, {440, 90}, TextAnchor::MiddleLeft);
+        Label(row, "Caption", Rows[i].caption, 44, Palette::DarkGrey, {0, 0.5f}, {240, 0}, {480, 90}, TextAnchor::MiddleLeft);
         panel.values[static_cast<size_t>(i)] =
-            &Label(row, "Value", "", 52, Palette::Espresso, {1, 0.5f}, {-160, 0}, {320, 90}, TextAnchor::MiddleRight);
+            &Label(row, "Value", "", 52, Palette::Espresso, {1, 0.5f}, {-130, 0}, {260, 90}, TextAnchor::MiddleRight);
     }
     auto& done = WideButton(box, "Done", "CLOSE", Palette::Espresso, -1170);
     window.SetActive(false);

@@ -57,13 +57,14 @@ uint64_t PlayStats::ReadCount(const std::string& key, uint64_t most) {
     return value;
 }
 
-double PlayStats::ReadAmount(const std::string& key) {
+double PlayStats::ReadAmount(const std::string& key, double most) {
     std::string text;
     if (!StoredText(key, text)) return 0;
     double value = 0;
     const char* end = text.data() + text.size();
     const auto r = std::from_chars(text.data(), end, value);
-    if (text.empty() || r.ec != std::errc() || r.ptr != end || !std::isfinite(value) || value < 0) {
+    if (text.empty() || r.ec != std::errc() || r.ptr != end || !std::isfinite(value) || value < 0 ||
+        value > most) {
         LogBad(key, text, "an amount");
         return 0;
     }
@@ -71,8 +72,8 @@ double PlayStats::ReadAmount(const std::string& key) {
 }
 
 void PlayStats::Awake() {
-    // A play time beyond what a double counts in whole seconds was never ours.
-    _playTime = static_cast<double>(ReadCount(PlayTimeKey, uint64_t{1} << 53));
+    // A play time beyond what a double counts to the second was never ours.
+    _playTime = ReadAmount(PlayTimeKey, 0x1p53);
     _savedSeconds = static_cast<int64_t>(_playTime);
     _cupsServed = ReadCount(CupsServedKey);
     _moneyEarned = ReadAmount(MoneyEarnedKey);
@@ -115,7 +116,8 @@ void PlayStats::OnDestroy() {
 void PlayStats::Update() {
     if (_focused && !_paused) {
         _playTime += engine::Time::unscaledDeltaTime();
-        // Whole seconds: the store is not made dirty every frame for a fraction.
+        // Once a second, not every frame: the store's timed save need not run for a fraction.
+        // Focus loss, pause and quit write the exact figure.
         if (static_cast<int64_t>(_playTime) != _savedSeconds) SavePlayTime();
     }
     CheckHighs();
@@ -133,10 +135,8 @@ void PlayStats::OnApplicationPause(bool paused) {
 }
 
 void PlayStats::SavePlayTime() {
-    const auto seconds = static_cast<int64_t>(_playTime);
-    if (seconds == _savedSeconds && engine::KeyValueStore::Current().HasKey(PlayTimeKey)) return;
-    _savedSeconds = seconds;
-    WriteCount(PlayTimeKey, static_cast<uint64_t>(seconds));
+    _savedSeconds = static_cast<int64_t>(_playTime);
+    WriteAmount(PlayTimeKey, _playTime);
 }
 
 void PlayStats::CheckHighs() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cfloat>
 #include <cstdint>
 #include <string>
 
@@ -14,7 +15,7 @@
 // crash costs no more of them than of the money. Counting never changes what the game does.
 class PlayStats : public engine::ComponentOf<PlayStats>, public engine::IDumpFields {
 public:
-    static constexpr const char* PlayTimeKey = "Stats.PlayTime";   // whole seconds
+    static constexpr const char* PlayTimeKey = "Stats.PlayTime";   // seconds
     static constexpr const char* CupsServedKey = "Stats.CupsServed";
     static constexpr const char* MoneyEarnedKey = "Stats.MoneyEarned";
     static constexpr const char* UpgradesBoughtKey = "Stats.UpgradesBought";
@@ -51,8 +52,8 @@ public:
 
     // A stored count: decimal digits only, at most `most`. Anything else reads as 0 with one log line.
     static uint64_t ReadCount(const std::string& key, uint64_t most = UINT64_MAX);
-    // A stored amount: a finite number, 0 or more. Anything else reads as 0 with one log line.
-    static double ReadAmount(const std::string& key);
+    // A stored amount: a finite number from 0 to `most`. Anything else reads as 0 with one log line.
+    static double ReadAmount(const std::string& key, double most = DBL_MAX);
 
 private:
     void OnCupMovingStarted(ResourceTypes stage);
@@ -76,7 +77,7 @@ private:
 
     bool _focused = true;
     bool _paused = false;
-    int64_t _savedSeconds = 0;   // the play time's whole seconds last written
+    int64_t _savedSeconds = 0;   // the whole seconds of the play time last written
     double _lastMoney = 0;
     engine::AdSdk* _sdk = nullptr;
     engine::Signal<const std::string&, const engine::AdReward&, const engine::AdInfo&>::Id _rewardId = 0;
