@@ -176,6 +176,7 @@ TEST_F(KillTest, AnUpgradeAndItsPriceSurviveAKillJustAfterIt) {
 
     EXPECT_EQ(Machine(0)["revenueLevel"], 2);
     EXPECT_EQ(moneyLessEarned(), afterPrice);
+    EXPECT_EQ(NextStartPrefs()["Stats.UpgradesBought"], "1") << "the statistics keep up with the factory";
     EXPECT_FALSE(fs::exists(data + "/CoffeeFactory.tmp"));
 }
 
@@ -219,6 +220,9 @@ TEST_F(KillTest, AMinuteOfPlayKilledLosesOnlyTheLastSeconds) {
     auto prefs = NextStartPrefs();
     EXPECT_EQ(std::stod(prefs["TotallyEarned"]), *last);
     EXPECT_GT(std::stod(prefs["Money"]), 0.0);
+    // The play time is saved with the rest: behind by no more than the money.
+    ASSERT_TRUE(prefs.count("Stats.PlayTime"));
+    EXPECT_GT(std::stod(prefs["Stats.PlayTime"]), killedAt - 5.0 - slack);
     for (const auto& e : fs::directory_iterator(data))
         EXPECT_EQ(e.path().filename().string().find("damaged"), std::string::npos) << e.path();
 }
