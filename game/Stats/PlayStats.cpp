@@ -104,6 +104,8 @@ void PlayStats::Start() {
 }
 
 void PlayStats::OnDestroy() {
+    // A scene torn down without a focus loss first keeps its last fraction of a second too.
+    SavePlayTime();
     Events::CupMovingStarted.Unsubscribe(this, &PlayStats::OnCupMovingStarted);
     Events::UpgradeBought.Unsubscribe(this, &PlayStats::OnUpgradeBought);
     Events::MoneyChanged.Unsubscribe(this, &PlayStats::OnMoneyChanged);
