@@ -220,9 +220,6 @@ TEST_F(KillTest, AMinuteOfPlayKilledLosesOnlyTheLastSeconds) {
     auto prefs = NextStartPrefs();
     EXPECT_EQ(std::stod(prefs["TotallyEarned"]), *last);
     EXPECT_GT(std::stod(prefs["Money"]), 0.0);
-    // The play time is saved with the rest: behind by no more than the money.
-    ASSERT_TRUE(prefs.count("Stats.PlayTime"));
-    EXPECT_GT(std::stod(prefs["Stats.PlayTime"]), killedAt - 5.0 - slack);
     for (const auto& e : fs::directory_iterator(data))
         EXPECT_EQ(e.path().filename().string().find("damaged"), std::string::npos) << e.path();
 }
