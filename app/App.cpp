@@ -14,6 +14,8 @@
 #include <stdexcept>
 #include <thread>
 
+#include "app/BackupCommand.h"
+#include "app/Backups.h"
 #include "app/FrameDriver.h"
 #include "app/InputPlayer.h"
 #include "app/ProcessStart.h"
@@ -74,7 +76,8 @@ bool CanWrite(const std::string& path, std::string& reason) {
 }
 
 // The factory file must be a file the game can read and write: a folder in its place, or a file
-// it may not write, would give a run with no stage open whose upgrades are never saved.
+// it may not write, would give a run with no stage open whose upgrades are never saved. The same
+// holds for the store's file, checked by the store itself (after the backup, which this guards).
 bool CanUseFactoryFile(const std::string& path, std::string& reason) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
@@ -121,6 +124,12 @@ int App::Run() {
     if (options_.help) {
         std::fputs(UsageText().c_str(), stdout);
         return 0;
+    }
+    if (options_.listBackups || options_.restoreBackup) {
+        const std::string folder = options_.dataDir.empty() ? engine::HostServices::DefaultDataFolder() : options_.dataDir;
+        if (options_.listBackups) return BackupCommand::List(folder);
+        const int64_t now = options_.clockTicks ? *options_.clockTicks : engine::Clock::Current().NowLocalTicks();
+        return BackupCommand::Restore(folder, *options_.restoreBackup, now);
     }
     if (int rc = CheckStart(); rc != 0) return rc;
     if (int rc = Setup(); rc != 0 || options_.dumpPrefs) return rc;
@@ -206,9 +215,25 @@ int App::Setup() {
     engine::HostServices::SetDataFolder(folder);
     windowFile_ = folder + "/window.json";
     factoryFile_ = factoryFile;
+    // A script that moves the clock needs a clock that can be moved: without --clock it starts at
+    // the machine's time. Either way it then follows game time.
+    if (options_.clockTicks || InputPlayer::MovesClock(script_)) {
+        const engine::SystemClock system;
+        const int64_t start = options_.clockTicks ? *options_.clockTicks : system.NowLocalTicks();
+        auto clock = std::make_shared<engine::ManualClock>(start, system.UtcOffsetSeconds());
+        manualClock_ = clock.get();
+        previousClock_ = engine::Clock::Install(std::move(clock));
+        clockInstalled_ = true;
+    }
+    // Before anything is written: the backup holds the saves as the last run left them. A dump of
+    // the store is no start, and would push the starts' backups out.
+    // A store the game cannot open is a start-up error below, which must leave the folder as it was.
+    if (std::string ignored; !options_.dumpPrefs && CanUseFactoryFile(folder + "/prefs.sqlite", ignored))
+        Backups(folder).BackUpAtStart(engine::Clock::Current().NowLocalTicks());
     std::shared_ptr<engine::KeyValueStore> store;
     try {
-        store = std::make_shared<engine::KeyValueStore>(folder + "/prefs.sqlite");
+        store = std::make_shared<engine::KeyValueStore>(
+            folder + "/prefs.sqlite", [folder](const std::string& path) { return Backups(folder).RecoverStore(path); });
     } catch (const std::exception& e) {
         Fail(e.what());
         return 1;
@@ -222,16 +247,6 @@ int App::Setup() {
         return 0;
     }
 
-    // A script that moves the clock needs a clock that can be moved: without --clock it starts at
-    // the machine's time. Either way it then follows game time.
-    if (options_.clockTicks || InputPlayer::MovesClock(script_)) {
-        const engine::SystemClock system;
-        const int64_t start = options_.clockTicks ? *options_.clockTicks : system.NowLocalTicks();
-        auto clock = std::make_shared<engine::ManualClock>(start, system.UtcOffsetSeconds());
-        manualClock_ = clock.get();
-        previousClock_ = engine::Clock::Install(std::move(clock));
-        clockInstalled_ = true;
-    }
     uint64_t seed = options_.seed ? *options_.seed
                                   : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     engine::Random::Current().Seed(seed);
@@ -249,11 +264,14 @@ int App::Setup() {
     }
     http_ = std::make_unique<HttpService>(options_.servicesUrl);
     scene_ = std::make_unique<engine::Scene>();
+    scene_->AddIoPoll([this] {
+        http_->Poll();
+        if (httpSettles_) http_->Settle();
+    });
     InstallAdNetwork(seed);
-    scene_->AddIoPoll([http = http_.get()] { http->Poll(); });
     scene::GameSceneOptions sceneOptions;
-    sceneOptions.floorBottom = platform::AdBanner::ReservedHeight();
     sceneOptions.servicesUrl = options_.servicesUrl;
+    sceneOptions.floorBottom = platform::AdBanner::ReservedHeight();
     sceneOptions.assetDir = AssetDir();
     sceneOptions.factoryFile = factoryFile_;
     // The two files agree after every upgrade and unlock, whenever the game is killed.
@@ -261,6 +279,7 @@ int App::Setup() {
         engine::KeyValueStore::Current().Save();
         autoSave_.Saved();
     };
+    sceneOptions.recoverFactory = [folder](const std::string& file) { return Backups(folder).RecoverFactory(file); };
     try {
         scene::BuildGameScene(*scene_, sceneOptions);
     } catch (const std::exception& e) {
@@ -341,6 +360,8 @@ int App::Loop() {
     engine::Scene& scene = *scene_;
     // Automation runs step fixed frames; a played window follows the real clock.
     const bool fixedSteps = !backend_->HasWindow() || options_.frames.has_value() || player_;
+    // A stepped run waits for the network too, so it plays out the same on every machine.
+    httpSettles_ = fixedSteps;
     // A headless replay without --frames ends once its input has played out.
     const bool stopWhenPlayed = !backend_->HasWindow() && !options_.frames && player_;
     auto last = std::chrono::steady_clock::now();

@@ -85,6 +85,7 @@ private:
     std::string windowFile_;
     std::string factoryFile_;
     std::unique_ptr<HttpService> http_;   // outlives the scene: components may cancel requests
+    bool httpSettles_ = false;            // the frames are stepped: each frame waits for its requests
     std::unique_ptr<engine::Scene> scene_;
     std::unique_ptr<FrameDriver> driver_;
     std::unique_ptr<InputPlayer> player_;

@@ -41,4 +41,11 @@ void HttpService::Poll() {
     client_->Poll();
 }
 
+void HttpService::Settle() {
+    while (client_->InFlight() > 0) {
+        client_->WaitForActivity(10);
+        client_->Poll();
+    }
+}
+
 }  // namespace app

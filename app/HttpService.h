@@ -27,6 +27,10 @@ public:
 
     // The frame's I/O phase.
     void Poll();
+    // Waits (up to each request's own time limits) until no request is in flight, running the
+    // completions. Runs whose frames are stepped call it after every Poll, so each answer arrives
+    // in the frame after its request was sent, however fast the server or the machine.
+    void Settle();
 
 private:
     std::shared_ptr<platform::CurlHttpClient> client_;

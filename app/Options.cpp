@@ -101,6 +101,15 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             ok = flag(o.headless);
         } else if (name == "--dump-prefs") {
             ok = flag(o.dumpPrefs);
+        } else if (name == "--list-backups") {
+            ok = flag(o.listBackups);
+        } else if (name == "--restore-backup") {
+            ok = valued("a backup number from --list-backups (1 is the newest)", [&](const std::string& v) {
+                int64_t n = 0;
+                if (!ParseUnsigned(v, n) || n < 1) return false;
+                o.restoreBackup = n;
+                return true;
+            });
         } else if (name == "--help" || name == "-h") {
             ok = flag(o.help);
         } else if (name == "--frames") {
@@ -156,6 +165,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
         }
         if (!ok) return false;
     }
+    if (o.listBackups && o.restoreBackup) {
+        error = "--list-backups and --restore-backup cannot be given together";
+        return false;
+    }
     out = std::move(o);
     return true;
 }
@@ -177,6 +190,10 @@ std::string UsageText() {
            "                          or ~/.local/share/crema-works)\n"
            "  --seed N                seed of the random numbers\n"
            "  --dump-prefs            print the stored preferences and exit\n"
+           "  --list-backups          list the backups of the saves (one per start, newest\n"
+           "                          first) and exit\n"
+           "  --restore-backup N      put backup N of --list-backups back in place (the\n"
+           "                          saves before it become a new backup) and exit\n"
            "  --clock YYYY-MM-DDTHH:MM:SS\n"
            "                          start the local clock at this time; it then moves\n"
            "                          with game time\n"

@@ -16,6 +16,8 @@ struct Options {
     std::string dataDir;                  // --data-dir DIR; empty means the default data folder
     std::optional<uint64_t> seed;         // --seed N
     bool dumpPrefs = false;               // --dump-prefs
+    bool listBackups = false;             // --list-backups
+    std::optional<int64_t> restoreBackup; // --restore-backup N: the N of --list-backups (from 1)
     bool help = false;                    // --help
     std::optional<int64_t> clockTicks;    // --clock YYYY-MM-DDTHH:MM:SS, as local ticks
     std::string input;                    // --input FILE

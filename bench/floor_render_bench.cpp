@@ -1,8 +1,10 @@
 // The full floor drawn by the SDL back end: all 30 stages open at level 20, the floor scrolled
 // from top to bottom, one frame = scene step + draw list + present (+ one pixel read back, so the
 // GL work is inside the timer). Pick the renderer with SDL_RENDER_DRIVER; run under a display:
-//   xvfb-run -a build/bench/floor_render_bench [FRAMES] [banner]
-// With "banner" the simulated advert network's banner shows at the bottom, as in the game.
+//   xvfb-run -a build/bench/floor_render_bench [FRAMES] [banner|promo]
+// With "banner" the simulated advert network's banner shows at the bottom, as in the game. With
+// "promo" the level-up pop-up is open over the floor and its cross-promotion window plays the
+// build's promotional clip.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -24,6 +26,12 @@
 #include "engine/ui/CameraProjection.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiRenderer.h"
+#include "engine/video/VideoDecoder.h"
+#include "engine/video/VideoPlayer.h"
+#include "engine/video/VideoSource.h"
+#include "game/Controllers/Game/Events.h"
+#include "game/MarrowbyMore/Scripts/Shell/MarrowbyMore.h"
+#include "platform/FfmpegVideoSource.h"
 #include "platform/AdBanner.h"
 #include "platform/SdlBackend.h"
 #include "platform/SimulatedAdNetwork.h"
@@ -32,6 +40,8 @@
 int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::max(2, std::atoi(argv[1])) : 900;
     const bool banner = argc > 2 && std::string(argv[2]) == "banner";
+    const bool promo = argc > 2 && std::string(argv[2]) == "promo";
+    engine::VideoSource::Install(std::make_shared<platform::FfmpegVideoSource>());
     bench::TempFolder folder("crema-floor-render");
     std::ofstream(folder.Path() / "CoffeeFactory") << bench::OpenFactoryText(20);
     engine::HostServices::SetDataFolder(folder.Path().string());
@@ -82,6 +92,24 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "the banner did not show\n");
             return 1;
         }
+        if (promo) {
+            // What a played advert leaves on the screen: the pop-up open, the window showing the clip.
+            Events::ShowWidget_Call(WidgetType::LevelUp, -1);
+            for (int i = 0; i < 30; ++i) scene.Step(1.0f / 60);
+            auto* widget = MarrowbyGames::CrossPromo::MarrowbyMore::Instance();
+            if (!widget) {
+                std::fprintf(stderr, "no cross-promotion window\n");
+                return 1;
+            }
+            widget->VideoPlayerWindow->SetActive(true);
+            widget->CrossPromoPlayer->url = CREMA_PROMO_CLIP;
+            widget->CrossPromoPlayer->Play();
+            if (!widget->CrossPromoPlayer->isPlaying()) {
+                std::fprintf(stderr, "the promotional clip does not play\n");
+                return 1;
+            }
+            for (int i = 0; i < 30; ++i) scene.Step(1.0f / 60);
+        }
         times.reserve(frames);
         for (int i = 0; i < frames; ++i) {
             scroll->SetVerticalNormalizedPosition(1.0f - static_cast<float>(i) / static_cast<float>(frames - 1));
@@ -94,7 +122,7 @@ int main(int argc, char** argv) {
     std::sort(times.begin(), times.end());
     const double median = times[times.size() / 2];
     std::printf("driver: %s, %d frames scrolled top to bottom%s\n", backend.RenderDriverName().c_str(), frames,
-                banner ? ", banner shown" : "");
+                banner ? ", banner shown" : promo ? ", promotional video playing" : "");
     std::printf("median: %.2f ms (%.0f fps)\n", median, 1000.0 / median);
     std::printf("p95:    %.2f ms\n", times[times.size() * 95 / 100]);
     std::printf("worst:  %.2f ms\n", times.back());

@@ -29,6 +29,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
         CoffeeFactoryLoader::SetPath(options.factoryFile);
     }
     CoffeeFactoryLoader::SetSavedListener(options.onFactorySaved);
+    CoffeeFactoryLoader::SetRecovery(options.recoverFactory);
     Templates::RegisterAll();
     GameDumpFields::Install();
     const auto& table = StageTable();
@@ -66,9 +67,12 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     BoostBarBuilder::Build(root, barBottom);
     engine::GameObject& hud = HudBuilder::Build(root);
     AdsBuilder::Build(scene, hud, options.servicesUrl);
-    WidgetsBuilder::Build(root);
+    WidgetsBuilder::Build(root, options.servicesUrl);
 }
 
-void DetachGameScene() { CoffeeFactoryLoader::SetSavedListener(nullptr); }
+void DetachGameScene() {
+    CoffeeFactoryLoader::SetSavedListener(nullptr);
+    CoffeeFactoryLoader::SetRecovery(nullptr);
+}
 
 }  // namespace scene

@@ -14,6 +14,9 @@ struct GameSceneOptions {
     std::string factoryFile;
     // Called after every successful write of the factory file (the host saves the store then).
     std::function<void()> onFactorySaved;
+    // Called when the factory file does not parse, once it is set aside: may put a backup in its
+    // place and returns the backup's name, or "" (see CoffeeFactoryLoader::SetRecovery).
+    std::function<std::string(const std::string& file)> recoverFactory;
     // Canvas units the floor leaves free at the bottom: the advert banner's strip and the screen's
     // safe area, so no control of the floor ever sits under the banner.
     float floorBottom = 0;
@@ -24,8 +27,8 @@ struct GameSceneOptions {
 
 // Builds the game's scene: the game controller at the root with the HUD and the factory floor.
 void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options);
-// Drops what BuildGameScene handed to the game beyond the scene (the save listener), before its
-// owner goes.
+// Drops what BuildGameScene handed to the game beyond the scene (the save listener and the
+// recovery), before its owner goes.
 void DetachGameScene();
 
 }  // namespace scene

@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "game/MarrowbyMore/Scripts/Shell/MarrowbyMore.h"
 #include "game/UI/BonusCupWidget.h"
 #include "game/UI/Buttons/BonusCupForAdsButton.h"
 #include "game/UI/Buttons/BonusCupStandartButton.h"
@@ -19,6 +18,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Scene.h"
 #include "scene/Palette.h"
+#include "scene/PromoWindowBuilder.h"
 #include "scene/UiFactory.h"
 
 namespace scene {
@@ -103,7 +103,7 @@ void RewardButtons(GameObject& panel) {
     ads.gameObject().Find("Caption")->template GetComponent<engine::Text>()->SetText("WATCH AD x" + std::to_string(ads.multiplier));
 }
 
-void LevelUpPanel(GameObject& controller) {
+void LevelUpPanel(GameObject& controller, const std::string& servicesUrl) {
     auto& widget = WidgetObject<LevelUpWidget>(controller, WidgetType::LevelUp);
     GameObject& panel = Panel(WidgetType::LevelUp, widget);
     GameObject& star = UiFactory::Object(panel, "Star", Centre, {0, 340}, {220, 220});
@@ -114,6 +114,7 @@ void LevelUpPanel(GameObject& controller) {
     level.AddComponent<LevelNumber>();
     Label(panel, "Hint", "Your reward for the new level", {0, -60}, 44, Palette::DarkGrey);
     RewardButtons<MoneyForLevelUpButton, MoneyForLevelUpAdsButton>(panel);
+    PromoWindowBuilder::Build(widget.gameObject(), servicesUrl);
 }
 
 GameObject& Window(GameObject& panel, const char* name, const char* picture, const char* text) {
@@ -155,16 +156,12 @@ void StageUnlockPanel(GameObject& controller) {
 
 }  // namespace
 
-GameObject& WidgetsBuilder::Build(GameObject& canvas) {
-    // Nothing to show yet: an empty place for the video of another game.
-    GameObject& promo = UiFactory::Object(canvas, "MarrowbyMore", {0, 0}, {170, BottomStrip + 170}, {300, 300});
-    promo.AddComponent<MarrowbyMore>();
-
+GameObject& WidgetsBuilder::Build(GameObject& canvas, const std::string& servicesUrl) {
     GameObject& widgets = UiFactory::Fill(canvas, "Widgets");
     widgets.transform().SetOffsetMin({0, BottomStrip});
     // The widgets stand active until the controller has registered them; its Idle state hides
     // them before the first frame is drawn.
-    LevelUpPanel(widgets);
+    LevelUpPanel(widgets, servicesUrl);
     StageUnlockPanel(widgets);
     BonusCupPanel(widgets);
     auto& animator = widgets.AddComponent<engine::Animator>();

@@ -42,7 +42,7 @@ if ((sanitize)); then
 fi
 
 if ((release)); then
-    cmake -S "$root" -B "$root/build-release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCREMA_WERROR=ON >/dev/null
+    cmake -S "$root" -B "$root/build-release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCREMA_BENCH=OFF -DCREMA_WERROR=ON >/dev/null
     cmake --build "$root/build-release" -j"$jobs"
     run_ctest "$root/build-release"
 fi

@@ -129,6 +129,7 @@ struct KeyValueStore::Impl {
     std::set<std::string, std::less<>> unreadable;
     // Keys already logged as read with another type, so a value read every frame logs once.
     mutable std::set<std::string, std::less<>> warned;
+    bool quiet = false;   // a check of another file: its bad keys are not this run's to log
 
     sqlite3* db = nullptr;
     sqlite3_stmt* upsert = nullptr;
@@ -232,7 +233,8 @@ std::optional<OpenFailure> KeyValueStore::Impl::TryOpen(const std::string& path)
             }
             if (!bad.empty()) {
                 // One bad value is no damaged database: the key reads as its default.
-                Log::Error("KeyValueStore: \"" + OneLine(k) + "\" in \"" + path + "\" cannot be read (" + bad +
+                if (!quiet)
+                    Log::Error("KeyValueStore: \"" + OneLine(k) + "\" in \"" + path + "\" cannot be read (" + bad +
                            "); it reads as its default");
                 unreadable.insert(std::move(k));
             }
@@ -294,7 +296,10 @@ void EnsureWritableFolder(const std::string& path) {
 
 KeyValueStore::KeyValueStore() : impl_(std::make_unique<Impl>()) {}
 
-KeyValueStore::KeyValueStore(std::string path) : impl_(std::make_unique<Impl>()), path_(std::move(path)) {
+KeyValueStore::KeyValueStore(std::string path) : KeyValueStore(std::move(path), nullptr) {}
+
+KeyValueStore::KeyValueStore(std::string path, Recovery recovery)
+    : impl_(std::make_unique<Impl>()), path_(std::move(path)) {
     EnsureWritableFolder(path_);
     // SQLite quietly opens a file it may not write read-only; that is the user's setting, not
     // damage, and setting the file aside would lose the progress in it.
@@ -316,11 +321,84 @@ KeyValueStore::KeyValueStore(std::string path) : impl_(std::make_unique<Impl>())
         if (fs::exists(path_ + suffix, ec)) fs::rename(path_ + suffix, aside + suffix, ec);
     }
     fs::remove(path_ + "-shm", ec);
-    Log::Error("KeyValueStore: damaged database \"" + path_ + "\" (" + failure->reason + ") moved to \"" + aside +
-               "\"; starting a fresh store");
+    const std::string moved =
+        "KeyValueStore: damaged database \"" + path_ + "\" (" + failure->reason + ") moved to \"" + aside + "\"";
+
+    const std::string from = recovery ? recovery(path_) : std::string();
+    if (!from.empty()) {
+        std::optional<OpenFailure> restored = impl_->TryOpen(path_);
+        if (!restored) {
+            Log::Error(moved + "; starting from " + from);
+            return;
+        }
+        // The recovery checked the copy; one that fails now is no better than none.
+        Log::Error("KeyValueStore: the copy of " + from + " does not open (" + restored->reason + ")");
+        fs::remove(path_, ec);
+        fs::remove(path_ + "-journal", ec);
+    }
+    Log::Error(moved + "; starting a fresh store");
 
     if (std::optional<OpenFailure> again = impl_->TryOpen(path_))
         throw std::runtime_error("KeyValueStore: cannot create \"" + path_ + "\": " + again->reason);
+}
+
+void KeyValueStore::BackUp(const std::string& from, const std::string& to) {
+    sqlite3* source = nullptr;
+    sqlite3* target = nullptr;
+    std::string error;
+    std::error_code ec;
+    fs::remove(to, ec);
+    // Read-write, as the store opens it: a hot journal is rolled back, not copied as it lies.
+    int rc = sqlite3_open_v2(from.c_str(), &source, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close_v2(source);
+        source = nullptr;
+        rc = sqlite3_open_v2(from.c_str(), &source, SQLITE_OPEN_READONLY, nullptr);
+    }
+    if (rc != SQLITE_OK) {
+        error = source ? sqlite3_errmsg(source) : sqlite3_errstr(rc);
+    } else {
+        sqlite3_busy_timeout(source, 2000);
+        rc = sqlite3_open_v2(to.c_str(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        if (rc != SQLITE_OK) {
+            error = target ? sqlite3_errmsg(target) : sqlite3_errstr(rc);
+        } else if (sqlite3_exec(target, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            error = sqlite3_errmsg(target);
+        } else if (sqlite3_backup* backup = sqlite3_backup_init(target, "main", source, "main"); !backup) {
+            error = sqlite3_errmsg(target);
+        } else {
+            rc = sqlite3_backup_step(backup, -1);
+            const int finished = sqlite3_backup_finish(backup);
+            if (rc != SQLITE_DONE) error = sqlite3_errstr(rc);
+            else if (finished != SQLITE_OK) error = sqlite3_errmsg(target);
+        }
+    }
+    sqlite3_close_v2(target);
+    sqlite3_close_v2(source);
+    if (!error.empty()) {
+        fs::remove(to, ec);
+        fs::remove(to + "-journal", ec);
+        throw std::runtime_error("KeyValueStore: cannot back up \"" + from + "\": " + OneLine(error));
+    }
+}
+
+bool KeyValueStore::Loads(const std::string& path, std::string& reason) {
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec)) {
+        reason = "missing";
+        return false;
+    }
+    if (access(path.c_str(), R_OK | W_OK) != 0) {
+        reason = std::strerror(errno);
+        return false;
+    }
+    Impl check;
+    check.quiet = true;
+    if (std::optional<OpenFailure> failure = check.TryOpen(path)) {
+        reason = failure->reason;
+        return false;
+    }
+    return true;
 }
 
 KeyValueStore::~KeyValueStore() = default;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -31,6 +32,11 @@ public:
     // Throws std::runtime_error naming the file and the reason when the folder cannot be written, or
     // when the file exists but cannot be opened for another reason (permissions, a full disk, a lock).
     explicit KeyValueStore(std::string path);
+    // The host's way back from damage: called once the damaged file has been set aside, it may put a
+    // good database at the path (a backup) and returns a name for the log line, or "" to start a
+    // fresh store.
+    using Recovery = std::function<std::string(const std::string& path)>;
+    KeyValueStore(std::string path, Recovery recovery);
     ~KeyValueStore();
     KeyValueStore(const KeyValueStore&) = delete;
     KeyValueStore& operator=(const KeyValueStore&) = delete;
@@ -52,6 +58,14 @@ public:
     // Every key, sorted by key.
     std::vector<Entry> Entries() const;
     const std::string& Path() const { return path_; }
+
+    // Copies the database at from into a new file at to through SQLite's online backup, so a
+    // journal left by a crash is rolled back rather than copied. Throws std::runtime_error naming the
+    // reason (a file that is not a database among them); to is then removed.
+    static void BackUp(const std::string& from, const std::string& to);
+    // Whether the file opens as the constructor would open it, without setting anything aside and
+    // without logging; reason says why not.
+    static bool Loads(const std::string& path, std::string& reason);
 
     // Engine services: the installed store (an in-memory one unless replaced).
     static KeyValueStore& Current();

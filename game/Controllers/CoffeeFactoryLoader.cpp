@@ -23,6 +23,7 @@ using Assets::Scripts::Model::CoffeeMachineState;
 std::shared_ptr<CoffeeFactory> CoffeeFactoryLoader::coffeeFactory;
 std::string CoffeeFactoryLoader::path;
 std::function<void()> CoffeeFactoryLoader::savedListener;
+std::function<std::string(const std::string&)> CoffeeFactoryLoader::recovery;
 
 namespace {
 
@@ -60,6 +61,20 @@ std::string ErrnoText(const std::string& what, const std::string& file) {
     return what + " " + file + ": " + std::strerror(errno);
 }
 
+// Reads the rest of the file; false with errno set on failure.
+bool ReadAll(int fd, std::string& text) {
+    char buffer[4096];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (got == 0) return true;
+        text.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
 bool WriteAll(int fd, std::string_view text) {
     while (!text.empty()) {
         const ssize_t written = ::write(fd, text.data(), text.size());
@@ -77,6 +92,22 @@ bool WriteAll(int fd, std::string_view text) {
 void CoffeeFactoryLoader::SetPath(std::string filePath) { path = std::move(filePath); }
 
 void CoffeeFactoryLoader::SetSavedListener(std::function<void()> listener) { savedListener = std::move(listener); }
+
+void CoffeeFactoryLoader::SetRecovery(std::function<std::string(const std::string& file)> hook) {
+    recovery = std::move(hook);
+}
+
+bool CoffeeFactoryLoader::Parses(const std::string& text, std::string& reason) {
+    try {
+        Parse(text);
+        return true;
+    } catch (const FormatError& error) {
+        reason = error.what();
+    } catch (const nlohmann::json::exception& error) {
+        reason = error.what();
+    }
+    return false;
+}
 
 const std::string& CoffeeFactoryLoader::Path() {
     if (path.empty()) path = (std::filesystem::path(engine::HostServices::DataFolder()) / "CoffeeFactory").string();
@@ -100,17 +131,10 @@ std::shared_ptr<CoffeeFactory> CoffeeFactoryLoader::ReadFile() {
     const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0) throw std::runtime_error(ErrnoText("Cannot open factory file", file));
     std::string text;
-    char buffer[4096];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            const std::string message = ErrnoText("Cannot read factory file", file);
-            ::close(fd);
-            throw std::runtime_error(message);
-        }
-        if (got == 0) break;
-        text.append(buffer, static_cast<std::size_t>(got));
+    if (!ReadAll(fd, text)) {
+        const std::string message = ErrnoText("Cannot read factory file", file);
+        ::close(fd);
+        throw std::runtime_error(message);
     }
     ::close(fd);
 
@@ -125,11 +149,9 @@ std::shared_ptr<CoffeeFactory> CoffeeFactoryLoader::ReadFile() {
         try {
             factory = Parse(text);
         } catch (const FormatError& error) {
-            SetAside(error.what());
-            factory = CreateDefaultFactory();
+            factory = Recover(error.what());
         } catch (const nlohmann::json::exception& error) {
-            SetAside(error.what());
-            factory = CreateDefaultFactory();
+            factory = Recover(error.what());
         }
     }
     coffeeFactory = factory;
@@ -162,6 +184,7 @@ void CoffeeFactoryLoader::Reset() {
     coffeeFactory.reset();
     path.clear();
     savedListener = nullptr;
+    recovery = nullptr;
 }
 
 void CoffeeFactoryLoader::RemoveStaleTemporary() {
@@ -282,7 +305,7 @@ std::size_t CoffeeFactoryLoader::FirstIndexOf(ResourceTypes resourceType) {
     throw std::runtime_error("The factory has no record of " + ToString(resourceType));
 }
 
-void CoffeeFactoryLoader::SetAside(const std::string& reason) {
+std::string CoffeeFactoryLoader::SetAside(const std::string& reason) {
     const std::string& file = Path();
     const std::string stem = file + ".unreadable-" + std::to_string(engine::Clock::Current().NowUnixSeconds());
     std::string aside = stem;
@@ -292,8 +315,38 @@ void CoffeeFactoryLoader::SetAside(const std::string& reason) {
     if (error) {
         engine::Log::Error("Factory file " + file + " does not parse (" + reason + ") and could not be kept aside (" +
                            error.message() + "); starting from the default factory");
-        return;
+        return "";
     }
-    engine::Log::Error("Factory file " + file + " does not parse (" + reason + "); kept as " + aside +
-                       "; starting from the default factory");
+    return aside;
+}
+
+std::shared_ptr<CoffeeFactory> CoffeeFactoryLoader::Recover(const std::string& reason) {
+    const std::string aside = SetAside(reason);
+    if (aside.empty()) return CreateDefaultFactory();
+    const std::string& file = Path();
+    const std::string kept = "Factory file " + file + " does not parse (" + reason + "); kept as " + aside;
+    // Only a file moved out of the way can be replaced: the unreadable one is never overwritten.
+    const std::string from = recovery ? recovery(file) : std::string();
+    if (!from.empty()) {
+        std::string text;
+        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        const bool read = fd >= 0 && ReadAll(fd, text);
+        if (fd >= 0) ::close(fd);
+        std::string problem = read ? "" : std::strerror(errno);
+        if (read) {
+            try {
+                auto factory = Parse(text);
+                engine::Log::Error(kept + "; starting from " + from);
+                return factory;
+            } catch (const std::exception& error) {
+                problem = error.what();
+            }
+        }
+        // The hook checked its copy; one that fails now is no better than none.
+        engine::Log::Error("The copy of " + from + " does not load (" + problem + ")");
+        std::error_code ignored;
+        std::filesystem::remove(file, ignored);
+    }
+    engine::Log::Error(kept + "; starting from the default factory");
+    return CreateDefaultFactory();
 }

@@ -37,8 +37,15 @@ public:
     // The host's hook, called after every successful write of the file: it saves the key-value
     // store right then, so the money an upgrade cost and the upgrade reach the disk together.
     static void SetSavedListener(std::function<void()> listener);
+    // The host's way back from a file that does not parse: called once it has been set aside, the
+    // hook may put a good copy in its place (a backup) and returns a name for the log line, or ""
+    // to start from the default factory.
+    static void SetRecovery(std::function<std::string(const std::string& file)> recovery);
+    // Whether the text parses as a factory file; reason says why not. (ReadFile takes empty text
+    // as no file at all.)
+    static bool Parses(const std::string& text, std::string& reason);
 
-    // Tests: forget the loaded factory, the path and the listener.
+    // Tests: forget the loaded factory, the path, the listener and the recovery.
     static void Reset();
 
 private:
@@ -47,10 +54,13 @@ private:
     static std::shared_ptr<Assets::Scripts::Model::CoffeeFactory> Parse(const std::string& text);
     static std::shared_ptr<Assets::Scripts::Model::CoffeeFactory> CreateDefaultFactory();
     static std::size_t FirstIndexOf(ResourceTypes resourceType);
-    static void SetAside(const std::string& reason);
+    // Moves the file aside; returns the new name, or "" (logged) when it could not be moved.
+    static std::string SetAside(const std::string& reason);
+    static std::shared_ptr<Assets::Scripts::Model::CoffeeFactory> Recover(const std::string& reason);
 
     static void RemoveStaleTemporary();
 
     static std::string path;
     static std::function<void()> savedListener;
+    static std::function<std::string(const std::string&)> recovery;
 };

@@ -1,7 +1,9 @@
 #include "game/UI/Buttons/MoneyForLevelUpAdsButton.h"
 
 #include "game/MarrowbyMore/Scripts/Shell/MarrowbyMore.h"
+#include "game/UI/Interface.h"
 
 void MoneyForLevelUpAdsButton::AfterCredit() {
-    if (MarrowbyMore* promo = MarrowbyMore::Instance()) promo->Hide();
+    if (auto* promo = MarrowbyGames::CrossPromo::MarrowbyMore::Instance()) promo->Hide();
+    if (Interface* hud = Interface::Instance()) hud->DrawStatus();
 }

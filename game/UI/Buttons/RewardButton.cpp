@@ -14,5 +14,6 @@ void RewardButton::SetMoney(uint64_t value) {
 
 void RewardButton::GiveMoney() {
     GameController::Instance()->AddMoney(static_cast<float>(money), AddsToTotalEarned());
+    AfterCredit();
     Events::HideWidget_Call();
 }

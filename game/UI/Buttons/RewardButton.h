@@ -24,4 +24,6 @@ public:
 protected:
     // Whether the reward counts towards the total earned (and so the level bar).
     virtual bool AddsToTotalEarned() const { return true; }
+    // Runs after the payment, before the pop-up closes.
+    virtual void AfterCredit() {}
 };

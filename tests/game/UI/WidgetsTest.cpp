@@ -82,7 +82,8 @@ protected:
         bonusAds = &Reward<BonusCupForAdsButton>(bonus, "Ads");
         controller = &root.AddComponent<WidgetsController>();
         promo = &scene->CreateObject("Promo", &parent);
-        promo->AddComponent<MarrowbyMore>();
+        promoWindow = &scene->CreateObject("Window", promo);
+        promo->AddComponent<MarrowbyGames::CrossPromo::MarrowbyMore>().VideoPlayerWindow = promoWindow;
         adverts = &scene->CreateObject("Adverts", &parent).AddComponent<FakeAdverts>();
     }
 
@@ -97,6 +98,15 @@ protected:
     }
     static std::string Plus(double amount) { return "+" + DigitFormat::Short(amount); }
     bool Shown(const Widget& w) const { return w.gameObject().activeInHierarchy(); }
+    // The cross-promotion window as it stands while its video plays.
+    void PromoPlaying() {
+        promoWindow->SetActive(true);
+        MarrowbyGames::CrossPromo::MarrowbyMore::CrossPromoStatus = MarrowbyGames::CrossPromo::MarrowbyMore::CrossPromoStatusType::Playing;
+    }
+    bool PromoShown() const {
+        return promoWindow->activeSelf() && MarrowbyGames::CrossPromo::MarrowbyMore::CrossPromoStatus ==
+                                                MarrowbyGames::CrossPromo::MarrowbyMore::CrossPromoStatusType::Playing;
+    }
 
     WidgetsController* controller = nullptr;
     LevelUpWidget* levelWidget = nullptr;
@@ -106,6 +116,7 @@ protected:
     BonusCupStandartButton* bonusPlain = nullptr;
     BonusCupForAdsButton* bonusAds = nullptr;
     engine::GameObject* promo = nullptr;
+    engine::GameObject* promoWindow = nullptr;
     FakeAdverts* adverts = nullptr;
 };
 
@@ -225,6 +236,7 @@ TEST_F(WidgetsTest, PlainRewardsPayAtOnceAndCloseOnlyBonusCupRewardsCountTowards
 
 TEST_F(WidgetsTest, AnAdvertRewardPaysOnlyWhenTheAdvertSaysItWasEarned) {
     StartAt(3, 300, 10);
+    PromoPlaying();
     Controller().RewardedLoaded = true;
     struct Row {
         WidgetType type;
@@ -266,18 +278,21 @@ TEST_F(WidgetsTest, AnAdvertRewardPaysOnlyWhenTheAdvertSaysItWasEarned) {
     }
     EXPECT_EQ(adverts->requests, 4);
     // Only the level-up advert reward takes the cross-promotion video away.
-    EXPECT_FALSE(promo->activeSelf());
+    EXPECT_FALSE(PromoShown());
+    EXPECT_FALSE(promoWindow->activeSelf());
+    EXPECT_TRUE(promo->activeSelf()) << "the widget itself stays, to be launched again";
 }
 
 TEST_F(WidgetsTest, TheCrossPromotionStaysForABonusCupAdvertReward) {
     StartAt(3);
+    PromoPlaying();
     Controller().RewardedLoaded = true;
     adverts->answer = true;
     Events::ShowWidget_Call(WidgetType::BonusCup, 0);
     bonusAds->GiveMoney();
     Frames(2);
     EXPECT_EQ(State(), "Idle");
-    EXPECT_TRUE(promo->activeSelf());
+    EXPECT_TRUE(PromoShown());
 }
 
 TEST_F(WidgetsTest, AdvertButtonsFollowAvailabilityEvenWhileHidden) {

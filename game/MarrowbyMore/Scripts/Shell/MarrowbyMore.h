@@ -1,19 +1,64 @@
 #pragma once
+#include <string>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
+#include "engine/ui/IDumpFields.h"
+#include "game/MarrowbyMore/Scripts/Core/CrossPromoClasses.h"
+#include "game/MarrowbyMore/Scripts/Core/CrossPromoEnums.h"
 
-// The cross-promotion widget on the screen. For now it only knows how to get out of the way: the
-// level-up reward hides it.
-class MarrowbyMore : public engine::ComponentOf<MarrowbyMore> {
+namespace engine {
+class Text;
+class VideoPlayer;
+}  // namespace engine
+
+namespace MarrowbyGames::CrossPromo {
+
+// The cross-promotion window: asks the server for a video advert of another game, downloads the
+// video once into the data folder, plays it with the game's title and button label, and opens the
+// game's store page on a click. Without a server address it stays quiet.
+class MarrowbyMore : public engine::ComponentOf<MarrowbyMore>, public engine::IDumpFields {
 public:
+    using CrossPromoStatusType = Core::CrossPromoEnums::CrossPromoStatus;
+
+    // Scene configuration.
+    engine::Handle<engine::VideoPlayer> CrossPromoPlayer;
+    engine::Handle<engine::GameObject> VideoPlayerWindow;   // shown only while playing
+    engine::Handle<engine::Text> GameTitle;
+    engine::Handle<engine::Text> ButtonTitle;
+    std::string ServerAdress;        // http://host of the cross-promotion server; empty: the widget stays quiet
+    std::string GeoLocationAdress;   // base of the geolocation service; empty: the fallback location
+
+    static CrossPromoStatusType CrossPromoStatus;
+    // The advert last received; empty at first.
+    static Core::CrossPromoClasses::AdPreset CurrentAd;
     // The first widget created; null when the scene has none.
     static MarrowbyMore* Instance();
 
     void Awake() override;
+    void OnEnable() override;
     void OnDestroy() override;
 
+    void Launch();
+    void Play();
     void Hide();
+    void Click();
+    // Starts the watcher that tries again 5 seconds after the widget went Offline; once.
+    void CheckOfflineStatus();
+
+    // The cache's path for the current advert's video; empty when its name is not safe.
+    static std::string CachedVideoPath();
+
+    void AddDumpFields(nlohmann::json& entry) const override;
 
 private:
+    engine::Task LaunchTask();
+    engine::Task PlayTask();
+    engine::Task OfflineWatcher();
+
     static engine::Handle<MarrowbyMore> instance_;
+    engine::TaskHandle watcher_;
+    bool quietLogged_ = false;
 };
+
+}  // namespace MarrowbyGames::CrossPromo
