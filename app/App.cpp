@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "app/AssetFolder.h"
 #include "app/BackupCommand.h"
 #include "app/Backups.h"
 #include "app/FrameDriver.h"
@@ -35,6 +36,7 @@
 #include "platform/FfmpegVideoSource.h"
 #include "platform/HeadlessBackend.h"
 #include "platform/SdlBackend.h"
+#include "platform/SdlWindow.h"
 #include "platform/SimulatedAdNetwork.h"
 #include "platform/XdgAddressOpener.h"
 #include "scene/GameScene.h"
@@ -51,11 +53,6 @@ std::string TypeText(engine::KeyValueStore::Type t) {
         case engine::KeyValueStore::Type::String: return "string";
     }
     return "?";
-}
-
-std::string AssetDir() {
-    if (const char* env = std::getenv("CREMA_ASSETS")) return env;
-    return CREMA_ASSET_DIR;
 }
 
 void Fail(const std::string& line) { std::fprintf(stderr, "crema: %s\n", line.c_str()); }
@@ -111,6 +108,7 @@ App::~App() {
     player_.reset();
     driver_.reset();
     scene_.reset();
+    audio_.reset();
     http_.reset();
     backend_.reset();
     // The save listener points at this App.
@@ -251,11 +249,13 @@ int App::Setup() {
                                   : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     engine::Random::Current().Seed(seed);
     videoSource_.emplace(std::make_shared<platform::FfmpegVideoSource>());
+    assetDir_ = AssetFolder::ForThisProgram(CREMA_ASSET_DIR).path;
 
     // The scene is built before the window opens, so that the first screen's pictures can be
     // rasterised while the window and its renderer are made (the slowest part of a start). The
     // layout gets the size asked for; the driver sets the size the window really has before the
     // scene starts.
+    if (!options_.headless) platform::SdlWindow::NameWindowClass();   // before the prefetch threads
     const platform::SdlBackend::Options windowOptions = options_.headless ? platform::SdlBackend::Options{} : WindowOptions();
     if (options_.headless) {
         engine::CameraProjection::main().SetWindowSize(options_.windowWidth, options_.windowHeight);
@@ -380,7 +380,11 @@ int App::Loop() {
         }
         if (player_) player_->Play(frame);
         scene.Step(dt);
-        if (window_ && !firstFrameLogged_ && driver_->framesPresented() > 0) LogFirstFrame();
+        if (window_ && !firstFrameLogged_ && driver_->framesPresented() > 0) {
+            LogFirstFrame();
+            // Once the player sees the game: a sound server may take a while to answer.
+            audio_ = std::make_unique<GameAudio>();
+        }
         autoSave_.Tick(dt);
         if (manualClock_) manualClock_->AdvanceSeconds(scene.time().deltaTime);
         ++frame;

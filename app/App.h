@@ -5,6 +5,7 @@
 
 #include "app/AutoSave.h"
 #include "app/DataFolderLock.h"
+#include "app/GameAudio.h"
 #include "app/HttpService.h"
 #include "app/InputScript.h"
 #include "app/Options.h"
@@ -63,6 +64,7 @@ private:
     void Quit();
     void LogFirstFrame();
     platform::SdlBackend::Options WindowOptions() const;
+    const std::string& AssetDir() const { return assetDir_; }
     std::unique_ptr<platform::PicturePrefetch> PrefetchFirstScreen(int width, int height) const;
     std::unique_ptr<engine::Backend> MakeBackend(const platform::SdlBackend::Options& window);
     void InstallAdNetwork(uint64_t seed);
@@ -81,7 +83,9 @@ private:
     engine::ManualClock* manualClock_ = nullptr;   // the clock installed for --clock or the script
     std::unique_ptr<engine::Backend> backend_;
     platform::SdlBackend* window_ = nullptr;   // backend_, when it is the window
+    std::unique_ptr<GameAudio> audio_;   // a window's sound; headless runs open no device
     bool firstFrameLogged_ = false;
+    std::string assetDir_;
     std::string windowFile_;
     std::string factoryFile_;
     std::unique_ptr<HttpService> http_;   // outlives the scene: components may cancel requests

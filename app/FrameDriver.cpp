@@ -2,6 +2,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/services/KeyValueStore.h"
+#include "engine/services/SoundService.h"
 #include "engine/ui/CameraProjection.h"
 
 namespace app {
@@ -43,12 +44,14 @@ void FrameDriver::Poll() {
 
 void FrameDriver::SetFocus(bool focused) {
     scene_.SendApplicationFocus(focused);
+    engine::SoundService::Current().SetFocused(focused);
     if (!focused) engine::KeyValueStore::Current().Save();
 }
 
 void FrameDriver::SetPause(bool paused) {
     paused_ = paused;
     scene_.SendApplicationPause(paused);
+    engine::SoundService::Current().SetMinimised(paused);
     if (paused) engine::KeyValueStore::Current().Save();
 }
 

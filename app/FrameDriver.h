@@ -28,7 +28,8 @@ public:
     // Polls the back end and handles what arrived since the last call.
     void Poll();
 
-    // What the window's focus and minimise events do; losing focus and pausing also save the store,
+    // What the window's focus and minimise events do; losing focus and pausing also save the store
+    // and pause all sound (until focus comes back and the window is restored),
     // as the phone's host does.
     void SetFocus(bool focused);
     void SetPause(bool paused);

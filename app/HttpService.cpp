@@ -2,7 +2,7 @@
 
 #include "engine/services/HostServices.h"
 #include "engine/services/Log.h"
-#include "platform/CurlHttpClient.h"
+#include "platform/LazyHttpClient.h"
 
 namespace app {
 
@@ -13,7 +13,7 @@ constexpr double ReachabilityTimeoutSeconds = 5;
 }  // namespace
 
 HttpService::HttpService(std::string servicesUrl)
-    : client_(std::make_shared<platform::CurlHttpClient>()), servicesUrl_(std::move(servicesUrl)) {
+    : client_(std::make_shared<platform::LazyHttpClient>()), servicesUrl_(std::move(servicesUrl)) {
     previous_ = engine::HttpClient::Install(client_);
     if (!servicesUrl_.empty()) engine::Log::Info("services at " + servicesUrl_);
 }

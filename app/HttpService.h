@@ -7,13 +7,13 @@ namespace engine {
 class HttpClient;
 }
 namespace platform {
-class CurlHttpClient;
+class LazyHttpClient;
 }
 
 namespace app {
 
-// The host's web client for a run: installs the libcurl client as the engine's service (putting
-// back the one it replaced when it goes) and keeps the host's reachability answer current: with a
+// The host's web client for a run: installs the web client (libcurl, loaded on the first request)
+// as the engine's service (putting back the one it replaced when it goes) and keeps the host's reachability answer current: with a
 // services address, a real connection to that server at start and every ReachabilityEverySeconds.
 // Without one there is no server to reach and the answer stays the host's default.
 class HttpService {
@@ -33,7 +33,7 @@ public:
     void Settle();
 
 private:
-    std::shared_ptr<platform::CurlHttpClient> client_;
+    std::shared_ptr<platform::LazyHttpClient> client_;
     std::shared_ptr<engine::HttpClient> previous_;
     std::string servicesUrl_;
     std::chrono::steady_clock::time_point nextCheck_{};

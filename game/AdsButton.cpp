@@ -6,6 +6,7 @@
 #include "game/AdsController.h"
 #include "game/Controllers/Game/Events.h"
 #include "game/Controllers/Game/GameController.h"
+#include "game/Sound/SoundEffects.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/services/Log.h"
 #include "engine/ui/Button.h"
@@ -54,6 +55,7 @@ void AdsButton::ShowAds() {
         GameController* game = GameController::Instance();
         game->SetMoney(RewardedMoney(game->Money()));
         Events::MoneyChanged_Call();
+        SoundEffects::Emit(GameSound::RewardPaid);
         // The reward is paid for with the player's time: a crash right after must not lose it.
         try {
             engine::KeyValueStore::Current().Save();

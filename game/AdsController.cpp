@@ -8,6 +8,7 @@
 
 #include "game/Controllers/Game/Events.h"
 #include "game/Controllers/Game/GameController.h"
+#include "game/Sound/SoundEffects.h"
 #include "engine/ads/AdOverlayState.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Log.h"
@@ -225,12 +226,14 @@ void AdsController::Settle(bool rewarded) {
 
 void AdsController::OnRewardedDisplayed(const std::string& /*adUnitId*/, const engine::AdInfo& /*info*/) {
     _rewardedShowing = true;
+    SoundEffects::Emit(GameSound::AdvertOpened);
 }
 
 void AdsController::OnRewardedHidden(const std::string& /*adUnitId*/, const engine::AdInfo& /*info*/) {
     if (!_rewardedShowing && !_showing)
         engine::Log::Warning("AdsController: a rewarded advert closed while none was shown");
     _rewardedShowing = false;
+    SoundEffects::Emit(GameSound::AdvertClosed);
     LoadRewardedAd();
     if (_showing && !_showing->closed) {
         _showing->closed = true;

@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "engine/services/Log.h"
@@ -46,9 +47,19 @@ KeyCode KeyOf(SDL_Keycode key) {
 
 }  // namespace
 
+void SdlWindow::NameWindowClass() {
+    // The window's class (X11) and app id (Wayland) name our desktop entry, so the desktop shows
+    // its icon and groups the window with its launcher. SDL 2.26 reads them from the environment
+    // only, not as hints. One the user set is kept, and so is ours once set: the variable is
+    // then never written again, which keeps it safe beside threads that read the environment.
+    ::setenv("SDL_VIDEO_X11_WMCLASS", CREMA_WINDOW_CLASS, 0);
+    ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", CREMA_WINDOW_CLASS, 0);
+}
+
 SdlWindow::SdlWindow(const std::string& title, int width, int height, std::optional<int> x, std::optional<int> y) {
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    NameWindowClass();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         throw std::runtime_error(std::string("SDL video could not start: ") + SDL_GetError());
     }

@@ -22,6 +22,9 @@ public:
     // Starts SDL video and opens the window at x, y (unset, or no longer on a display: centred).
     // Throws std::runtime_error when either fails.
     SdlWindow(const std::string& title, int width, int height, std::optional<int> x, std::optional<int> y);
+    // Gives the windows of this process our desktop entry's class. The window does it too; a
+    // program with threads calls it first, before they start.
+    static void NameWindowClass();
     ~SdlWindow() override;
     SdlWindow(const SdlWindow&) = delete;
     SdlWindow& operator=(const SdlWindow&) = delete;

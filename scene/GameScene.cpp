@@ -14,6 +14,7 @@
 #include "scene/GameDumpFields.h"
 #include "scene/HudBuilder.h"
 #include "scene/Palette.h"
+#include "scene/SoundBuilder.h"
 #include "scene/StageBuilder.h"
 #include "scene/StageTable.h"
 #include "scene/Templates.h"
@@ -68,6 +69,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     engine::GameObject& hud = HudBuilder::Build(root);
     AdsBuilder::Build(scene, hud, options.servicesUrl);
     WidgetsBuilder::Build(root, options.servicesUrl);
+    SoundBuilder::Build(scene);
 }
 
 void DetachGameScene() {

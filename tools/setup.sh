@@ -13,6 +13,7 @@ packages=(
     libcpp-httplib-dev libcurl4-openssl-dev
     libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
     fonts-dejavu-core xvfb xauth xdg-utils
+    dpkg-dev file desktop-file-utils x11-utils
 )
 
 missing=()

@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "engine/services/ServiceSlot.h"
+#include "engine/services/SoundService.h"
+
 namespace engine {
 
 namespace {
@@ -66,7 +69,11 @@ bool HostServices::NetworkReachable() { return networkReachable.load(); }
 void HostServices::SetNetworkReachable(bool reachable) { networkReachable.store(reachable); }
 
 bool HostServices::SoundPaused() { return soundPaused.load(); }
-void HostServices::SetSoundPaused(bool paused) { soundPaused.store(paused); }
+void HostServices::SetSoundPaused(bool paused) {
+    soundPaused.store(paused);
+    // Only an installed service hears of it: a new one reads the flag when installed.
+    if (SoundService* sound = ServiceSlot<SoundService>::Get()) sound->Refresh();
+}
 
 std::string HostServices::PackageIdentifier() {
     std::lock_guard lock(FolderMutex());

@@ -16,7 +16,7 @@ public:
     static bool NetworkReachable();
     static void SetNetworkReachable(bool reachable);
 
-    // All of the host's sound paused (AudioListener-style).
+    // All of the host's sound paused (AudioListener-style); the installed SoundService follows it.
     static bool SoundPaused();
     static void SetSoundPaused(bool paused);
 

@@ -9,6 +9,7 @@
 #include "game/Controllers/Game/GameController.h"
 #include "game/Controllers/Game/PlayerPrefsNames.h"
 #include "game/UI/Interface.h"
+#include "game/Sound/SoundEffects.h"
 #include "engine/services/Clock.h"
 #include "engine/services/HostServices.h"
 #include "engine/services/KeyValueStore.h"
@@ -60,6 +61,7 @@ engine::Task BonusButton::Callback(bool Finished) {
                 hud->StartBonusLogic(BonusType::Speed, AddBoostTime(BonusType::Speed, Interface::BonusSpeedTime));
                 break;
         }
+        SoundEffects::Emit(GameSound::BonusStarted);
     }
     bonusLaunched = false;
     AdStarted = false;

@@ -5,6 +5,7 @@
 #include "game/Quillmark/Libs/Device/xVibration.h"
 #include "game/Quillmark/Libs/Settings/xSettings.h"
 #include "game/UI/RateOffer.h"
+#include "engine/services/SoundService.h"
 
 namespace {
 
@@ -39,7 +40,11 @@ void SettingsMenu::Close() {
     if (engine::GameObject* w = window.Get()) w->SetActive(false);
 }
 
-void SettingsMenu::ToggleSound() { xSettings::Change(SettingsButtonType::Sounds); }
+void SettingsMenu::ToggleSound() {
+    xSettings::Change(SettingsButtonType::Sounds);
+    // Switched off: what still rings stops with it.
+    if (!xSettings::SoundsOn()) engine::SoundService::Current().StopAll();
+}
 
 void SettingsMenu::ToggleVibro() { xSettings::Change(SettingsButtonType::Vibro); }
 

@@ -106,6 +106,34 @@ TEST_F(FrameDriverTest, WindowEventsCallTheSceneAndLeavingSavesTheStore) {
     }
 }
 
+TEST_F(FrameDriverTest, FocusLossAndMinimisingPauseAllSoundUntilBothAreOver) {
+    app::FrameDriver driver(ui.scene, backend, false);
+    auto& sound = *ui.services.sound;
+    using Calls = std::vector<std::string>;
+    auto send = [&](std::initializer_list<T> types) {
+        backend.pending.clear();
+        for (T t : types) {
+            InputEvent e;
+            e.type = t;
+            backend.pending.push_back(e);
+        }
+        Frame(driver);
+    };
+    send({T::FocusLost});
+    EXPECT_EQ(sound.calls, Calls{"pause"});
+    sound.Play("cup_paid", 1);
+    send({T::FocusGained});
+    EXPECT_EQ(sound.calls, (Calls{"pause", "resume"}));
+    // Minimised, the window loses focus too; restored, it gets focus back after.
+    send({T::PauseOn, T::FocusLost});
+    send({T::PauseOff});
+    EXPECT_EQ(sound.calls, (Calls{"pause", "resume", "pause"})) << "still without focus";
+    send({T::FocusGained});
+    EXPECT_EQ(sound.calls, (Calls{"pause", "resume", "pause", "resume"}));
+    sound.Play("level_up", 1);
+    EXPECT_EQ(sound.Names(), Calls{"level_up"}) << "what came while paused was dropped";
+}
+
 TEST_F(FrameDriverTest, QuitIsReportedNotActedOn) {
     app::FrameDriver driver(ui.scene, backend, false);
     InputEvent quit;

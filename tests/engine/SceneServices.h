@@ -1,7 +1,7 @@
 #pragma once
 // One test's scene and everything the engine reaches through a static entry point, each its own:
 // a manual clock (at the Unix epoch unless told), an in-memory store, a capturing log, a seeded
-// random generator, a recording address opener, the logging vibrator, a 540 x 960 main camera, an
+// random generator, a recording address opener, a recording sound service, the logging vibrator, a 540 x 960 main camera, an
 // empty template registry and the host's switches at their defaults (network up, sound on,
 // developer mode off). When it ends, the scene goes first,
 // then every service the test found is put back, so no test sees what another one left behind.
@@ -17,6 +17,7 @@
 #include "engine/services/Log.h"
 #include "engine/services/Random.h"
 #include "engine/services/RecordingAddressOpener.h"
+#include "engine/services/RecordingSoundService.h"
 #include "engine/services/ServiceSlot.h"
 #include "engine/services/Vibrator.h"
 #include "engine/ui/CameraProjection.h"
@@ -82,6 +83,8 @@ public:
     engine::CameraProjection camera{540, 960};
     // Addresses the game opens, recorded and never opened.
     std::shared_ptr<engine::RecordingAddressOpener> opener = std::make_shared<engine::RecordingAddressOpener>();
+    // Sound effects that reached the device, and its pauses.
+    std::shared_ptr<engine::RecordingSoundService> sound = std::make_shared<engine::RecordingSoundService>();
 
 private:
     engine::ServiceSlot<engine::Clock>::Scoped clockScope_{clock};
@@ -90,6 +93,7 @@ private:
     engine::ServiceSlot<engine::Random>::Scoped randomScope_{random};
     engine::ServiceSlot<engine::CameraProjection>::Scoped cameraScope_{camera};
     engine::ServiceSlot<engine::AddressOpener>::Scoped openerScope_{opener};
+    engine::ServiceSlot<engine::SoundService>::Scoped soundScope_{sound};
     engine::ServiceSlot<engine::Vibrator>::Scoped vibratorScope_{std::make_shared<engine::Vibrator>()};
     engine::ServiceSlot<engine::Resources>::Scoped resourcesScope_{std::make_shared<engine::Resources>()};
     // A scene made elsewhere stays current no longer than this one lives.

@@ -1,4 +1,4 @@
-#include "platform/CurlHttpClient.h"
+#include "platform/curl/CurlHttpClient.h"
 
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -152,19 +152,29 @@ TEST_F(CurlHttpClientTest, FailuresAreErrorResultsWithALogLine) {
         long status;
         std::string reason;   // part of the error text
     };
+    // Made by a function, not designated initialisers in the table: g++ 12 at -O3 takes the
+    // latter's strings for uninitialised.
+    const auto Req = [](std::string url, size_t maxBytes, int maxRedirects, double totalSeconds) {
+        HttpRequest r;
+        r.url = std::move(url);
+        r.maxBytes = maxBytes;
+        r.maxRedirects = maxRedirects;
+        r.totalTimeoutSeconds = totalSeconds;
+        return r;
+    };
     const std::vector<Case> cases = {
-        {"404", {.url = server.Url("/missing")}, true, 404, "HTTP status 404"},
-        {"announced length past the cap", {.url = server.Url("/big"), .maxBytes = 1000}, false, 200, "larger than 1000 bytes"},
-        {"streamed past the cap", {.url = server.Url("/big-chunked"), .maxBytes = 1000}, false, 200, "larger than 1000 bytes"},
-        {"too many redirects", {.url = server.Url("/hop/4"), .maxRedirects = 3}, false, 302, "redirect"},
-        {"redirect to ftp", {.url = server.Url("/to-ftp")}, false, 302, "ftp"},
-        {"redirect from http to https", {.url = server.Url("/to-https")}, false, 302, "\"https\""},
-        {"redirect to file", {.url = server.Url("/to-file")}, false, 302, "file"},
-        {"ftp address", {.url = "ftp://127.0.0.1/file"}, false, 0, "only http and https"},
-        {"file address", {.url = "file:///etc/passwd"}, false, 0, "only http and https"},
-        {"no scheme", {.url = "127.0.0.1/text"}, false, 0, "only http and https"},
-        {"nobody listens", {.url = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/x"}, false, 0, "onnect"},
-        {"never answers", {.url = "http://127.0.0.1:" + std::to_string(silent.port()) + "/x?secret=1", .totalTimeoutSeconds = 0.3}, false, 0, "timed out"},
+        {"404", Req(server.Url("/missing"), HttpRequest::TextCap, 3, 30), true, 404, "HTTP status 404"},
+        {"announced length past the cap", Req(server.Url("/big"), 1000, 3, 30), false, 200, "larger than 1000 bytes"},
+        {"streamed past the cap", Req(server.Url("/big-chunked"), 1000, 3, 30), false, 200, "larger than 1000 bytes"},
+        {"too many redirects", Req(server.Url("/hop/4"), HttpRequest::TextCap, 3, 30), false, 302, "redirect"},
+        {"redirect to ftp", Req(server.Url("/to-ftp"), HttpRequest::TextCap, 3, 30), false, 302, "ftp"},
+        {"redirect from http to https", Req(server.Url("/to-https"), HttpRequest::TextCap, 3, 30), false, 302, "\"https\""},
+        {"redirect to file", Req(server.Url("/to-file"), HttpRequest::TextCap, 3, 30), false, 302, "file"},
+        {"ftp address", Req("ftp://127.0.0.1/file", HttpRequest::TextCap, 3, 30), false, 0, "only http and https"},
+        {"file address", Req("file:///etc/passwd", HttpRequest::TextCap, 3, 30), false, 0, "only http and https"},
+        {"no scheme", Req("127.0.0.1/text", HttpRequest::TextCap, 3, 30), false, 0, "only http and https"},
+        {"nobody listens", Req("http://127.0.0.1:" + std::to_string(ClosedPort()) + "/x", HttpRequest::TextCap, 3, 30), false, 0, "onnect"},
+        {"never answers", Req("http://127.0.0.1:" + std::to_string(silent.port()) + "/x?secret=1", HttpRequest::TextCap, 3, 0.3), false, 0, "timed out"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -15,6 +15,7 @@
 #include "game/UI/Interface.h"
 #include "game/UI/ReloadIcon.h"
 #include "game/UI/RevenueGain.h"
+#include "game/Sound/SoundEffects.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Log.h"
@@ -134,6 +135,7 @@ void CoffeeMachine::Upgrade(int64_t price, int32_t Assets::Scripts::Model::Coffe
         // Before the factory save, which the store's own save follows.
         Events::UpgradeBought_Call(resourceType);
         CoffeeFactoryLoader::SaveProgress(coffeeMachine);
+        SoundEffects::Emit(GameSound::Upgrade);
     } catch (const std::exception& e) {
         // Production and revenue upgrades log their failure; the other two fail silently.
         if (failureLine) engine::Log::Info(failureLine + std::string(e.what()));
@@ -274,6 +276,7 @@ void CoffeeMachine::GiveRevenue() {
     }
     if (animator) animator->Play("Revenue");
     GameController::Instance()->AddMoney(static_cast<float>(n), true);
+    SoundEffects::Emit(GameSound::CupPaid);
 }
 
 void CoffeeMachine::PourCoffee() {

@@ -3,6 +3,7 @@
 #include "game/Controllers/Game/Events.h"
 #include "game/Controllers/Game/GameController.h"
 #include "game/DigitFormat.h"
+#include "game/Sound/SoundEffects.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
@@ -43,6 +44,7 @@ engine::Task AdsRewardButton::WaitingForResponse() {
     // No reward: the button stays off until availability is refreshed.
     if (!adsResult) co_return;
     GameController::Instance()->AddMoney(static_cast<float>(money), AddsToTotalEarned());
+    SoundEffects::Emit(GameSound::RewardPaid);
     AfterCredit();
     Events::HideWidget_Call();
 }

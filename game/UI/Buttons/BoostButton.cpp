@@ -5,6 +5,7 @@
 
 #include "game/Controllers/Game/Events.h"
 #include "game/Controllers/Game/GameController.h"
+#include "game/Sound/SoundEffects.h"
 #include "engine/core/GameObject.h"
 #include "engine/services/Clock.h"
 #include "engine/services/KeyValueStore.h"
@@ -100,4 +101,5 @@ void BoostButton::Reward() {
         store.SetString(ToString(side_->startKey), std::to_string(engine::Clock::Current().NowLocalTicks()));
         (gc.*side_->addTime)(firstBoostTime);
     }
+    SoundEffects::Emit(GameSound::BonusStarted);
 }

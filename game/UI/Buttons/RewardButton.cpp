@@ -3,6 +3,7 @@
 #include "game/Controllers/Game/Events.h"
 #include "game/Controllers/Game/GameController.h"
 #include "game/DigitFormat.h"
+#include "game/Sound/SoundEffects.h"
 #include "engine/ui/Text.h"
 
 void RewardButton::Start() { moneyText = GetComponentInChildren<engine::Text>(); }
@@ -14,6 +15,7 @@ void RewardButton::SetMoney(uint64_t value) {
 
 void RewardButton::GiveMoney() {
     GameController::Instance()->AddMoney(static_cast<float>(money), AddsToTotalEarned());
+    SoundEffects::Emit(GameSound::RewardPaid);
     AfterCredit();
     Events::HideWidget_Call();
 }

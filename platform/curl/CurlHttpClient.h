@@ -1,11 +1,13 @@
 #pragma once
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "engine/net/HttpClient.h"
+#include "engine/services/Log.h"
 
 namespace platform {
 
@@ -18,7 +20,12 @@ public:
     // so that no frame opens more than this many.
     static constexpr int MaxStartsPerPoll = 8;
 
-    CurlHttpClient();
+    using WarningFn = std::function<void(const std::string&)>;
+
+    // A failed request is logged through warn. The module passes the host's log in: the engine's
+    // log inside the module would be a copy of its own, not the game's.
+    explicit CurlHttpClient(WarningFn warn);
+    CurlHttpClient() : CurlHttpClient([](const std::string& line) { engine::Log::Warning(line); }) {}
     ~CurlHttpClient() override;
     CurlHttpClient(const CurlHttpClient&) = delete;
     CurlHttpClient& operator=(const CurlHttpClient&) = delete;
@@ -38,6 +45,7 @@ private:
     RequestId Start(std::unique_ptr<Transfer> transfer, const std::string& scheme);
     void Finish(Transfer& t, int curlCode);
 
+    WarningFn warn_;
     void* multi_ = nullptr;   // CURLM*
     std::map<RequestId, std::unique_ptr<Transfer>> transfers_;
     std::deque<RequestId> waiting_;   // sent, not yet handed to libcurl (an id may have been cancelled)

@@ -1,4 +1,4 @@
-#include "platform/CurlHttpClient.h"
+#include "platform/curl/CurlHttpClient.h"
 
 #include <curl/curl.h>
 
@@ -7,8 +7,6 @@
 #include <cmath>
 #include <stdexcept>
 #include <vector>
-
-#include "engine/services/Log.h"
 
 namespace platform {
 
@@ -65,7 +63,7 @@ struct CurlHttpClient::Transfer {
     }
 };
 
-CurlHttpClient::CurlHttpClient() {
+CurlHttpClient::CurlHttpClient(WarningFn warn) : warn_(std::move(warn)) {
     InitLibcurlOnce();
     multi_ = curl_multi_init();
     if (!multi_) throw std::runtime_error("cannot start libcurl's multi interface");
@@ -217,7 +215,7 @@ void CurlHttpClient::Poll() {
             continue;
         }
         if (!t->response.ok) {
-            engine::Log::Warning("web request GET " + WithoutQuery(t->request.url) + " failed: " + t->response.error);
+            if (warn_) warn_("web request GET " + WithoutQuery(t->request.url) + " failed: " + t->response.error);
         }
         if (t->callback) t->callback(t->response);
     }
