@@ -8,6 +8,7 @@
 #include "game/UI/SettingsWindow.h"
 #include "engine/core/Scene.h"
 #include "scene/Palette.h"
+#include "scene/StatsBuilder.h"
 #include "scene/UiFactory.h"
 
 namespace scene {
@@ -83,7 +84,7 @@ void SettingsBuilder::Build(GameObject& hud) {
 
     GameObject& window = Modal(canvas, WindowName);
     window.AddComponent<SettingsWindow>().menu = &menu;
-    GameObject& panel = UiFactory::Object(window, "Panel", Centre, {0, 40}, {860, 980});
+    GameObject& panel = UiFactory::Object(window, "Panel", Centre, {0, 40}, {860, 1150});
     UiFactory::AddImage(panel, "panel", Palette::Cream, true);
     Label(panel, "Title", "SETTINGS", 72, Palette::Espresso, Top, {0, -110}, {600, 100});
     GameObject& close = UiFactory::Object(panel, "Close", {1, 1}, {-80, -80}, {110, 110});
@@ -94,9 +95,10 @@ void SettingsBuilder::Build(GameObject& hud) {
     auto& sound = Switch(panel, "Sound", "Sound", -290, menu.soundButtons);
     auto& vibro = Switch(panel, "Vibration", "Vibration", -460, menu.vibroButtons);
     auto& rate = WideButton(panel, "Rate", "RATE THE GAME", Palette::Caramel, {0, -660});
-    auto& done = WideButton(panel, "Done", "CLOSE", Palette::Espresso, {0, -840});
+    auto& done = WideButton(panel, "Done", "CLOSE", Palette::Espresso, {0, -1010});
     window.SetActive(false);
     menu.window = &window;
+    StatsBuilder::Build(canvas, panel, -835);
 
     UiFactory::Bind(gearButton, menu, &SettingsMenu::Open);
     UiFactory::Bind(closeButton, menu, &SettingsMenu::Close);

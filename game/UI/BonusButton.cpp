@@ -5,6 +5,7 @@
 #include <string>
 
 #include "game/AdsController.h"
+#include "game/Controllers/Game/Events.h"
 #include "game/Controllers/Game/GameController.h"
 #include "game/Controllers/Game/PlayerPrefsNames.h"
 #include "game/UI/Interface.h"
@@ -64,6 +65,7 @@ engine::Task BonusButton::Callback(bool Finished) {
     }
     bonusLaunched = false;
     AdStarted = false;
+    if (Finished) Events::BonusTaken_Call(MyType);
     engine::Log::Info("End");
     gameObject().SetActive(false);
 }

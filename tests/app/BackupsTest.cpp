@@ -83,10 +83,11 @@ protected:
         for (const auto& e : engine::KeyValueStore(copy).Entries()) prefs[e.key] = e.text;
         return prefs;
     }
-    // The progress in a store: what a start rewrites (the last play, the sound) left out.
+    // The progress in a store: what a start rewrites (the last play, the sound, the statistics) left out.
     Prefs Progress(const fs::path& file) {
         Prefs prefs = Read(file);
-        for (auto it = prefs.begin(); it != prefs.end();) it = it->first == "LastPlay" || it->first == "Sound" ? prefs.erase(it) : ++it;
+        for (auto it = prefs.begin(); it != prefs.end();)
+            it = it->first == "LastPlay" || it->first == "Sound" || it->first.starts_with("Stats.") ? prefs.erase(it) : ++it;
         return prefs;
     }
     std::string Factory(const fs::path& file) { return apptest::TempFolder::Read(file.string()); }

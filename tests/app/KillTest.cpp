@@ -176,6 +176,7 @@ TEST_F(KillTest, AnUpgradeAndItsPriceSurviveAKillJustAfterIt) {
 
     EXPECT_EQ(Machine(0)["revenueLevel"], 2);
     EXPECT_EQ(moneyLessEarned(), afterPrice);
+    EXPECT_EQ(NextStartPrefs()["Stats.UpgradesBought"], "1") << "the statistics keep up with the factory";
     EXPECT_FALSE(fs::exists(data + "/CoffeeFactory.tmp"));
 }
 

@@ -132,6 +132,8 @@ void CoffeeMachine::Upgrade(int64_t price, int32_t Assets::Scripts::Model::Coffe
         Pay(price);
         coffeeMachine.get()->*level = NextLevel(coffeeMachine.get()->*level);
         (this->*apply)();
+        // Before the factory save, which the store's own save follows.
+        Events::UpgradeBought_Call(resourceType);
         CoffeeFactoryLoader::SaveProgress(coffeeMachine);
         SoundEffects::Emit(GameSound::Upgrade);
     } catch (const std::exception& e) {

@@ -3,6 +3,7 @@
 
 #include "game/Controllers/Game/Event.h"
 #include "game/Model/ResourceTypes.h"
+#include "game/UI/BonusType.h"
 #include "game/UI/WidgetType.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
@@ -77,6 +78,14 @@ public:
 
     static constexpr Event<> BonusCupPressed{"BonusCupPressed"};
     static constexpr EventCall BonusCupPressed_Call{BonusCupPressed};
+
+    // The stage of a machine whose upgrade was just paid for.
+    static constexpr Event<ResourceTypes> UpgradeBought{"UpgradeBought"};
+    static constexpr EventCall UpgradeBought_Call{UpgradeBought};
+
+    // A HUD bonus granted after its advert.
+    static constexpr Event<BonusType> BonusTaken{"BonusTaken"};
+    static constexpr EventCall BonusTaken_Call{BonusTaken};
 
     // A list with no raise operation of its own: machines subscribe to it directly and the rush
     // bonus raises it directly (StartRush.Raise()).

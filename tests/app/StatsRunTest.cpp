@@ -1,0 +1,76 @@
+// The statistics in headless runs of the real crema: the panel opened by taps shows the figures
+// the dump's "stats" carries, and the next start goes on from them.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "TempFolder.h"
+#include "game/DigitFormat.h"
+
+namespace {
+
+const std::string Open = "2 tap Canvas/HUD/SettingsButton\n4 tap Canvas/Settings/Panel/Statistics\n";
+const std::string Rows = "Canvas/Statistics/Panel/";
+
+class StatsRunTest : public ::testing::Test {
+protected:
+    int Crema(const std::vector<std::string>& args) {
+        std::string cmd = std::string("'") + CREMA_BINARY + "' --headless --seed 7 --data-dir '" + data + "'";
+        for (const auto& a : args) cmd += " '" + a + "'";
+        cmd += " >'" + (folder / "out.txt") + "' 2>'" + (folder / "err.txt") + "'";
+        const int status = std::system(cmd.c_str());
+        out = apptest::TempFolder::Read(folder / "out.txt");
+        err = apptest::TempFolder::Read(folder / "err.txt");
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::map<std::string, nlohmann::json> Play(const std::string& name, const std::string& script, int frames) {
+        const std::string dump = folder / (name + ".json");
+        EXPECT_EQ(Crema({"--frames", std::to_string(frames), "--input", folder.Write(name + ".txt", script), "--dump", dump}), 0)
+            << err;
+        std::map<std::string, nlohmann::json> objects;
+        const nlohmann::json parsed = nlohmann::json::parse(apptest::TempFolder::Read(dump));
+        for (const auto& o : parsed["objects"]) objects[o["path"].get<std::string>()] = o;
+        return objects;
+    }
+    static std::string Text(std::map<std::string, nlohmann::json>& objects, const std::string& row) {
+        return objects[Rows + row + "/Value"]["text"].get<std::string>();
+    }
+
+    apptest::TempFolder folder;
+    std::string data = folder / "data";
+    std::string out, err;
+};
+
+TEST_F(StatsRunTest, ThePanelOpenedByTapsShowsTheDumpedFiguresAndTheNextRunGoesOnFromThem) {
+    auto objects = Play("first", Open, 1200);
+    ASSERT_TRUE(objects["Canvas/Statistics"]["active"].get<bool>());
+    const nlohmann::json first = objects["Canvas/Stats"]["stats"];
+    EXPECT_NEAR(first["playTime"].get<double>(), 20.0, 0.01) << "1200 frames of 1/60 s";
+    EXPECT_GT(first["cupsServed"].get<int>(), 0);
+    EXPECT_EQ(first["highestLevel"], 1);
+    EXPECT_EQ(first["stagesOpened"], 1);
+    EXPECT_EQ(Text(objects, "PlayTime"), "20 s");
+    EXPECT_EQ(Text(objects, "CupsServed"), std::to_string(first["cupsServed"].get<int>()));
+    EXPECT_EQ(Text(objects, "MoneyEarned"), DigitFormat::Short(first["moneyEarned"].get<double>()));
+    EXPECT_GT(first["moneyEarned"].get<double>(), 0);
+    EXPECT_EQ(Text(objects, "HighestLevel"), "1");
+
+    // A second run on the same folder: the back key closes the statistics, the settings stay
+    // open under them, and the figures go on from the first run's.
+    objects = Play("second", Open + "6 key Escape\n", 3600);
+    EXPECT_FALSE(objects["Canvas/Statistics"]["active"].get<bool>());
+    EXPECT_TRUE(objects["Canvas/Settings"]["active"].get<bool>());
+    const nlohmann::json second = objects["Canvas/Stats"]["stats"];
+    EXPECT_NEAR(second["playTime"].get<double>(), 80.0, 0.02);
+    EXPECT_GT(second["cupsServed"].get<int>(), first["cupsServed"].get<int>());
+    EXPECT_GT(second["moneyEarned"].get<double>(), first["moneyEarned"].get<double>());
+}
+
+}  // namespace
