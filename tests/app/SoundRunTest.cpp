@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "Display.h"
 #include "TempFolder.h"
 
 namespace {
@@ -19,8 +18,10 @@ class SoundRunTest : public ::testing::Test {
 protected:
     int Crema(const std::string& args) {
         const std::string errFile = folder / "stderr.txt";
-        // The window's GL driver keeps memory to the end of the process (see ScreenshotTest).
-        const std::string cmd = "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + audio +
+        // The window's GL driver keeps memory to the end of the process (see ScreenshotTest). The
+        // window is SDL's offscreen one: on a shared X server another test's window can take the
+        // focus, and an unfocused game is silent.
+        const std::string cmd = "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + audio +
                                 "' ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 '" + CREMA_BINARY +
                                 "' --seed 7 --data-dir '" + (folder / "data") + "' " + args + " 2>'" + errFile + "'";
         const int status = std::system(cmd.c_str());
@@ -40,7 +41,6 @@ TEST_F(SoundRunTest, AHeadlessRunOpensNoAudioDevice) {
 }
 
 TEST_F(SoundRunTest, AWindowPlaysTheGamesSoundsOnTheDevice) {
-    if (!apptest::DisplayAvailable()) GTEST_SKIP() << "no display (DISPLAY unset, SDL_VIDEODRIVER not offscreen)";
     // Stage 1 fills and rides fast: its first cup pays within a second, and the run goes on long
     // enough for the device to play it.
     std::filesystem::create_directories(folder / "data");

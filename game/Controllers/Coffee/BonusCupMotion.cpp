@@ -1,6 +1,7 @@
 #include "game/Controllers/Coffee/BonusCupMotion.h"
 
 #include "game/Controllers/Coffee/CoffeeMachine.h"
+#include "game/Controllers/Coffee/CoffeeMotion.h"
 #include "game/Controllers/Game/Events.h"
 #include "game/Controllers/Game/GameController.h"
 #include "game/UI/Interface.h"
@@ -22,16 +23,8 @@ void BonusCupMotion::StopCoffeeMotion() { motion.Stop(); }
 
 void BonusCupMotion::SetSpeed(bool rush) {
     if (!coffeeMachine) return;
-    const float cs = static_cast<float>(coffeeMachine->ConveyorSpeed());
-    const bool boost = GameController::Instance()->ProductionBoosted();
-    auto clamp = [](float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); };
-    if (rush) {
-        speed = clamp((boost ? 45.0f : 28.0f) * cs, 53.0f, 100.0f);
-    } else if (boost) {
-        speed = clamp(19.0f * cs, 0.0f, 85.0f);
-    } else {
-        speed = clamp(2.0f * cs, 0.0f, 45.0f);
-    }
+    speed = CoffeeMotion::RideSpeed(static_cast<float>(coffeeMachine->ConveyorSpeed()), rush,
+                                    GameController::Instance()->ProductionBoosted());
 }
 
 engine::Task BonusCupMotion::Motion() {

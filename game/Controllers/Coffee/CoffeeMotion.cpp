@@ -52,16 +52,15 @@ void CoffeeMotion::SetSpeed() { SetSpeed(Interface::IsBonusActive(BonusType::Rus
 
 void CoffeeMotion::SetSpeed(bool rush) {
     if (!coffeeMachine) return;
-    const float cs = static_cast<float>(coffeeMachine->ConveyorSpeed());
-    const bool boost = GameController::Instance()->ProductionBoosted();
+    speed = RideSpeed(static_cast<float>(coffeeMachine->ConveyorSpeed()), rush,
+                      GameController::Instance()->ProductionBoosted());
+}
+
+float CoffeeMotion::RideSpeed(float cs, bool rush, bool boost) {
     auto clamp = [](float v, float lo, float hi) { return v < lo ? lo : (v > hi ? hi : v); };
-    if (rush) {
-        speed = clamp((boost ? 45.0f : 28.0f) * cs, 53.0f, 100.0f);
-    } else if (boost) {
-        speed = clamp(19.0f * cs, 0.0f, 85.0f);
-    } else {
-        speed = clamp(2.0f * cs, 0.0f, 45.0f);
-    }
+    if (rush) return clamp((boost ? 45.0f : 28.0f) * cs, 53.0f, 100.0f);
+    if (boost) return clamp(19.0f * cs, 0.0f, 85.0f);
+    return clamp(2.0f * cs, 0.0f, 45.0f);
 }
 
 engine::Task CoffeeMotion::Motion() {

@@ -38,6 +38,8 @@ public:
     // The speed rule, also run when the production boost starts.
     void SetSpeed();
     void Move() { goalCoffee += goalCoffeeDelta; }
+    // Belt steps a frame for a cup on a belt of this conveyor speed; bonus cups ride the same.
+    static float RideSpeed(float conveyorSpeed, bool rush, bool productionBoosted);
 
 private:
     void SetSpeed(bool rush);
