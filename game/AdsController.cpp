@@ -169,9 +169,12 @@ void AdsController::OnRewardedLoaded(const std::string& /*adUnitId*/, const engi
     RefreshRewardedLoaded();
 }
 
-void AdsController::OnRewardedLoadFailed(const std::string& /*adUnitId*/, const engine::AdErrorInfo& /*error*/) {
+void AdsController::OnRewardedLoadFailed(const std::string& /*adUnitId*/, const engine::AdErrorInfo& error) {
     retryAttempt += 1;
     const double delay = std::pow(2.0, static_cast<double>(std::min(6, retryAttempt)));
+    // Info, so that a player or a script can follow the back-off in the log.
+    engine::Log::Info("AdsController: rewarded advert failed to load (" + error.message + "); retry " +
+                      std::to_string(retryAttempt) + " in " + std::to_string(static_cast<int>(delay)) + " s");
     Invoke("LoadRewardedAd", static_cast<float>(delay));
     RefreshRewardedLoaded();
 }

@@ -98,6 +98,7 @@ TEST_F(AdsControllerTest, FailedLoadsAreRetriedAfterDoublingDelaysCappedAt64Seco
     for (int i = 0; i < 7; ++i) delays.push_back(delayAfterFailure());
     EXPECT_EQ(delays, (std::vector<double>{2, 4, 8, 16, 32, 64, 64}));
     EXPECT_EQ(ads.retryAttempt, 7);
+    EXPECT_TRUE(Logged(engine::LogLevel::Info, "retry 7 in 64 s")) << "the back-off shows in the log";
 
     sdk->Loaded();
     EXPECT_EQ(ads.retryAttempt, 0);
