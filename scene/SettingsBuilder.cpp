@@ -18,49 +18,31 @@ namespace {
 using engine::GameObject;
 using engine::TextAnchor;
 
-constexpr engine::Color Dim{0, 0, 0, 0.6f};
 constexpr engine::Vector2 Centre{0.5f, 0.5f};
 constexpr engine::Vector2 Top{0.5f, 1};
 
 // A full-canvas dimmer that takes every click meant for what lies under it.
 GameObject& Modal(GameObject& parent, std::string name) {
     GameObject& o = UiFactory::Fill(parent, std::move(name));
-    UiFactory::AddImage(o, "", Dim, true);
+    UiFactory::AddImage(o, "", UiFactory::ModalDim, true);
     return o;
-}
-
-GameObject& Label(GameObject& parent, std::string name, std::string text, float size, engine::Color color,
-                  engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 box,
-                  TextAnchor align = TextAnchor::MiddleCenter) {
-    GameObject& o = UiFactory::Object(parent, std::move(name), anchor, position, box);
-    UiFactory::AddText(o, std::move(text), size, color, align);
-    return o;
-}
-
-// A wide button with a "Label" text.
-engine::Button& WideButton(GameObject& parent, std::string name, std::string text, engine::Color color,
-                           engine::Vector2 position, engine::Vector2 size = {720, 130}) {
-    GameObject& o = UiFactory::Object(parent, std::move(name), Top, position, size);
-    UiFactory::AddImage(o, "button", color, true);
-    Label(o, "Label", std::move(text), 52, Palette::White, Centre, {0, 4}, {size.x - 40, size.y - 20});
-    return o.AddComponent<engine::Button>();
 }
 
 // One switch: a label at the left, a pill at the right that shows "ON" or "OFF".
 engine::Button& Switch(GameObject& panel, std::string name, std::string caption, float y,
                        Quillmark::Modules::Settings::SettingsButtonPreset& preset) {
     GameObject& row = UiFactory::Object(panel, std::move(name), Top, {0, y}, {720, 140});
-    Label(row, "Caption", std::move(caption), 60, Palette::Espresso, {0, 0.5f}, {190, 0}, {380, 100},
+    UiFactory::Label(row, "Caption", std::move(caption), 60, Palette::Espresso, {0, 0.5f}, {190, 0}, {380, 100},
           TextAnchor::MiddleLeft);
     GameObject& pill = UiFactory::Object(row, "Switch", {1, 0.5f}, {-130, 0}, {260, 120});
     UiFactory::AddImage(pill, "", Palette::Clear, true);
     auto& button = pill.AddComponent<engine::Button>();
     GameObject& on = UiFactory::Fill(pill, "On");
     UiFactory::AddImage(on, "button", Palette::Mint);
-    Label(on, "Label", "ON", 52, Palette::White, Centre, {0, 4}, {220, 90});
+    UiFactory::Label(on, "Label", "ON", 52, Palette::White, Centre, {0, 4}, {220, 90});
     GameObject& off = UiFactory::Fill(pill, "Off");
     UiFactory::AddImage(off, "button", Palette::Grey);
-    Label(off, "Label", "OFF", 52, Palette::White, Centre, {0, 4}, {220, 90});
+    UiFactory::Label(off, "Label", "OFF", 52, Palette::White, Centre, {0, 4}, {220, 90});
     off.SetActive(false);
     preset.ActiveButton = &on;
     preset.InactiveButton = &off;
@@ -86,16 +68,16 @@ void SettingsBuilder::Build(GameObject& hud) {
     window.AddComponent<SettingsWindow>().menu = &menu;
     GameObject& panel = UiFactory::Object(window, "Panel", Centre, {0, 40}, {860, 1150});
     UiFactory::AddImage(panel, "panel", Palette::Cream, true);
-    Label(panel, "Title", "SETTINGS", 72, Palette::Espresso, Top, {0, -110}, {600, 100});
+    UiFactory::Label(panel, "Title", "SETTINGS", 72, Palette::Espresso, Top, {0, -110}, {600, 100});
     GameObject& close = UiFactory::Object(panel, "Close", {1, 1}, {-80, -80}, {110, 110});
     UiFactory::AddImage(close, "button_round", Palette::Espresso, true);
-    Label(close, "Label", "X", 56, Palette::Cream, Centre, {0, 0}, {90, 90});
+    UiFactory::Label(close, "Label", "X", 56, Palette::Cream, Centre, {0, 0}, {90, 90});
     auto& closeButton = close.AddComponent<engine::Button>();
 
     auto& sound = Switch(panel, "Sound", "Sound", -290, menu.soundButtons);
     auto& vibro = Switch(panel, "Vibration", "Vibration", -460, menu.vibroButtons);
-    auto& rate = WideButton(panel, "Rate", "RATE THE GAME", Palette::Caramel, {0, -660});
-    auto& done = WideButton(panel, "Done", "CLOSE", Palette::Espresso, {0, -1010});
+    auto& rate = UiFactory::WideButton(panel, "Rate", "RATE THE GAME", Palette::Caramel, {0, -660});
+    auto& done = UiFactory::WideButton(panel, "Done", "CLOSE", Palette::Espresso, {0, -1010});
     window.SetActive(false);
     menu.window = &window;
     StatsBuilder::Build(canvas, panel, -835);
@@ -112,16 +94,16 @@ void SettingsBuilder::RegisterRateDialog() {
     using Quillmark::RateUs::RateDialog;
     auto root = engine::Scene::CreateTemplate("RateDialog");
     root->transform().Stretch();
-    UiFactory::AddImage(*root, "", Dim, true);
+    UiFactory::AddImage(*root, "", UiFactory::ModalDim, true);
     root->AddComponent<RateDialog>();
     GameObject& panel = UiFactory::Object(*root, "Panel", Centre, {0, 0}, {900, 900});
     UiFactory::AddImage(panel, "panel", Palette::Cream, true);
-    Label(panel, "Title", "", 68, Palette::Espresso, Top, {0, -110}, {800, 100});
-    Label(panel, "Message", "", 46, Palette::DarkGrey, Top, {0, -260}, {780, 150});
+    UiFactory::Label(panel, "Title", "", 68, Palette::Espresso, Top, {0, -110}, {800, 100});
+    UiFactory::Label(panel, "Message", "", 46, Palette::DarkGrey, Top, {0, -260}, {780, 150});
     // The buttons' paths are the dialog's: it binds them when it wakes.
-    WideButton(panel, "Rate", "", Palette::Mint, {0, -450});
-    WideButton(panel, "Later", "", Palette::Caramel, {0, -610});
-    WideButton(panel, "Decline", "", Palette::Grey, {0, -770});
+    UiFactory::WideButton(panel, "Rate", "", Palette::Mint, {0, -450});
+    UiFactory::WideButton(panel, "Later", "", Palette::Caramel, {0, -610});
+    UiFactory::WideButton(panel, "Decline", "", Palette::Grey, {0, -770});
     engine::Resources::Register(RateDialog::TemplatePath, std::move(root));
 }
 

@@ -16,23 +16,8 @@ namespace {
 using engine::GameObject;
 using engine::TextAnchor;
 
-constexpr engine::Color Dim{0, 0, 0, 0.6f};
 constexpr engine::Vector2 Centre{0.5f, 0.5f};
 constexpr engine::Vector2 Top{0.5f, 1};
-
-engine::Text& Label(GameObject& parent, std::string name, std::string text, float size, engine::Color color,
-                    engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 box,
-                    TextAnchor align = TextAnchor::MiddleCenter) {
-    GameObject& o = UiFactory::Object(parent, std::move(name), anchor, position, box);
-    return UiFactory::AddText(o, std::move(text), size, color, align);
-}
-
-engine::Button& WideButton(GameObject& parent, std::string name, std::string text, engine::Color color, float y) {
-    GameObject& o = UiFactory::Object(parent, std::move(name), Top, {0, y}, {720, 130});
-    UiFactory::AddImage(o, "button", color, true);
-    Label(o, "Label", std::move(text), 52, Palette::White, Centre, {0, 4}, {680, 110});
-    return o.AddComponent<engine::Button>();
-}
 
 struct RowSpec {
     const char* name;
@@ -54,26 +39,26 @@ void StatsBuilder::Build(GameObject& canvas, GameObject& settingsPanel, float en
     auto& stats = counter.AddComponent<PlayStats>();
 
     GameObject& window = UiFactory::Fill(canvas, WindowName);
-    UiFactory::AddImage(window, "", Dim, true);
+    UiFactory::AddImage(window, "", UiFactory::ModalDim, true);
     auto& panel = window.AddComponent<StatsPanel>();
     panel.stats = &stats;
     GameObject& box = UiFactory::Object(window, "Panel", Centre, {0, 40}, {860, 1300});
     UiFactory::AddImage(box, "panel", Palette::Cream, true);
-    Label(box, "Title", "STATISTICS", 72, Palette::Espresso, Top, {0, -110}, {600, 100});
+    UiFactory::Label(box, "Title", "STATISTICS", 72, Palette::Espresso, Top, {0, -110}, {600, 100});
     GameObject& close = UiFactory::Object(box, "Close", {1, 1}, {-80, -80}, {110, 110});
     UiFactory::AddImage(close, "button_round", Palette::Espresso, true);
-    Label(close, "Label", "X", 56, Palette::Cream, Centre, {0, 0}, {90, 90});
+    UiFactory::Label(close, "Label", "X", 56, Palette::Cream, Centre, {0, 0}, {90, 90});
     auto& closeButton = close.AddComponent<engine::Button>();
     for (int i = 0; i < StatsPanel::RowCount; ++i) {
         GameObject& row = UiFactory::Object(box, Rows[i].name, Top, {0, -250 - 105.0f * static_cast<float>(i)}, {740, 95});
-        Label(row, "Caption", Rows[i].caption, 44, Palette::DarkGrey, {0, 0.5f}, {240, 0}, {480, 90}, TextAnchor::MiddleLeft);
+        UiFactory::Label(row, "Caption", Rows[i].caption, 44, Palette::DarkGrey, {0, 0.5f}, {240, 0}, {480, 90}, TextAnchor::MiddleLeft);
         panel.values[static_cast<size_t>(i)] =
-            &Label(row, "Value", "", 52, Palette::Espresso, {1, 0.5f}, {-130, 0}, {260, 90}, TextAnchor::MiddleRight);
+            &UiFactory::Label(row, "Value", "", 52, Palette::Espresso, {1, 0.5f}, {-130, 0}, {260, 90}, TextAnchor::MiddleRight);
     }
-    auto& done = WideButton(box, "Done", "CLOSE", Palette::Espresso, -1170);
+    auto& done = UiFactory::WideButton(box, "Done", "CLOSE", Palette::Espresso, {0, -1170});
     window.SetActive(false);
 
-    auto& entry = WideButton(settingsPanel, "Statistics", "STATISTICS", Palette::Mint, entryY);
+    auto& entry = UiFactory::WideButton(settingsPanel, "Statistics", "STATISTICS", Palette::Mint, {0, entryY});
     UiFactory::Bind(entry, panel, &StatsPanel::Open);
     UiFactory::Bind(closeButton, panel, &StatsPanel::Close);
     UiFactory::Bind(done, panel, &StatsPanel::Close);

@@ -51,4 +51,19 @@ engine::Text& UiFactory::AddText(engine::GameObject& o, std::string text, float 
     return label;
 }
 
+engine::Text& UiFactory::Label(engine::GameObject& parent, std::string name, std::string text, float size,
+                              engine::Color color, engine::Vector2 anchor, engine::Vector2 position, engine::Vector2 box,
+                              engine::TextAnchor alignment) {
+    engine::GameObject& o = Object(parent, std::move(name), anchor, position, box);
+    return AddText(o, std::move(text), size, color, alignment);
+}
+
+engine::Button& UiFactory::WideButton(engine::GameObject& parent, std::string name, std::string text,
+                                      engine::Color color, engine::Vector2 position, engine::Vector2 size) {
+    engine::GameObject& o = Object(parent, std::move(name), {0.5f, 1}, position, size);
+    AddImage(o, "button", color, true);
+    Label(o, "Label", std::move(text), 52, {1, 1, 1, 1}, {0.5f, 0.5f}, {0, 4}, {size.x - 40, size.y - 20});
+    return o.AddComponent<engine::Button>();
+}
+
 }  // namespace scene

@@ -26,6 +26,18 @@ public:
     static engine::Text& AddText(engine::GameObject& o, std::string text, float size, engine::Color color,
                                  engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
 
+    // The dimmer of a modal pop-up: a full-canvas colour that takes every click meant for what lies under it.
+    static constexpr engine::Color ModalDim{0, 0, 0, 0.6f};
+
+    // A text of its own object, anchored at a point of its parent as Object is.
+    static engine::Text& Label(engine::GameObject& parent, std::string name, std::string text, float size,
+                               engine::Color color, engine::Vector2 anchor, engine::Vector2 position,
+                               engine::Vector2 box, engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
+    // A wide pop-up button hanging from its parent's top edge, with a white "Label" text.
+    static engine::Button& WideButton(engine::GameObject& parent, std::string name, std::string text,
+                                      engine::Color color, engine::Vector2 position,
+                                      engine::Vector2 size = {720, 130});
+
     // A gentle breathing pulse for affordable buttons (the component's own bounds shrink a button
     // to a tenth of its size, unreadable at phone size).
     static PulsingButton& AddPulse(engine::GameObject& o);
