@@ -38,22 +38,6 @@ engine::Task BonusCupMotion::Motion() {
             invisible = true;
             scene()->Destroy(gameObject(), 1.0f);
         }
-        if (Interface::IsBonusActive(BonusType::Rush)) {
-            ShowRushSplash();
-        } else if (TempRushEffect) {
-            scene()->Destroy(*TempRushEffect);
-            TempRushEffect = nullptr;
-        }
+        CoffeeMotion::FollowRush(*this, Interface::IsBonusActive(BonusType::Rush), TempRushEffect);
     }
-}
-
-void BonusCupMotion::ShowRushSplash() {
-    if (TempRushEffect) return;
-    Interface* hud = Interface::Instance();
-    if (!hud || !hud->RushSplashPrefab) return;
-    engine::GameObject& splash = scene()->Instantiate(*hud->RushSplashPrefab, &gameObject());
-    splash.SetAsFirstSibling();
-    splash.transform().SetOffsetMin({0, 0});
-    splash.transform().SetOffsetMax({0, 0});
-    TempRushEffect = &splash;
 }

@@ -33,5 +33,4 @@ private:
     // The same rule as a regular riding cup's.
     void SetSpeed(bool rush);
     engine::Task Motion();
-    void ShowRushSplash();
 };
