@@ -21,24 +21,22 @@ class PulsingButton;
 // and by its look whether the player can afford it. Costs, levels and the upgrade belong to the
 // machine; money to the game controller.
 class CoffeeMachineButton : public engine::ComponentOf<CoffeeMachineButton> {
-public:
-    // What the re-check on every paid cup reads, first after the component's own fields so it
-    // shares one or two cache lines; the rest of the button is read only when its look changes.
-    engine::Handle<CoffeeMachine> coffeeMachine;
-    engine::Handle<PulsingButton> _pulsingButton;
-
 private:
-    enum class Look { None, Enabled, Disabled };
-    Look lookShown_ = Look::None;
-    // The answer of the last full re-check: affordable at money >= affordAt_ (never when !payable_).
-    // While nothing else changed (stale_ false), a paid cup that leaves the answer as it was changes
-    // nothing on the button, so the re-check stops at the comparison.
+    // What the re-check on every paid cup reads, first after the component's own fields so it
+    // shares their cache line: the answer of the last full re-check, affordable at money >=
+    // affordAt_ (never when !payable_). While nothing else changed (stale_ false), a paid cup that
+    // leaves the answer as it was changes nothing on the button, so the re-check stops there.
     bool stale_ = true;
     bool payable_ = false;
     bool affordable_ = false;
     float affordAt_ = 0;
+    enum class Look { None, Enabled, Disabled };
+    Look lookShown_ = Look::None;
 
 public:
+    engine::Handle<CoffeeMachine> coffeeMachine;
+    engine::Handle<PulsingButton> _pulsingButton;
+
     // Scene configuration.
     engine::Color clrOn;          // value text while affordable
     engine::Color clrOff;
