@@ -33,7 +33,7 @@ engine::Task BonusCupMotion::Motion() {
         rectTransform().anchoredPosition.x += speed;
         if (engine::Time::timeScale() == 0) co_await engine::WaitWhile([] { return engine::Time::timeScale() == 0; });
         co_await engine::NextFrame{};
-        if (!invisible && rectTransform().position().x > screenRightEdge) {
+        if (!invisible && belt_.CupWorldX(rectTransform()) > screenRightEdge) {
             if (coffeeMachine) coffeeMachine->GiveRevenue();
             invisible = true;
             scene()->Destroy(gameObject(), 1.0f);

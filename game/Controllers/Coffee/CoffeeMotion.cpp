@@ -74,7 +74,7 @@ engine::Task CoffeeMotion::Motion() {
                 if (coffeeMachine) Events::CupMovingStarted_Call(coffeeMachine->resourceType);
                 generated = true;
             }
-            if (!invisible && rect.position().x > screenRightEdge) {   // a paid cup needs no world position
+            if (!invisible && belt_.CupWorldX(rect) > screenRightEdge) {   // a paid cup needs no world position
                 if (coffeeMachine) coffeeMachine->GiveRevenue();
                 invisible = true;
                 scene()->Destroy(gameObject(), 1.0f);

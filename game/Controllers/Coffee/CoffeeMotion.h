@@ -1,4 +1,5 @@
 #pragma once
+#include "game/Controllers/Coffee/BeltFrame.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Task.h"
@@ -47,4 +48,6 @@ public:
 private:
     void SetSpeed(bool rush);
     engine::Task Motion();
+
+    BeltFrame belt_;
 };
