@@ -171,16 +171,18 @@ TEST_F(UpgradeButtonsTest, PriceChangedByTheMachineCountsAtTheNextMoneyChange) {
         const char* name;
         CoffeeMachineButton* button;
         int32_t Model::CoffeeMachine::*level;
-        void (CoffeeMachine::*apply)();
+        void (*apply)(CoffeeMachine&);
         int64_t (CoffeeMachine::*price)() const;
     };
     const Case cases[] = {
-        {"production", production, &Model::CoffeeMachine::productionLevel, &CoffeeMachine::SetProduction,
+        {"production", production, &Model::CoffeeMachine::productionLevel, [](CoffeeMachine& m) { m.SetProduction(); },
          &CoffeeMachine::ProductionUpCost},
-        {"revenue", revenue, &Model::CoffeeMachine::revenueLevel, &CoffeeMachine::SetRevenue, &CoffeeMachine::RevenueUpCost},
-        {"conveyor", conveyor, &Model::CoffeeMachine::conveyorLevel, &CoffeeMachine::SetConveyor,
+        {"revenue", revenue, &Model::CoffeeMachine::revenueLevel, [](CoffeeMachine& m) { m.SetRevenue(); },
+         &CoffeeMachine::RevenueUpCost},
+        {"conveyor", conveyor, &Model::CoffeeMachine::conveyorLevel, [](CoffeeMachine& m) { m.SetConveyor(); },
          &CoffeeMachine::ConveyorUpCost},
-        {"reload", reload, &Model::CoffeeMachine::reloadLevel, &CoffeeMachine::SetReload, &CoffeeMachine::ReloadUpCost},
+        {"reload", reload, &Model::CoffeeMachine::reloadLevel, [](CoffeeMachine& m) { m.SetReload(); },
+         &CoffeeMachine::ReloadUpCost},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -190,13 +192,13 @@ TEST_F(UpgradeButtonsTest, PriceChangedByTheMachineCountsAtTheNextMoneyChange) {
         ExpectLook(*c.button, true);
 
         record.*c.level += 1;
-        (machine->*c.apply)();
+        c.apply(*machine);
         ASSERT_GT(static_cast<float>((machine->*c.price)()), money);
         SetMoney(money);
         ExpectLook(*c.button, false);
 
         record.*c.level -= 1;
-        (machine->*c.apply)();
+        c.apply(*machine);
         SetMoney(money);
         ExpectLook(*c.button, true);
     }
