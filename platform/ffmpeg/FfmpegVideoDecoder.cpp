@@ -1,5 +1,7 @@
 #include "platform/ffmpeg/FfmpegVideoDecoder.h"
 
+#include <algorithm>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -23,8 +25,10 @@ constexpr double kMaxRate = 240;
 
 }  // namespace
 
-std::unique_ptr<FfmpegVideoDecoder> FfmpegVideoDecoder::Open(const std::string& path, std::string& error) {
+std::unique_ptr<FfmpegVideoDecoder> FfmpegVideoDecoder::Open(const std::string& path, std::string& error,
+                                                             Format output) {
     std::unique_ptr<FfmpegVideoDecoder> d(new FfmpegVideoDecoder());
+    d->output_ = output;
     int rc = avformat_open_input(&d->format_, path.c_str(), nullptr, nullptr);
     if (rc < 0) {
         error = "cannot open: " + ErrorText(rc);
@@ -59,6 +63,11 @@ std::unique_ptr<FfmpegVideoDecoder> FfmpegVideoDecoder::Open(const std::string& 
         error = "frame size " + std::to_string(d->width_) + "x" + std::to_string(d->height_) + " out of range";
         return nullptr;
     }
+    d->planes_ = engine::StreamingTexture::PlanesFor(d->width_, d->height_, output);
+    for (int i = 0; i < engine::StreamingTexture::PlaneCount(output); ++i) {
+        const auto& p = d->planes_[static_cast<size_t>(i)];
+        d->bytes_ = std::max(d->bytes_, p.offset + p.pitch * static_cast<size_t>(p.rows));
+    }
     const AVRational rate = av_guess_frame_rate(d->format_, stream, nullptr);
     if (rate.num > 0 && rate.den > 0) {
         const double fps = av_q2d(rate);
@@ -81,10 +90,10 @@ FfmpegVideoDecoder::~FfmpegVideoDecoder() {
     avformat_close_input(&format_);
 }
 
-bool FfmpegVideoDecoder::NextFrame(std::span<std::uint8_t> rgba) {
-    if (rgba.size() < static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4) return false;
+bool FfmpegVideoDecoder::NextFrame(std::span<std::uint8_t> pixels) {
+    if (pixels.size() < bytes_) return false;
     for (;;) {
-        if (Receive(rgba)) return true;
+        if (Receive(pixels)) return true;
         if (draining_) return false;
         const int rc = av_read_frame(format_, packet_);
         if (rc < 0) {
@@ -101,22 +110,43 @@ bool FfmpegVideoDecoder::NextFrame(std::span<std::uint8_t> rgba) {
     }
 }
 
-bool FfmpegVideoDecoder::Receive(std::span<std::uint8_t> rgba) {
+bool FfmpegVideoDecoder::Receive(std::span<std::uint8_t> pixels) {
     while (avcodec_receive_frame(codec_, frame_) == 0) {
-        const bool ok = Convert(rgba);
+        const bool ok = CopyPlanes(pixels) || Convert(pixels);
         av_frame_unref(frame_);
         if (ok) return true;
     }
     return false;
 }
 
-bool FfmpegVideoDecoder::Convert(std::span<std::uint8_t> rgba) {
+// The common case: the decoder's own 4:2:0 planes at the opened size, copied row by row.
+bool FfmpegVideoDecoder::CopyPlanes(std::span<std::uint8_t> pixels) const {
+    if (output_ != Format::Yuv420 || frame_->format != AV_PIX_FMT_YUV420P || frame_->width != width_ ||
+        frame_->height != height_ || frame_->color_range == AVCOL_RANGE_JPEG)
+        return false;
+    const int widths[3] = {width_, (width_ + 1) / 2, (width_ + 1) / 2};
+    for (size_t i = 0; i < 3; ++i) {
+        const auto& p = planes_[i];
+        av_image_copy_plane(pixels.data() + p.offset, static_cast<int>(p.pitch), frame_->data[i], frame_->linesize[i],
+                            widths[i], p.rows);
+    }
+    return true;
+}
+
+bool FfmpegVideoDecoder::Convert(std::span<std::uint8_t> pixels) {
     // A stream may change size mid-file; every frame is scaled to the size the file opened with.
+    // Full-range sources are brought to the limited range the renderer expects.
+    const AVPixelFormat target = output_ == Format::Rgba ? AV_PIX_FMT_RGBA : AV_PIX_FMT_YUV420P;
     sws_ = sws_getCachedContext(sws_, frame_->width, frame_->height, static_cast<AVPixelFormat>(frame_->format), width_,
-                                height_, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+                                height_, target, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!sws_) return false;
-    uint8_t* planes[4] = {rgba.data(), nullptr, nullptr, nullptr};
-    const int pitches[4] = {width_ * 4, 0, 0, 0};
+    uint8_t* planes[4] = {};
+    int pitches[4] = {};
+    for (int i = 0; i < engine::StreamingTexture::PlaneCount(output_); ++i) {
+        const auto& p = planes_[static_cast<size_t>(i)];
+        planes[i] = pixels.data() + p.offset;
+        pitches[i] = static_cast<int>(p.pitch);
+    }
     return sws_scale(sws_, frame_->data, frame_->linesize, 0, frame_->height, planes, pitches) == height_;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -14,15 +15,19 @@ struct SwsContext;
 
 namespace platform {
 
-// A local video file decoded by FFmpeg (libavformat, libavcodec) and converted to RGBA by
-// libswscale, one frame at a time on the caller's thread.
+// A local video file decoded by FFmpeg (libavformat, libavcodec), one frame at a time on the
+// caller's thread. Yuv420 output takes the decoder's planes as they are (the renderer converts
+// them while drawing); other formats, other sizes and RGBA output go through libswscale.
 class FfmpegVideoDecoder : public engine::VideoDecoder {
 public:
+    using Format = engine::StreamingTexture::Format;
+
     // Sides past this are refused: a damaged header must not make us allocate gigabytes.
     static constexpr int kMaxSide = 4096;
 
     // Null with error set when the file is missing or holds no video stream that decodes.
-    static std::unique_ptr<FfmpegVideoDecoder> Open(const std::string& path, std::string& error);
+    static std::unique_ptr<FfmpegVideoDecoder> Open(const std::string& path, std::string& error,
+                                                    Format output = Format::Yuv420);
     ~FfmpegVideoDecoder() override;
     FfmpegVideoDecoder(const FfmpegVideoDecoder&) = delete;
     FfmpegVideoDecoder& operator=(const FfmpegVideoDecoder&) = delete;
@@ -30,19 +35,24 @@ public:
     int Width() const override { return width_; }
     int Height() const override { return height_; }
     double FrameRate() const override { return frameRate_; }
-    bool NextFrame(std::span<std::uint8_t> rgba) override;
+    Format PixelFormat() const override { return output_; }
+    bool NextFrame(std::span<std::uint8_t> pixels) override;
     bool Rewind() override;
 
 private:
     FfmpegVideoDecoder() = default;
-    bool Receive(std::span<std::uint8_t> rgba);
-    bool Convert(std::span<std::uint8_t> rgba);
+    bool Receive(std::span<std::uint8_t> pixels);
+    bool Convert(std::span<std::uint8_t> pixels);
+    bool CopyPlanes(std::span<std::uint8_t> pixels) const;
 
     AVFormatContext* format_ = nullptr;
     AVCodecContext* codec_ = nullptr;
     AVFrame* frame_ = nullptr;
     AVPacket* packet_ = nullptr;
     SwsContext* sws_ = nullptr;
+    Format output_ = Format::Yuv420;
+    engine::StreamingTexture::Planes planes_{};
+    std::size_t bytes_ = 0;   // what NextFrame writes
     int stream_ = -1;
     int width_ = 0;
     int height_ = 0;
