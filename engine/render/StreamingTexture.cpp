@@ -7,33 +7,6 @@
 
 namespace engine {
 
-namespace {
-
-std::size_t Bytes(const StreamingTexture::Planes& planes) {
-    std::size_t end = 0;
-    for (const auto& p : planes) end = std::max(end, p.offset + p.pitch * static_cast<std::size_t>(p.rows));
-    return end;
-}
-
-}  // namespace
-
-StreamingTexture::Planes StreamingTexture::PlanesFor(int width, int height, Format format) {
-    const auto w = static_cast<std::size_t>(width);
-    Planes planes{};
-    if (format == Format::Rgba) {
-        planes[0] = Plane{0, w * 4, height};
-        return planes;
-    }
-    const std::size_t chromaPitch = (w + 1) / 2;
-    const int chromaRows = (height + 1) / 2;
-    const std::size_t luma = w * static_cast<std::size_t>(height);
-    const std::size_t chroma = chromaPitch * static_cast<std::size_t>(chromaRows);
-    planes[0] = Plane{0, w, height};
-    planes[1] = Plane{luma, chromaPitch, chromaRows};
-    planes[2] = Plane{luma + chroma, chromaPitch, chromaRows};
-    return planes;
-}
-
 std::shared_ptr<StreamingTexture> StreamingTexture::Create(int width, int height, Format format) {
     if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide) {
         throw std::invalid_argument("streaming texture size out of range: " + std::to_string(width) + " x " +
@@ -44,7 +17,7 @@ std::shared_ptr<StreamingTexture> StreamingTexture::Create(int width, int height
 
 StreamingTexture::StreamingTexture(int width, int height, Format format)
     : width_(width), height_(height), format_(format), planes_(PlanesFor(width, height, format)),
-      pixels_(Bytes(planes_), 0) {
+      pixels_(BytesFor(width, height, format), 0) {
     // Zero chroma is green: black in YUV is luma 16 with chroma at the middle.
     if (format_ == Format::Yuv420) {
         std::fill(pixels_.begin(), pixels_.begin() + static_cast<std::ptrdiff_t>(planes_[1].offset), std::uint8_t{16});

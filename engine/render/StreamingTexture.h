@@ -31,8 +31,29 @@ public:
     using Planes = std::array<Plane, 3>;
 
     // The planes of a width x height picture: one for Rgba, three (Y, U, V) for Yuv420, the
-    // others empty. Chroma planes round odd sides up.
-    static Planes PlanesFor(int width, int height, Format format);
+    // others empty. Chroma planes round odd sides up. Inline, as the video module links no engine
+    // code of its own.
+    static Planes PlanesFor(int width, int height, Format format) {
+        const auto w = static_cast<std::size_t>(width);
+        Planes planes{};
+        if (format == Format::Rgba) {
+            planes[0] = Plane{0, w * 4, height};
+            return planes;
+        }
+        const std::size_t chromaPitch = (w + 1) / 2;
+        const int chromaRows = (height + 1) / 2;
+        const std::size_t luma = w * static_cast<std::size_t>(height);
+        const std::size_t chroma = chromaPitch * static_cast<std::size_t>(chromaRows);
+        planes[0] = Plane{0, w, height};
+        planes[1] = Plane{luma, chromaPitch, chromaRows};
+        planes[2] = Plane{luma + chroma, chromaPitch, chromaRows};
+        return planes;
+    }
+    // Bytes of all the planes.
+    static std::size_t BytesFor(int width, int height, Format format) {
+        const Plane last = PlanesFor(width, height, format)[static_cast<std::size_t>(PlaneCount(format) - 1)];
+        return last.offset + last.pitch * static_cast<std::size_t>(last.rows);
+    }
     static int PlaneCount(Format format) { return format == Format::Rgba ? 1 : 3; }
 
     // Transparent black (Rgba) or black (Yuv420) to begin with. Throws std::invalid_argument for

@@ -1,7 +1,5 @@
 #include "platform/ffmpeg/FfmpegVideoDecoder.h"
 
-#include <algorithm>
-
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -64,10 +62,7 @@ std::unique_ptr<FfmpegVideoDecoder> FfmpegVideoDecoder::Open(const std::string& 
         return nullptr;
     }
     d->planes_ = engine::StreamingTexture::PlanesFor(d->width_, d->height_, output);
-    for (int i = 0; i < engine::StreamingTexture::PlaneCount(output); ++i) {
-        const auto& p = d->planes_[static_cast<size_t>(i)];
-        d->bytes_ = std::max(d->bytes_, p.offset + p.pitch * static_cast<size_t>(p.rows));
-    }
+    d->bytes_ = engine::StreamingTexture::BytesFor(d->width_, d->height_, output);
     const AVRational rate = av_guess_frame_rate(d->format_, stream, nullptr);
     if (rate.num > 0 && rate.den > 0) {
         const double fps = av_q2d(rate);

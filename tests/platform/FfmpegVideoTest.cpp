@@ -53,11 +53,7 @@ protected:
         EXPECT_TRUE(writer->Finish());
         return path;
     }
-    static std::size_t Bytes(Format format) {
-        const auto planes = engine::StreamingTexture::PlanesFor(kWidth, kHeight, format);
-        const auto& last = planes[static_cast<std::size_t>(engine::StreamingTexture::PlaneCount(format) - 1)];
-        return last.offset + last.pitch * static_cast<std::size_t>(last.rows);
-    }
+    static std::size_t Bytes(Format format) { return engine::StreamingTexture::BytesFor(kWidth, kHeight, format); }
 
     struct Rgb {
         double r, g, b;
