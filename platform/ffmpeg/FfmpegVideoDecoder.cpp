@@ -1,5 +1,7 @@
 #include "platform/ffmpeg/FfmpegVideoDecoder.h"
 
+#include <algorithm>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -20,6 +22,8 @@ std::string ErrorText(int code) {
 // Frame rates outside this are a damaged header, not a video: such files play at 25.
 constexpr double kMinRate = 1;
 constexpr double kMaxRate = 240;
+
+constexpr int kThreads = 2;
 
 }  // namespace
 
@@ -49,7 +53,10 @@ std::unique_ptr<FfmpegVideoDecoder> FfmpegVideoDecoder::Open(const std::string& 
         error = "cannot set up the decoder";
         return nullptr;
     }
-    d->codec_->thread_count = 1;   // decoding stays on the main thread's frame budget, predictable
+    // One frame decoded ahead on a worker, in the time between two game frames: the main thread
+    // then mostly only collects it, a key frame included.
+    d->codec_->thread_count = kThreads;
+    d->codec_->thread_type = FF_THREAD_FRAME;
     rc = avcodec_open2(d->codec_, codec, nullptr);
     if (rc < 0) {
         error = "cannot open the decoder: " + ErrorText(rc);
@@ -87,26 +94,54 @@ FfmpegVideoDecoder::~FfmpegVideoDecoder() {
 
 bool FfmpegVideoDecoder::NextFrame(std::span<std::uint8_t> pixels) {
     if (pixels.size() < bytes_) return false;
+    if (replayFirst_) {
+        // The first frame again from memory, while a worker decodes it (the next frames need it).
+        // Only one packet: a second would wait for the first's decoding to get under way.
+        replayFirst_ = false;
+        std::copy(firstFrame_.begin(), firstFrame_.end(), pixels.begin());
+        ++skipFrames_;
+        ++framesThisLoop_;
+        SendOnePacket();
+        return true;
+    }
     for (;;) {
-        if (Receive(pixels)) return true;
-        if (draining_) return false;
+        if (Receive(pixels)) {
+            if (framesThisLoop_++ == 0) firstFrame_.assign(pixels.begin(), pixels.begin() + static_cast<std::ptrdiff_t>(bytes_));
+            return true;
+        }
+        if (draining_) {
+            // A loop that gave no frame past the remembered one: play the file itself next time.
+            if (framesThisLoop_ <= 1) firstFrame_.clear();
+            return false;
+        }
+        SendOnePacket();
+    }
+}
+
+void FfmpegVideoDecoder::SendOnePacket() {
+    for (;;) {
         const int rc = av_read_frame(format_, packet_);
         if (rc < 0) {
             // The end, or a file cut short: give what the decoder still holds.
             draining_ = true;
             avcodec_send_packet(codec_, nullptr);
-            continue;
+            return;
         }
-        if (packet_->stream_index == stream_) {
-            // A damaged packet is skipped; the next key frame decodes again.
-            avcodec_send_packet(codec_, packet_);
-        }
+        const bool video = packet_->stream_index == stream_;
+        // A damaged packet is skipped; the next key frame decodes again.
+        if (video) avcodec_send_packet(codec_, packet_);
         av_packet_unref(packet_);
+        if (video) return;
     }
 }
 
 bool FfmpegVideoDecoder::Receive(std::span<std::uint8_t> pixels) {
     while (avcodec_receive_frame(codec_, frame_) == 0) {
+        if (skipFrames_ > 0) {
+            --skipFrames_;
+            av_frame_unref(frame_);
+            continue;
+        }
         const bool ok = CopyPlanes(pixels) || Convert(pixels);
         av_frame_unref(frame_);
         if (ok) return true;
@@ -151,6 +186,10 @@ bool FfmpegVideoDecoder::Rewind() {
         return false;
     avcodec_flush_buffers(codec_);
     draining_ = false;
+    skipFrames_ = 0;
+    framesThisLoop_ = 0;
+    // Decoding the first (key) frame again is the slowest frame of a loop; it is the same picture.
+    replayFirst_ = !firstFrame_.empty();
     return true;
 }
 

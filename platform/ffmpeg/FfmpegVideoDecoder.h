@@ -4,6 +4,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/video/VideoDecoder.h"
 
@@ -41,6 +42,7 @@ public:
 
 private:
     FfmpegVideoDecoder() = default;
+    void SendOnePacket();
     bool Receive(std::span<std::uint8_t> pixels);
     bool Convert(std::span<std::uint8_t> pixels);
     bool CopyPlanes(std::span<std::uint8_t> pixels) const;
@@ -58,6 +60,10 @@ private:
     int height_ = 0;
     double frameRate_ = 25;
     bool draining_ = false;   // the file is read to its end; the decoder gives what it holds
+    std::vector<std::uint8_t> firstFrame_;   // the loop's first picture, as NextFrame wrote it
+    bool replayFirst_ = false;               // the next NextFrame gives firstFrame_
+    int skipFrames_ = 0;                     // decoded frames already shown from firstFrame_
+    int framesThisLoop_ = 0;
 };
 
 }  // namespace platform

@@ -90,22 +90,31 @@ TEST_F(FfmpegVideoTest, DecodesEveryFrameInOrderAndRewinds) {
         EXPECT_EQ(video->PixelFormat(), format);
 
         std::vector<std::uint8_t> pixels(Bytes(format));
-        for (int k = 0; k < kFrames; ++k) {
-            ASSERT_TRUE(video->NextFrame(pixels)) << "frame " << k;
-            const Rgb centre = At(pixels, format, kWidth / 2, kHeight / 2);
-            EXPECT_NEAR(centre.r, 20 * k + 10, 12) << "frame " << k;
-            EXPECT_NEAR(centre.g, 128, 12);
-            EXPECT_NEAR(centre.b, 64, 12);
-            if (format == Format::Rgba) {
-                EXPECT_EQ(pixels[((kHeight / 2) * kWidth + kWidth / 2) * 4 + 3], 255);
+        // Three loops: the later ones start from the remembered first frame, and must still give
+        // every frame once, in order.
+        for (int loop = 0; loop < 3; ++loop) {
+            for (int k = 0; k < kFrames; ++k) {
+                ASSERT_TRUE(video->NextFrame(pixels)) << "loop " << loop << " frame " << k;
+                const Rgb centre = At(pixels, format, kWidth / 2, kHeight / 2);
+                EXPECT_NEAR(centre.r, 20 * k + 10, 12) << "loop " << loop << " frame " << k;
+                EXPECT_NEAR(centre.g, 128, 12);
+                EXPECT_NEAR(centre.b, 64, 12);
+                if (format == Format::Rgba) {
+                    EXPECT_EQ(pixels[((kHeight / 2) * kWidth + kWidth / 2) * 4 + 3], 255);
+                }
             }
+            EXPECT_FALSE(video->NextFrame(pixels)) << "the end of the clip";
+            EXPECT_FALSE(video->NextFrame(pixels));
+            ASSERT_TRUE(video->Rewind());
         }
-        EXPECT_FALSE(video->NextFrame(pixels)) << "the end of the clip";
-        EXPECT_FALSE(video->NextFrame(pixels));
-
+        // Rewound before the end: the first frame, then the second.
+        ASSERT_TRUE(video->NextFrame(pixels));
+        ASSERT_TRUE(video->NextFrame(pixels));
         ASSERT_TRUE(video->Rewind());
         ASSERT_TRUE(video->NextFrame(pixels));
         EXPECT_NEAR(At(pixels, format, 0, 0).r, 10, 12) << "the first frame again";
+        ASSERT_TRUE(video->NextFrame(pixels));
+        EXPECT_NEAR(At(pixels, format, 0, 0).r, 30, 12) << "then the second";
         std::vector<std::uint8_t> tooSmall(Bytes(format) - 1);
         EXPECT_FALSE(video->NextFrame(tooSmall));
     }
