@@ -106,7 +106,7 @@ bool FfmpegVideoDecoder::NextFrame(std::span<std::uint8_t> pixels) {
     }
     for (;;) {
         if (Receive(pixels)) {
-            if (framesThisLoop_++ == 0) firstFrame_.assign(pixels.begin(), pixels.begin() + static_cast<std::ptrdiff_t>(bytes_));
+            if (framesThisLoop_++ == 0) firstFrame_.assign(pixels.data(), pixels.data() + bytes_);
             return true;
         }
         if (draining_) {
