@@ -275,24 +275,24 @@ void CurlHttpClient::ServeSockets(std::chrono::steady_clock::time_point start) {
     std::sort(ready_.begin(), first, [](const pollfd& a, const pollfd& b) { return a.fd < b.fd; });
     std::sort(first, ready_.end(), [](const pollfd& a, const pollfd& b) { return a.fd < b.fd; });
 
-    bool served = false;
-    const auto spent = [&] { return served && std::chrono::steady_clock::now() - start >= pollBudget_; };
-    size_t next = 0;
-    while (!spent()) {
-        if (TimerDue(std::chrono::steady_clock::now())) {
-            timerDue_.reset();   // libcurl sets it again from inside the call when it wants to
-            curl_multi_socket_action(multi, CURL_SOCKET_TIMEOUT, 0, &running_);
-        } else if (next < ready_.size()) {
-            const pollfd p = ready_[next++];
-            // An earlier action may have closed it: libcurl no longer wants to hear about it.
-            const bool stillWatched = std::any_of(watched_.begin(), watched_.end(), [&](const pollfd& w) { return w.fd == p.fd; });
-            if (!stillWatched) continue;
-            curl_multi_socket_action(multi, p.fd, SelectBits(p), &running_);
-            lastServed_ = p.fd;
-        } else {
-            break;
-        }
-        served = true;
+    const auto serveTimer = [&] {
+        timerDue_.reset();   // libcurl sets it again from inside the call when it wants to
+        curl_multi_socket_action(multi, CURL_SOCKET_TIMEOUT, 0, &running_);
+    };
+    const auto withinBudget = [&] { return std::chrono::steady_clock::now() - start < pollBudget_; };
+    // The timer always: it carries libcurl's time limits, and a long answer read in parts asks
+    // for it at once after each part. Then at least one socket, so the timer cannot starve them.
+    if (TimerDue(std::chrono::steady_clock::now())) serveTimer();
+    bool servedSocket = false;
+    for (size_t next = 0; next < ready_.size() && (!servedSocket || withinBudget());) {
+        const pollfd p = ready_[next++];
+        // An earlier action may have closed it: libcurl no longer wants to hear about it.
+        const bool stillWatched = std::any_of(watched_.begin(), watched_.end(), [&](const pollfd& w) { return w.fd == p.fd; });
+        if (!stillWatched) continue;
+        curl_multi_socket_action(multi, p.fd, SelectBits(p), &running_);
+        lastServed_ = p.fd;
+        servedSocket = true;
+        if (TimerDue(std::chrono::steady_clock::now()) && withinBudget()) serveTimer();
     }
 }
 

@@ -27,7 +27,8 @@ public:
     // Opening a connection costs tens of microseconds; a burst of requests is spread over frames
     // so that no frame opens more than this many.
     static constexpr int MaxStartsPerPoll = 8;
-    // A poll stops serving sockets once this much time has gone (it always serves one): reading
+    // A poll stops serving sockets once this much time has gone (it always serves libcurl's due
+    // timer and one socket): reading
     // one answer costs tens of microseconds, 30 at once milliseconds.
     static constexpr std::chrono::microseconds PollBudget{1000};
     // Completions run in request order; those past this many wait for the next poll.

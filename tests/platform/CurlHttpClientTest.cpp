@@ -107,12 +107,12 @@ protected:
         });
         // Answers only once the test lets them go, so that all of them arrive at once.
         s.Get(R"(/held/(\d+))", [this](const httplib::Request& req, httplib::Response& res) {
-            std::unique_lock lock(holdMutex_);
-            holdChanged_.wait(lock, [this] { return !holding_; });
+            WaitForRelease();
             res.set_content("answer " + std::string(req.matches[1]), "text/plain");
         });
         // More than the sockets hold: its socket stays ready for as long as the client reads.
-        s.Get("/stream", [](const httplib::Request&, httplib::Response& res) {
+        s.Get("/stream", [this](const httplib::Request&, httplib::Response& res) {
+            WaitForRelease();
             res.set_content_provider(StreamBytes, "application/octet-stream", [](size_t offset, size_t, httplib::DataSink& sink) {
                 const std::string part(std::min<size_t>(64 * 1024, StreamBytes - offset), 's');
                 return sink.write(part.data(), part.size());
@@ -125,6 +125,10 @@ protected:
     }
     void TearDown() override { ReleaseHeld(); }
 
+    void WaitForRelease() {
+        std::unique_lock lock(holdMutex_);
+        holdChanged_.wait(lock, [this] { return !holding_; });
+    }
     void ReleaseHeld() {
         {
             std::lock_guard lock(holdMutex_);
@@ -133,8 +137,9 @@ protected:
         holdChanged_.notify_all();
     }
 
-    // Sends /held/0 .. /held/(n-1) through c and returns once every answer sits unread in its
-    // socket. Each completion appends its number to order.
+    // Sends /held/0 .. /held/(n-1) through c, waits until every request in flight on c reached the
+    // server, lets the answers go and returns once each /held answer sits unread in its socket.
+    // Each completion appends its number to order.
     void SendHeld(platform::CurlHttpClient& c, int n, std::vector<int>& order, std::vector<engine::HttpClient::RequestId>* ids = nullptr) {
         for (int i = 0; i < n; ++i) {
             const auto id = c.Send({.url = server.Url("/held/" + std::to_string(i))}, [&order, i](const HttpResponse& r) {
@@ -143,11 +148,7 @@ protected:
             });
             if (ids) ids->push_back(id);
         }
-        const auto heldArrived = [&] {
-            const auto targets = server.Targets();
-            return std::count_if(targets.begin(), targets.end(), [](const std::string& t) { return t.starts_with("/held/"); });
-        };
-        ASSERT_TRUE(PollUntil(c, [&] { return heldArrived() == n; }));
+        ASSERT_TRUE(PollUntil(c, [&] { return server.Targets().size() == c.InFlight(); }));
         ASSERT_TRUE(order.empty());
         ReleaseHeld();
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -342,8 +343,10 @@ TEST_F(CurlHttpClientTest, ASocketThatStaysReadyDoesNotHoldUpTheOthers) {
     std::optional<HttpResponse> big;
     const auto bigId = budgeted.Send({.url = server.Url("/stream"), .maxBytes = HttpRequest::VideoCap},
                                      [&](const HttpResponse& r) { big = r; });
+    // Its socket opens first: it takes the lower number, which a plain walk in order always serves first.
+    ASSERT_TRUE(PollUntil(budgeted, [&] { return server.Targets().size() == 1; }));
     std::vector<int> order;
-    SendHeld(budgeted, 1, order);   // waits for both to reach the server
+    SendHeld(budgeted, 1, order);   // both answers start together
     ASSERT_TRUE(PollUntil(budgeted, [&] { return !order.empty() || big; }));
     EXPECT_EQ(order, std::vector<int>{0});
     EXPECT_FALSE(big) << "the small answer waited for the whole download";
