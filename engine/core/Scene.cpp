@@ -115,9 +115,11 @@ void Scene::DestroyImmediate(GameObject& object) {
             Unregister(*c);
             if (c->awoken_) Invoke(*c, &Component::OnDestroy, "OnDestroy");
             c->destroyed_ = true;
+            ++destructions_;
             c->StopAllCoroutines();
         }
         o->destroyed_ = true;
+        ++destructions_;
         for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
     }
     auto& list = object.SiblingList();

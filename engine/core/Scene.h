@@ -77,6 +77,9 @@ public:
 
     FrameTime& time() { return time_; }
     const FrameTime& time() const { return time_; }
+    // Moves on each time an object or component of the scene is marked destroyed (nothing is freed
+    // before that): code keeping raw pointers to objects it found may trust them while it stays put.
+    uint64_t destructions() const { return destructions_; }
     TaskScheduler& tasks() { return tasks_; }
 
     // Phases that the host fills: input comes first in a frame, rendering after the tasks.
@@ -137,6 +140,7 @@ private:
     std::vector<IoPoll> ioPolls_;
     IoPollId nextIoPollId_ = 1;
     FrameTime time_;
+    uint64_t destructions_ = 0;
     TaskScheduler tasks_;
     bool started_ = false;
 };
