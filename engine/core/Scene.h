@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -102,11 +103,16 @@ public:
 
 private:
     friend class GameObject;
-    void Invoke(Component& c, void (Component::*hook)(), const char* hookName);
+    // Calls a hook, logging what it throws. The hook is a template argument, so each call site makes
+    // a plain virtual call, not a call through a member pointer.
+    template <void (Component::*Hook)()>
+    void Invoke(Component& c, const char* hookName);
+    static void LogHookError(const Component& c, const char* hookName, const std::exception& e);
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);
     void RunPendingStarts();
-    void RunUpdates(std::vector<Component*>& list, void (Component::*hook)(), const char* name);
+    template <void (Component::*Hook)()>
+    void RunUpdates(std::vector<Component*>& list, const char* name);
     void RunDestruction();
     void RunIoPhase();
     void Unregister(Component& c);
