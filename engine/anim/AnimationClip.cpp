@@ -1,6 +1,9 @@
 #include "engine/anim/AnimationClip.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
 
 namespace engine {
 
@@ -27,9 +30,27 @@ float AnimationTrack::Evaluate(float time) const {
     return prev->value + (next->value - prev->value) * f;
 }
 
+namespace {
+
+// Whether every key holds the same value, such that a blend between any two of them gives that
+// value bit for bit: so not NaN, and not -0 (a blend of -0 and -0 gives +0).
+bool HoldsOneValue(const std::vector<Keyframe>& keys) {
+    if (keys.empty()) return false;
+    const float v = keys.front().value;
+    if (std::isnan(v) || (v == 0 && std::signbit(v))) return false;
+    return std::all_of(keys.begin(), keys.end(), [&](const Keyframe& k) {
+        return std::bit_cast<uint32_t>(k.value) == std::bit_cast<uint32_t>(v);
+    });
+}
+
+}  // namespace
+
 AnimationClip& AnimationClip::Track(std::string path, AnimatedProperty property, std::vector<Keyframe> keys) {
     std::stable_sort(keys.begin(), keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
-    tracks.push_back({std::move(path), property, std::move(keys)});
+    AnimationTrack track{std::move(path), property, std::move(keys)};
+    track.constant = HoldsOneValue(track.keys);
+    if (track.constant) track.constantValue = track.keys.front().value;
+    tracks.push_back(std::move(track));
     return *this;
 }
 

@@ -32,6 +32,10 @@ struct AnimationTrack {
     std::string path;   // relative to the animator's object, "" for the object itself
     AnimatedProperty property = AnimatedProperty::AnchoredPositionX;
     std::vector<Keyframe> keys;   // in time order
+    // Every key holds the same value (set by AnimationClip::Track): the pose takes constantValue
+    // without evaluating. Two of a glass tint's four channels never change, for instance.
+    bool constant = false;
+    float constantValue = 0;
     float Evaluate(float time) const;
 };
 

@@ -14,8 +14,8 @@ namespace engine {
 
 Animator::Animator(const Animator& other)
     : ComponentOf<Animator>(other),
-      defaultState(other.defaultState),
       speed(other.speed),
+      defaultState(other.defaultState),
       states_(other.states_),
       triggers_(other.triggers_) {}
 
@@ -29,6 +29,7 @@ void Animator::AddState(std::string name, std::shared_ptr<const AnimationClip> c
         states->push_back({std::move(name), std::move(clip), std::move(next)});
     }
     states_ = std::move(states);
+    if (current_ >= 0) clip_ = CurrentStateData().clip.get();
 }
 
 void Animator::AddTrigger(std::string trigger, std::string state) {
@@ -85,6 +86,7 @@ void Animator::OnEnable() {
 void Animator::Start(int state) {
     ++generation_;
     current_ = state;
+    clip_ = CurrentStateData().clip.get();
     time_ = 0;
     atStart_ = true;
     finished_ = false;
@@ -94,55 +96,76 @@ void Animator::Start(int state) {
     needsPose_ = true;
 }
 
+inline void Animator::CheckTargets() {
+    if (!ownerScene_ || ownerScene_->destructions() != targetsChecked_) RecheckTargets();
+}
+
+void Animator::RecheckTargets() {
+    for (size_t i = 0; i < bindings_.size(); ++i) {
+        Binding& b = bindings_[i];
+        const TargetRefs& refs = targetRefs_[i];
+        b.object = refs.object.Get();
+        b.image = refs.image.Get();
+        b.text = refs.text.Get();
+    }
+    targetsChecked_ = ownerScene_ ? ownerScene_->destructions() : NotChecked;
+}
+
 void Animator::Bind() {
     // Playing the same state again (a revenue pop per cup) keeps the objects it found last time.
     if (boundState_ == current_) {
+        CheckTargets();
         bool valid = true;
         for (const Binding& b : bindings_) valid = valid && b.object;
         if (valid) return;
     }
     boundState_ = current_;
     bindings_.clear();
-    const AnimationClip& clip = *CurrentStateData().clip;
+    targetRefs_.clear();
+    const AnimationClip& clip = *clip_;
     bindings_.reserve(clip.tracks.size());
+    targetRefs_.reserve(clip.tracks.size());
     for (size_t i = 0; i < clip.tracks.size(); ++i) {
         const AnimationTrack& track = clip.tracks[i];
-        Binding b;
+        TargetRefs refs;
         GameObject* target = track.path.empty() ? &gameObject() : gameObject().Find(track.path);
-        b.object = target;
+        refs.object = target;
         if (target) {
-            b.image = target->GetComponent<Image>();
-            b.text = target->GetComponent<Text>();
+            refs.image = target->GetComponent<Image>();
+            refs.text = target->GetComponent<Text>();
         }
-        bindings_.push_back(std::move(b));
+        targetRefs_.push_back(std::move(refs));
+        bindings_.emplace_back();
     }
     for (size_t i = clip.tracks.size(); i-- > 0;) {
         const bool sameAsNext = i + 1 < clip.tracks.size() && clip.tracks[i + 1].path == clip.tracks[i].path;
-        bindings_[i].runEnd = sameAsNext ? bindings_[i + 1].runEnd : i + 1;
+        bindings_[i].runEnd = sameAsNext ? bindings_[i + 1].runEnd : static_cast<uint32_t>(i + 1);
     }
+    RecheckTargets();   // the handles say which targets are gone already (a Play inside OnDestroy)
 }
 
 void Animator::Pose(float time) {
-    const std::vector<AnimationTrack>& tracks = CurrentStateData().clip->tracks;
+    const std::vector<AnimationTrack>& tracks = clip_->tracks;
     const size_t n = std::min(tracks.size(), bindings_.size());
     // Tracks of one path (x and y of a position, a colour and a move) share their target's lookup.
     // Nothing but an active track can destroy a target in between, and it ends the run.
     size_t i = 0;
     while (i < n) {
+        CheckTargets();
         const Binding& head = bindings_[i];
-        const size_t end = std::min(head.runEnd, n);
-        GameObject* target = head.object.Get();
+        const size_t end = std::min<size_t>(head.runEnd, n);
+        GameObject* target = head.object;
         if (!target) {
             i = end;
             continue;
         }
-        Image* targetImage = head.image.Get();
-        Text* targetText = head.text.Get();
+        Image* targetImage = head.image;
+        Text* targetText = head.text;
         RectTransform& rt = target->transform();
         for (; i < end; ++i) {
             const AnimationTrack& track = tracks[i];
             if (track.keys.empty()) continue;
-            const float v = track.Evaluate(time);
+            const float v = track.constant ? track.constantValue : track.Evaluate(time);
             auto imageChannel = [&](float Color::*channel) {
                 if (Image* image = targetImage) image->color.*channel = v;
             };
@@ -224,7 +247,7 @@ void Animator::LateUpdate() {
         return;
     }
     needsPose_ = false;
-    const AnimationClip& clip = *CurrentStateData().clip;
+    const AnimationClip& clip = *clip_;
     const float duration = std::max(clip.duration, 0.0f);
     float from = time_;
     float to = time_ + dt;
@@ -243,11 +266,11 @@ void Animator::LateUpdate() {
         Pose(time_);
         if (IsDestroyed() || !isActiveAndEnabled()) return;
         for (int p = 0; p < passes; ++p) {
-            if (ReachesEvent(*CurrentStateData().clip, from, duration) && !Fire(from, duration, inclusive)) return;
+            if (ReachesEvent(*clip_, from, duration) && !Fire(from, duration, inclusive)) return;
             from = 0;
             inclusive = true;
         }
-        if (ReachesEvent(*CurrentStateData().clip, from, to)) Fire(from, to, inclusive);
+        if (ReachesEvent(*clip_, from, to)) Fire(from, to, inclusive);
         return;
     }
 
@@ -258,7 +281,7 @@ void Animator::LateUpdate() {
     time_ = to;
     Pose(time_);
     if (IsDestroyed() || !isActiveAndEnabled()) return;
-    if (ReachesEvent(*CurrentStateData().clip, from, to) && !Fire(from, to, inclusive)) return;
+    if (ReachesEvent(*clip_, from, to) && !Fire(from, to, inclusive)) return;
     if (finished_) {
         const std::string next = CurrentStateData().next;
         if (!next.empty()) Play(next);

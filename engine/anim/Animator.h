@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -28,9 +29,27 @@ class Animator : public ComponentOf<Animator> {
     bool atStart_ = false;    // nothing advanced since the state began
     bool finished_ = false;
     bool needsPose_ = false;   // played but not yet posed: the next animation step poses it
+
+public:
+    float speed = 1;            // below 0 counts as 0
+
+private:
     // The owner's scene, which an object keeps for its life: the step reads its deltaTime without
     // a trip through the owner.
     Scene* ownerScene_ = nullptr;
+    const AnimationClip* clip_ = nullptr;   // the current state's clip, kept by states_
+    // The scene's destruction count when the targets' pointers were last checked; see CheckTargets.
+    uint64_t targetsChecked_ = NotChecked;
+    // Per track, the target found at binding: raw pointers, valid while targetsChecked_ holds.
+    struct Binding {
+        GameObject* object = nullptr;
+        Image* image = nullptr;
+        Text* text = nullptr;
+        // Past the last of the tracks from this one on that share its path: the pose looks their
+        // target up once.
+        uint32_t runEnd = 0;
+    };
+    std::vector<Binding> bindings_;
 
 public:
     Animator() = default;
@@ -38,7 +57,6 @@ public:
     Animator(const Animator& other);
 
     std::string defaultState;   // empty: the first state added
-    float speed = 1;            // below 0 counts as 0
 
     void AddState(std::string name, std::shared_ptr<const AnimationClip> clip, std::string next = {});
     // SetTrigger(trigger) plays `state`.
@@ -65,18 +83,22 @@ private:
         std::shared_ptr<const AnimationClip> clip;
         std::string next;
     };
-    struct Binding {
+    // What the raw pointers of bindings_ are checked against.
+    struct TargetRefs {
         Handle<GameObject> object;
         Handle<Image> image;
         Handle<Text> text;
-        // Past the last of the tracks from this one on that share its path: the pose looks their
-        // target up once.
-        size_t runEnd = 0;
     };
+    static constexpr uint64_t NotChecked = ~uint64_t{0};
     using States = std::vector<State>;
     int FindState(std::string_view name) const;
     void Start(int state);
     void Bind();
+    // Targets can only go away through a destruction in the scene, which moves its count on: while
+    // the count is the one seen at the last check, the raw pointers stand, and the pose reads them
+    // without a handle check per target. Otherwise each is checked through its handle again.
+    void CheckTargets();
+    void RecheckTargets();
     void Pose(float time);
     // Calls the events in [from, to] (from exclusive unless fromInclusive). False when an event
     // started another state or ended this animator.
@@ -87,7 +109,7 @@ private:
     std::shared_ptr<const States> states_ = std::make_shared<const States>();
     std::vector<std::pair<std::string, std::string>> triggers_;
     unsigned generation_ = 0;   // counts Play calls, so events can tell that one happened
-    std::vector<Binding> bindings_;
+    std::vector<TargetRefs> targetRefs_;   // beside bindings_, one per track
     int boundState_ = -1;   // the state bindings_ were made for
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "engine/core/Prefetch.h"
 #include "engine/services/Log.h"
@@ -29,6 +30,19 @@ void Scene::MakeCurrent() {
     if (ServiceSlot<Scene>::Get() != this) ServiceSlot<Scene>::Install(ServiceSlot<Scene>::Unowned(this));
     if (ServiceSlot<TaskScheduler>::Get() != &tasks_)
         ServiceSlot<TaskScheduler>::Install(ServiceSlot<TaskScheduler>::Unowned(&tasks_));
+}
+
+template <void (Component::*Hook)()>
+inline void Scene::Invoke(Component& c, const char* hookName) {
+    try {
+        (c.*Hook)();
+    } catch (const std::exception& e) {
+        LogHookError(c, hookName, e);
+    }
+}
+
+void Scene::LogHookError(const Component& c, const char* hookName, const std::exception& e) {
+    Log::Error(c.TypeName() + "." + hookName + ": " + e.what());
 }
 
 GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
@@ -113,11 +127,13 @@ void Scene::DestroyImmediate(GameObject& object) {
             if (c->destroyed_) continue;
             c->StopAllCoroutines();
             Unregister(*c);
-            if (c->awoken_) Invoke(*c, &Component::OnDestroy, "OnDestroy");
+            if (c->awoken_) Invoke<&Component::OnDestroy>(*c, "OnDestroy");
             c->destroyed_ = true;
+            ++destructions_;
             c->StopAllCoroutines();
         }
         o->destroyed_ = true;
+        ++destructions_;
         for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
     }
     auto& list = object.SiblingList();
@@ -125,17 +141,10 @@ void Scene::DestroyImmediate(GameObject& object) {
     graveyard_.push_back(std::move(keep));
 }
 
-void Scene::Invoke(Component& c, void (Component::*hook)(), const char* hookName) {
-    try {
-        (c.*hook)();
-    } catch (const std::exception& e) {
-        Log::Error(c.TypeName() + "." + hookName + ": " + e.what());
-    }
-}
 
 void Scene::EnableComponent(Component& c) {
     c.enableCalled_ = true;
-    Invoke(c, &Component::OnEnable, "OnEnable");
+    Invoke<&Component::OnEnable>(c, "OnEnable");
     if (!c.enableCalled_ || c.destroyed_) return;   // disabled or destroyed inside OnEnable
     if (!c.inUpdateList_ && (c.wantsUpdate_ || c.wantsFixedUpdate_ || c.wantsLateUpdate_)) {
         c.inUpdateList_ = true;
@@ -152,13 +161,17 @@ void Scene::EnableComponent(Component& c) {
 void Scene::DisableComponent(Component& c) {
     c.enableCalled_ = false;
     Unregister(c);
-    Invoke(c, &Component::OnDisable, "OnDisable");
+    Invoke<&Component::OnDisable>(c, "OnDisable");
 }
 
 void Scene::Unregister(Component& c) {
     if (!c.inUpdateList_) return;
     c.inUpdateList_ = false;
-    for (auto* list : {&updateList_, &fixedList_, &lateList_}) {
+    // Only the lists it joined: a cup's animator is in one, and each search walks a whole list.
+    const std::pair<bool, std::vector<Component*>*> lists[] = {
+        {c.wantsUpdate_, &updateList_}, {c.wantsFixedUpdate_, &fixedList_}, {c.wantsLateUpdate_, &lateList_}};
+    for (auto [joined, list] : lists) {
+        if (!joined) continue;
         auto it = std::find(list->begin(), list->end(), &c);
         if (it != list->end()) {
             *it = nullptr;   // compacted after the running pass
@@ -170,7 +183,7 @@ void Scene::Unregister(Component& c) {
 void Scene::OnComponentAdded(Component& c) {
     if (!c.awoken_) {
         c.awoken_ = true;
-        Invoke(c, &Component::Awake, "Awake");
+        Invoke<&Component::Awake>(c, "Awake");
     }
     if (c.enabled_ && !c.enableCalled_ && !c.destroyed_ && c.gameObject().activeInHierarchy()) EnableComponent(c);
 }
@@ -232,19 +245,20 @@ void Scene::RunPendingStarts() {
         c->startQueued_ = false;
         if (c->started_ || !c->isActiveAndEnabled()) continue;   // queued again at its next OnEnable
         c->started_ = true;
-        Invoke(*c, &Component::Start, "Start");
+        Invoke<&Component::Start>(*c, "Start");
     }
     startQueue_.clear();
 }
 
-void Scene::RunUpdates(std::vector<Component*>& list, void (Component::*hook)(), const char* name) {
+template <void (Component::*Hook)()>
+void Scene::RunUpdates(std::vector<Component*>& list, const char* name) {
     const size_t n = list.size();
     constexpr size_t ahead = 4;   // components fetched ahead of their call
     for (size_t i = 0; i < n; ++i) {
         if (i + ahead < n) Prefetch(list[i + ahead]);
         Component* c = list[i];
         if (!c || !c->enabled_ || !c->enableCalled_) continue;
-        Invoke(*c, hook, name);
+        Invoke<Hook>(*c, name);
     }
     if (listHoles_) {
         // Compact every list at once: a hook may have emptied places in the others too.
@@ -273,16 +287,16 @@ void Scene::Step(float frameSeconds) {
         while (t.fixedAccumulator >= t.fixedDeltaTime) {
             t.fixedAccumulator -= t.fixedDeltaTime;
             t.deltaTime = t.fixedDeltaTime;
-            RunUpdates(fixedList_, &Component::FixedUpdate, "FixedUpdate");
+            RunUpdates<&Component::FixedUpdate>(fixedList_, "FixedUpdate");
         }
         t.deltaTime = frameDelta;
     }
 
     RunPendingStarts();
-    RunUpdates(updateList_, &Component::Update, "Update");
+    RunUpdates<&Component::Update>(updateList_, "Update");
     tasks_.RunNextFramePhase();
     tasks_.RunWaitsPhase();
-    RunUpdates(lateList_, &Component::LateUpdate, "LateUpdate");
+    RunUpdates<&Component::LateUpdate>(lateList_, "LateUpdate");
 
     if (renderPhase) renderPhase();
     RunDestruction();

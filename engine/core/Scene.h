@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <map>
 #include <memory>
@@ -77,6 +78,9 @@ public:
 
     FrameTime& time() { return time_; }
     const FrameTime& time() const { return time_; }
+    // Moves on each time an object or component of the scene is marked destroyed (nothing is freed
+    // before that): code keeping raw pointers to objects it found may trust them while it stays put.
+    uint64_t destructions() const { return destructions_; }
     TaskScheduler& tasks() { return tasks_; }
 
     // Phases that the host fills: input comes first in a frame, rendering after the tasks.
@@ -99,11 +103,16 @@ public:
 
 private:
     friend class GameObject;
-    void Invoke(Component& c, void (Component::*hook)(), const char* hookName);
+    // Calls a hook, logging what it throws. The hook is a template argument, so each call site makes
+    // a plain virtual call, not a call through a member pointer.
+    template <void (Component::*Hook)()>
+    void Invoke(Component& c, const char* hookName);
+    static void LogHookError(const Component& c, const char* hookName, const std::exception& e);
     void EnableComponent(Component& c);
     void DisableComponent(Component& c);
     void RunPendingStarts();
-    void RunUpdates(std::vector<Component*>& list, void (Component::*hook)(), const char* name);
+    template <void (Component::*Hook)()>
+    void RunUpdates(std::vector<Component*>& list, const char* name);
     void RunDestruction();
     void RunIoPhase();
     void Unregister(Component& c);
@@ -137,6 +146,7 @@ private:
     std::vector<IoPoll> ioPolls_;
     IoPollId nextIoPollId_ = 1;
     FrameTime time_;
+    uint64_t destructions_ = 0;
     TaskScheduler tasks_;
     bool started_ = false;
 };

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -297,6 +299,72 @@ TEST_F(AnimatorTest, TracksAfterAnActiveTrackLookTheirTargetUpAgain) {
     EXPECT_TRUE(glow.IsDestroyed());
     EXPECT_FLOAT_EQ(image.color.a, 1.0f);
     EXPECT_FLOAT_EQ(image.color.r, 1.0f);
+}
+
+TEST_F(AnimatorTest, ATargetDestroyedWhilePlayingIsLeftAloneAndAReplayFindsItsSuccessor) {
+    auto clip = std::make_shared<AnimationClip>();
+    clip->duration = 1;
+    clip->loop = true;
+    clip->Track("Steam", AnimatedProperty::ImageColorA, {{0.0f, 0.2f}, {1.0f, 0.8f}});
+    clip->AnchoredPosition("Steam", {{0.0f, {0, 100}}, {1.0f, {0, 130}}});
+    GameObject& cup = scene.CreateObject("Cup");
+    GameObject& steam = scene.CreateObject("Steam", &cup);
+    Image& image = steam.AddComponent<Image>();
+    auto& animator = cup.AddComponent<Animator>();
+    animator.AddState("Steam", clip);
+    scene.Start();
+    Frames(2);
+    EXPECT_FLOAT_EQ(image.color.a, 0.2f + 0.6f * 0.25f);
+
+    // Gone between two frames, but still in memory: nothing may write to it any more.
+    auto keep = steam.SharedFromThisBase();
+    scene.DestroyImmediate(steam);
+    image.color.a = -1;
+    steam.transform().anchoredPosition = {-1, -1};
+    Frames(2);
+    EXPECT_FLOAT_EQ(image.color.a, -1.0f);
+    EXPECT_FLOAT_EQ(steam.transform().anchoredPosition.y, -1.0f);
+
+    // Playing the same state again looks for its target again and takes the new one.
+    GameObject& next = scene.CreateObject("Steam", &cup);
+    Image& nextImage = next.AddComponent<Image>();
+    animator.Play("Steam");
+    Frames(1);
+    EXPECT_FLOAT_EQ(nextImage.color.a, 0.2f + 0.6f * 0.125f);
+    EXPECT_FLOAT_EQ(next.transform().anchoredPosition.y, 100 + 30 * 0.125f);
+    EXPECT_FLOAT_EQ(image.color.a, -1.0f);
+}
+
+TEST_F(AnimatorTest, ATrackWhoseKeysAllHoldOneValuePosesAsTheBlendWould) {
+    // The pose of such a track skips the blend; its value must still be the blend's, bit for bit.
+    const float negativeZero = -0.0f;
+    const std::vector<std::vector<Keyframe>> keyLists{
+        {{0.0f, 0.75f}, {0.5f, 0.75f}, {1.0f, 0.75f}},
+        {{0.0f, 0.0f}, {1.0f, 0.0f}},
+        {{0.0f, negativeZero}, {1.0f, negativeZero}},   // a blend of -0 and -0 is +0
+        {{0.0f, 0.0f}, {1.0f, negativeZero}},
+        {{0.25f, 3.0f}},
+        {{0.0f, 1.0f}, {1.0f, 2.0f}},
+    };
+    for (size_t k = 0; k < keyLists.size(); ++k) {
+        SCOPED_TRACE(k);
+        auto clip = std::make_shared<AnimationClip>();
+        clip->duration = 1;
+        clip->Track("", AnimatedProperty::LocalScaleX, keyLists[k]);
+        GameObject& o = scene.CreateObject("Cup" + std::to_string(k));
+        auto& animator = o.AddComponent<Animator>();
+        animator.AddState("Hold", clip);
+        if (!scene.started()) scene.Start();
+        animator.Play("Hold");
+        const AnimationTrack blended{"", AnimatedProperty::LocalScaleX, keyLists[k]};
+        for (int frame = 1; frame <= 4; ++frame) {
+            Frames(1);
+            const float expected = blended.Evaluate(static_cast<float>(frame) * kFrame);
+            EXPECT_EQ(std::bit_cast<uint32_t>(o.transform().localScale.x), std::bit_cast<uint32_t>(expected))
+                << "frame " << frame << ": " << o.transform().localScale.x << " against " << expected;
+        }
+        scene.DestroyImmediate(o);
+    }
 }
 
 }  // namespace

@@ -36,6 +36,24 @@ public:
     void OnApplicationPause(bool p) override { Note(p ? "Pause:true" : "Pause:false"); }
 };
 
+// Joins the late pass only, as an animator does.
+class LateProbe : public ComponentOf<LateProbe> {
+public:
+    std::vector<std::string>* journal = nullptr;
+    std::string label;
+    void LateUpdate() override { journal->push_back(label + ":Late"); }
+};
+
+// Joins every pass.
+class EveryPassProbe : public ComponentOf<EveryPassProbe> {
+public:
+    std::vector<std::string>* journal = nullptr;
+    std::string label;
+    void FixedUpdate() override { journal->push_back(label + ":Fixed"); }
+    void Update() override { journal->push_back(label + ":Update"); }
+    void LateUpdate() override { journal->push_back(label + ":Late"); }
+};
+
 class Marker : public ComponentOf<Marker> {
 public:
     int value = 0;
@@ -266,6 +284,41 @@ TEST_F(SceneTest, ErrorInHookIsLoggedAndOthersStillRun) {
     EXPECT_EQ(bad.updates, 2);
     EXPECT_EQ(good.updates, 2);
     EXPECT_TRUE(log->Contains("Probe.Update: probe failed"));
+}
+
+TEST_F(SceneTest, SwitchedOffOrDestroyedComponentsLeaveEveryPassTheyJoined) {
+    Scene scene;
+    scene.time().fixedDeltaTime = 0.25f;
+    auto add = [&]<class T>(T& c, const char* label) -> T& {
+        c.journal = &journal;
+        c.label = label;
+        return c;
+    };
+    GameObject& lateOnly = scene.CreateObject("LateOnly");
+    add(lateOnly.AddComponent<LateProbe>(), "late");
+    GameObject& every = scene.CreateObject("Every");
+    add(every.AddComponent<EveryPassProbe>(), "every");
+    GameObject& doomed = scene.CreateObject("Doomed");
+    add(doomed.AddComponent<EveryPassProbe>(), "doomed");
+    scene.Start();
+    auto frame = [&] {
+        journal.clear();
+        scene.Step(0.25f);
+        return journal;
+    };
+    using Calls = std::vector<std::string>;
+    EXPECT_EQ(frame(), (Calls{"every:Fixed", "doomed:Fixed", "every:Update", "doomed:Update", "late:Late",
+                              "every:Late", "doomed:Late"}));
+
+    lateOnly.SetActive(false);
+    every.SetActive(false);
+    scene.DestroyImmediate(doomed);
+    EXPECT_EQ(frame(), Calls{});
+    // Back on, each joins its passes once more, after those still in them: one call per pass.
+    every.SetActive(true);
+    lateOnly.SetActive(true);
+    EXPECT_EQ(frame(), (Calls{"every:Fixed", "every:Update", "every:Late", "late:Late"}));
+    EXPECT_EQ(frame(), (Calls{"every:Fixed", "every:Update", "every:Late", "late:Late"}));
 }
 
 TEST_F(SceneTest, DisabledComponentGetsNoUpdate) {
