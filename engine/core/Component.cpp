@@ -18,8 +18,6 @@ Component::Component(const Component& other)
     wantsLateUpdate_ = other.wantsLateUpdate_;
 }
 
-RectTransform& Component::rectTransform() const { return owner_->transform(); }
-
 Scene* Component::scene() const { return owner_ ? owner_->scene() : nullptr; }
 
 void Component::SetEnabled(bool on) {
@@ -27,10 +25,6 @@ void Component::SetEnabled(bool on) {
     enabled_ = on;
     Scene* s = scene();
     if (s && s->started() && !destroyed_ && owner_->activeInHierarchy()) s->OnComponentEnabled(*this, on);
-}
-
-bool Component::isActiveAndEnabled() const {
-    return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
 }
 
 TaskHandle Component::StartCoroutine(Task task) {

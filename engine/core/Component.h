@@ -53,13 +53,14 @@ public:
     virtual ~Component() = default;
 
     GameObject& gameObject() const { return *owner_; }
-    RectTransform& rectTransform() const;
+    // Inline (defined in GameObject.h): asked by most components every frame.
+    inline RectTransform& rectTransform() const;
     Scene* scene() const;
 
     // Behaviour.enabled: a disabled component gets no Update and no FixedUpdate.
     bool enabled() const { return enabled_; }
     void SetEnabled(bool on);
-    bool isActiveAndEnabled() const;
+    inline bool isActiveAndEnabled() const;
     bool IsDestroyed() const { return destroyed_; }
 
     virtual void Awake() {}
@@ -148,3 +149,6 @@ T* Component::As() {
 }
 
 }  // namespace engine
+
+// The inline members that need the complete GameObject.
+#include "engine/core/GameObject.h"

@@ -182,4 +182,9 @@ T* Component::GetComponentInChildren(bool includeInactive) const {
 template <class T>
 T* Component::GetComponentInParent() const { return owner_->GetComponentInParent<T>(); }
 
+inline RectTransform& Component::rectTransform() const { return owner_->transform(); }
+inline bool Component::isActiveAndEnabled() const {
+    return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
+}
+
 }  // namespace engine

@@ -43,9 +43,11 @@ public:
 private:
     template <class U>
     friend class Handle;
+    // Inline on every call through a handle; the throw stays out of line so it does not keep the
+    // caller from inlining the check.
     T& Deref() const {
         T* p = Get();
-        if (!p) throw NullReferenceError("reference to a destroyed or unset object");
+        if (!p) [[unlikely]] ThrowNullReference();
         return *p;
     }
     std::weak_ptr<T> weak_;

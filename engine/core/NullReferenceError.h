@@ -11,4 +11,8 @@ public:
     explicit NullReferenceError(const std::string& what) : std::runtime_error(what) {}
 };
 
+// Throws NullReferenceError for a call through an empty handle. Out of line and cold: the handle's
+// check is inlined at every use, and the message's construction would bloat each of them.
+[[noreturn, gnu::cold]] void ThrowNullReference();
+
 }  // namespace engine
