@@ -79,7 +79,8 @@ private:
 // Awaitables.
 struct NextFrame {
     bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<Task::promise_type> h) const;
+    // Inline (defined in TaskScheduler.h): most tasks wait a frame at a time.
+    inline void await_suspend(std::coroutine_handle<Task::promise_type> h) const;
     void await_resume() const noexcept {}
 };
 
@@ -121,3 +122,6 @@ void WaitUntilAwaiter<F>::await_suspend(std::coroutine_handle<Task::promise_type
 }
 
 }  // namespace engine
+
+// The inline awaitable members that need the complete TaskScheduler.
+#include "engine/core/TaskScheduler.h"

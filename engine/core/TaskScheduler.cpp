@@ -56,11 +56,6 @@ void TaskScheduler::Stop(TaskSlot* slot) {
     Destroy(slot);
 }
 
-void TaskScheduler::WaitNextFrame(TaskSlot* slot) {
-    slot->running = false;
-    nextFrame_.push_back({slot, slot->generation, 0, nullptr, nullptr});
-}
-
 void TaskScheduler::WaitUntilTime(TaskSlot* slot, double gameTime) {
     slot->running = false;
     if (slot->stopRequested) return WaitNextFrame(slot);
@@ -73,8 +68,7 @@ void TaskScheduler::WaitCondition(TaskSlot* slot, bool (*test)(void*), void* sel
     waits_.push_back({slot, slot->generation, 0, test, self});
 }
 
-void TaskScheduler::Resume(const Wait& w) {
-    TaskSlot* slot = w.slot;
+inline void TaskScheduler::Resume(TaskSlot* slot, uint32_t generation) {
     if (slot->stopRequested) {
         Destroy(slot);
         return;
@@ -82,7 +76,7 @@ void TaskScheduler::Resume(const Wait& w) {
     slot->running = true;
     slot->coroutine.resume();
     // The task may have ended (slot freed, generation moved on) during the step.
-    if (slot->generation == w.generation) slot->running = false;
+    if (slot->generation == generation) slot->running = false;
 }
 
 void TaskScheduler::RunNextFramePhase() {
@@ -93,8 +87,8 @@ void TaskScheduler::RunNextFramePhase() {
     for (size_t i = 0; i < n; ++i) {
         if (i + slotAhead < n) Prefetch(nextFrameWork_[i + slotAhead].slot);
         if (i + frameAhead < n) Prefetch(nextFrameWork_[i + frameAhead].slot->coroutine.address());
-        const Wait& w = nextFrameWork_[i];
-        if (!Stale(w)) Resume(w);
+        const FrameWait w = nextFrameWork_[i];
+        if (!Stale(w.slot, w.generation)) Resume(w.slot, w.generation);
     }
     nextFrameWork_.clear();
 }
@@ -102,7 +96,7 @@ void TaskScheduler::RunNextFramePhase() {
 void TaskScheduler::RunWaitsPhase() {
     waitsWork_.swap(waits_);
     for (const Wait& w : waitsWork_) {
-        if (Stale(w)) continue;
+        if (Stale(w.slot, w.generation)) continue;
         bool ready;
         if (w.slot->stopRequested) {
             ready = true;
@@ -118,7 +112,7 @@ void TaskScheduler::RunWaitsPhase() {
             ready = gameTime_ >= w.until;
         }
         if (ready) {
-            Resume(w);
+            Resume(w.slot, w.generation);
         } else {
             waitsKept_.push_back(w);
         }
@@ -185,11 +179,6 @@ bool TaskEnded(void* self) { return !static_cast<TaskHandle*>(self)->IsRunning()
 void Task::await_suspend(std::coroutine_handle<promise_type> h) const {
     TaskSlot* slot = h.promise().slot;
     slot->scheduler->WaitCondition(slot, &TaskEnded, const_cast<TaskHandle*>(&handle_));
-}
-
-void NextFrame::await_suspend(std::coroutine_handle<Task::promise_type> h) const {
-    TaskSlot* slot = h.promise().slot;
-    slot->scheduler->WaitNextFrame(slot);
 }
 
 void WaitForSeconds::await_suspend(std::coroutine_handle<Task::promise_type> h) const {

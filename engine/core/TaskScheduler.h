@@ -35,11 +35,19 @@ public:
     TaskSlot* Acquire();
     void Finish(TaskSlot* slot);
     void Stop(TaskSlot* slot);
-    void WaitNextFrame(TaskSlot* slot);
+    void WaitNextFrame(TaskSlot* slot) {
+        slot->running = false;
+        nextFrame_.push_back({slot, slot->generation});
+    }
     void WaitUntilTime(TaskSlot* slot, double gameTime);
     void WaitCondition(TaskSlot* slot, bool (*test)(void*), void* self);
 
 private:
+    // A task waiting for the next frame: the bulk of each frame's resumptions, kept small.
+    struct FrameWait {
+        TaskSlot* slot;
+        uint32_t generation;
+    };
     struct Wait {
         TaskSlot* slot;
         uint32_t generation;
@@ -47,18 +55,25 @@ private:
         bool (*test)(void*);
         void* self;
     };
-    void Resume(const Wait& w);
-    bool Stale(const Wait& w) const { return w.slot->generation != w.generation || !w.slot->live; }
+    void Resume(TaskSlot* slot, uint32_t generation);
+    static bool Stale(const TaskSlot* slot, uint32_t generation) {
+        return slot->generation != generation || !slot->live;
+    }
     void Destroy(TaskSlot* slot);
 
     // Slots side by side in blocks (a deque never moves them): the frame's resumptions read
     // neighbouring slots instead of one heap block each.
     std::deque<TaskSlot> pool_;
     std::vector<TaskSlot*> free_;
-    std::vector<Wait> nextFrame_, nextFrameWork_;
+    std::vector<FrameWait> nextFrame_, nextFrameWork_;
     std::vector<Wait> waits_, waitsWork_, waitsKept_;
     double gameTime_ = 0;
     size_t liveCount_ = 0;
 };
+
+inline void NextFrame::await_suspend(std::coroutine_handle<Task::promise_type> h) const {
+    TaskSlot* slot = h.promise().slot;
+    slot->scheduler->WaitNextFrame(slot);
+}
 
 }  // namespace engine
