@@ -117,13 +117,17 @@ void Scene::DestroyImmediate(GameObject& object) {
     if (object.destroyed_) return;
     auto keep = object.shared_from_this();
     if (started_ && object.activeInHierarchy()) OnBecameInactive(object);
-    // OnDestroy for everything that woke, then mark the subtree destroyed.
-    std::vector<GameObject*> stack{&object};
-    while (!stack.empty()) {
-        GameObject* o = stack.back();
-        stack.pop_back();
+    // OnDestroy for everything that woke, then mark the subtree destroyed. The walk's stack is the
+    // scene's, kept from call to call; an OnDestroy that destroys something else works above this
+    // call's part of it and is done before this one goes on.
+    const size_t base = destroyStack_.size();
+    destroyStack_.push_back(&object);
+    while (destroyStack_.size() > base) {
+        GameObject* o = destroyStack_.back();
+        destroyStack_.pop_back();
         for (size_t i = 0; i < o->components_.size(); ++i) {
-            auto c = o->components_[i];
+            // Raw: a component lives as long as its object, which the graveyard keeps to the frame's end.
+            Component* c = o->components_[i].get();
             if (c->destroyed_) continue;
             c->StopAllCoroutines();
             Unregister(*c);
@@ -134,7 +138,7 @@ void Scene::DestroyImmediate(GameObject& object) {
         }
         o->destroyed_ = true;
         ++destructions_;
-        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) destroyStack_.push_back(it->get());
     }
     auto& list = object.SiblingList();
     list.erase(std::remove_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &object; }), list.end());
@@ -196,33 +200,33 @@ void Scene::OnComponentEnabled(Component& c, bool enabled) {
     }
 }
 
+// The walks below hold raw pointers across hooks: nothing is freed before the frame's end (a
+// destroyed object waits in the graveyard, a moved one has a new owner), and a component lives as
+// long as its object. That saves two atomic count changes per object and component of a new cup.
 void Scene::OnBecameActive(GameObject& o) {
     if (!started_ || !o.activeSelf_ || o.destroyed_) return;
-    auto keep = o.shared_from_this();
     for (size_t i = 0; i < o.components_.size(); ++i) {
         if (!o.activeInHierarchy()) return;   // a hook deactivated it again
-        auto c = o.components_[i];
+        Component* c = o.components_[i].get();
         if (c->destroyed_) continue;
         OnComponentAdded(*c);
     }
     for (size_t i = 0; i < o.children_.size(); ++i) {
         if (!o.activeInHierarchy()) return;
-        auto child = o.children_[i];
-        OnBecameActive(*child);
+        OnBecameActive(*o.children_[i]);
     }
 }
 
 void Scene::OnBecameInactive(GameObject& o) {
     if (!started_) return;
-    auto keep = o.shared_from_this();
     for (size_t i = 0; i < o.components_.size(); ++i) {
-        auto c = o.components_[i];
+        Component* c = o.components_[i].get();
         if (c->destroyed_) continue;
         c->StopAllCoroutines();
         if (c->enableCalled_) DisableComponent(*c);
     }
     for (size_t i = 0; i < o.children_.size(); ++i) {
-        auto child = o.children_[i];
+        GameObject* child = o.children_[i].get();
         if (child->activeSelf_) OnBecameInactive(*child);
     }
 }

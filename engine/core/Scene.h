@@ -139,6 +139,7 @@ private:
     };
     std::vector<Delayed> delayedDestroy_;
     std::vector<std::shared_ptr<GameObject>> graveyard_;   // kept alive to the frame's end
+    std::vector<GameObject*> destroyStack_;   // DestroyImmediate's walk, kept for its capacity
     struct IoPoll {
         IoPollId id;
         std::function<void()> poll;   // empty once removed, until the phase compacts the list

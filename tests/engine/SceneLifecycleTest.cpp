@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -470,3 +471,69 @@ TEST_F(SceneTest, IoPhaseRunsPollersAfterInputAndBeforeUpdate) {
 }
 
 }  // namespace
+
+namespace {
+// Runs a piece of the test inside a hook, as game code reacting to its own end or start may.
+class HookAction : public ComponentOf<HookAction> {
+public:
+    std::function<void()> onAwake, onDestroy;
+    void Awake() override {
+        if (onAwake) onAwake();
+    }
+    void OnDestroy() override {
+        if (onDestroy) onDestroy();
+    }
+};
+}  // namespace
+
+TEST_F(SceneTest, AnOnDestroyThatDestroysOtherTreesAtOnceFinishesThemBeforeItsOwnTreeGoesOn) {
+    Scene scene;
+    auto& a = scene.CreateObject("A");
+    auto& a1 = scene.CreateObject("A1", &a);
+    auto& a2 = scene.CreateObject("A2", &a);
+    auto& b = scene.CreateObject("B");
+    auto& b1 = scene.CreateObject("B1", &b);
+    AddProbe(a, "a");
+    AddProbe(a1, "a1");
+    AddProbe(a2, "a2");
+    AddProbe(b, "b");
+    AddProbe(b1, "b1");
+    // A1 takes B and its own later sibling A2 with it: A2 is already waiting in A's walk.
+    a1.AddComponent<HookAction>().onDestroy = [&] {
+        scene.DestroyImmediate(b);
+        scene.DestroyImmediate(a2);
+    };
+    scene.Start();
+    journal.clear();
+    scene.DestroyImmediate(a);
+    std::vector<std::string> destroys;
+    for (const auto& e : journal) {
+        if (e.ends_with(":OnDestroy")) destroys.push_back(e);
+    }
+    const std::vector<std::string> expected{"a:OnDestroy", "a1:OnDestroy", "b:OnDestroy", "b1:OnDestroy",
+                                            "a2:OnDestroy"};
+    EXPECT_EQ(destroys, expected);
+    for (GameObject* o : {&a, &a1, &a2, &b, &b1}) EXPECT_TRUE(o->IsDestroyed()) << o->name;
+    EXPECT_TRUE(scene.Roots().empty());
+    scene.Step(0.016f);   // the graveyard empties; nothing of the trees is touched again
+    EXPECT_EQ(Count("a2:OnDestroy"), 1u);
+}
+
+TEST_F(SceneTest, ACopyDestroyedFromItsOwnAwakeGetsNoFurtherHooks) {
+    // The activation walk goes on over a tree that one of its hooks has just destroyed: it must
+    // stop there, and the tree must still be in memory while it does (the sanitizer build checks).
+    Scene scene;
+    scene.Start();
+    auto tmpl = Scene::CreateTemplate("Cup");
+    auto& first = Scene::CreateChild(*tmpl, "First");
+    // Instantiate puts the copy last among the roots before its hooks run.
+    first.AddComponent<HookAction>().onAwake = [&] { scene.DestroyImmediate(*scene.Roots().back()); };
+    AddProbe(first, "first");
+    AddProbe(Scene::CreateChild(*tmpl, "Second"), "second");
+    journal.clear();
+    Handle<GameObject> made(&scene.Instantiate(*tmpl, nullptr));
+    EXPECT_FALSE(made);
+    EXPECT_TRUE(scene.Roots().empty());
+    scene.Step(0.016f);
+    EXPECT_TRUE(journal.empty()) << "no hook after the destroying one wakes: " << journal.size();
+}
