@@ -105,8 +105,8 @@ void Animator::RecheckTargets() {
         Binding& b = bindings_[i];
         const TargetRefs& refs = targetRefs_[i];
         b.object = refs.object.Get();
-        b.image = refs.image.Get();
-        b.text = refs.text.Get();
+        b.image = b.object && refs.image && !refs.image->IsDestroyed() ? refs.image : nullptr;
+        b.text = b.object && refs.text && !refs.text->IsDestroyed() ? refs.text : nullptr;
     }
     targetsChecked_ = ownerScene_ ? ownerScene_->destructions() : NotChecked;
 }

@@ -83,11 +83,13 @@ private:
         std::shared_ptr<const AnimationClip> clip;
         std::string next;
     };
-    // What the raw pointers of bindings_ are checked against.
+    // What the raw pointers of bindings_ are checked against. A component is destroyed only with
+    // its object, which keeps it while it lives: the object's handle vouches for the memory of its
+    // image and text, and their own destroyed flag says the rest.
     struct TargetRefs {
         Handle<GameObject> object;
-        Handle<Image> image;
-        Handle<Text> text;
+        Image* image = nullptr;
+        Text* text = nullptr;
     };
     static constexpr uint64_t NotChecked = ~uint64_t{0};
     using States = std::vector<State>;
