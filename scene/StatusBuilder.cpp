@@ -90,7 +90,7 @@ void StatusBuilder::BuildWindow(GameObject& canvas, Interface& controller) {
     GameObject& window = UiFactory::Fill(canvas, "StatusWindow");
     GameObject& dimmer = UiFactory::Fill(window, "Dimmer");
     // Takes the clicks meant for what lies under the pop-up.
-    UiFactory::AddImage(dimmer, "", {0, 0, 0, 0.6f}, true);
+    UiFactory::AddImage(dimmer, "", UiFactory::ModalDim, true);
 
     GameObject& panel = UiFactory::Object(window, "Panel", {0.5f, 0.5f}, {0, 0}, {860, 900});
     UiFactory::AddImage(panel, "panel", Palette::White, true);

@@ -11,9 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "../game/GameServicesFixture.h"
-#include "TempFolder.h"
-#include "app/App.h"
-#include "app/Options.h"
+#include "CremaRun.h"
 #include "engine/ads/AdSdk.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Log.h"
@@ -143,14 +141,8 @@ protected:
             args.push_back("--ads");
             args.push_back(ads);
         }
-        app::Options options;
-        std::string error;
-        EXPECT_TRUE(app::ParseOptions(args, options, error)) << error;
-        EXPECT_EQ(app::App(options).Run(), 0);
-        std::map<std::string, nlohmann::json> objects;
-        const nlohmann::json parsed = nlohmann::json::parse(apptest::TempFolder::Read(dump));
-        for (const auto& o : parsed["objects"]) objects[o["path"].get<std::string>()] = o;
-        return objects;
+        EXPECT_EQ(apptest::RunApp(args), 0);
+        return apptest::ReadDump(dump);
     }
     static double Money(std::map<std::string, nlohmann::json>& objects) { return objects["Canvas"]["game"]["money"]; }
 

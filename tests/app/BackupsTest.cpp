@@ -1,9 +1,7 @@
 // The real crema program on real files: the backups each start makes of the store and the factory
 // file, the way back from a damaged save, and --list-backups / --restore-backup.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -11,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "TempFolder.h"
+#include "CremaRun.h"
 #include "app/DataFolderLock.h"
 #include "engine/services/KeyValueStore.h"
 
@@ -27,14 +25,11 @@ using Prefs = std::map<std::string, std::string>;
 class BackupsTest : public ::testing::Test {
 protected:
     // Runs crema to its end; returns its exit status, with its stdout in out and stderr in err.
-    int Crema(std::vector<std::string> args) {
-        std::string cmd = std::string("'") + CREMA_BINARY + "'";
-        for (const auto& a : args) cmd += " '" + a + "'";
-        cmd += " >'" + (folder / "out.txt") + "' 2>'" + (folder / "err.txt") + "'";
-        const int status = std::system(cmd.c_str());
-        out = apptest::TempFolder::Read(folder / "out.txt");
-        err = apptest::TempFolder::Read(folder / "err.txt");
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    int Crema(const std::vector<std::string>& args) {
+        apptest::ProgramRun run = apptest::RunProgram(folder, args);
+        out = run.out;
+        err = run.err;
+        return run.status;
     }
     // A headless start of the game on the data folder, tapping one upgrade button at frame 5 when
     // given one; the clock is fixed, so backup names are known.

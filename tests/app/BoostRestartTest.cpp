@@ -11,9 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "TempFolder.h"
-#include "app/App.h"
-#include "app/Options.h"
+#include "CremaRun.h"
 #include "engine/services/Clock.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/services/Log.h"
@@ -51,16 +49,8 @@ protected:
             args.push_back("--input");
             args.push_back(folder.Write("input.txt", script));
         }
-        app::Options options;
-        std::string error;
-        EXPECT_TRUE(app::ParseOptions(args, options, error)) << error;
-        EXPECT_EQ(app::App(options).Run(), 0);
-        std::map<std::string, nlohmann::json> objects;
-        const nlohmann::json parsed = nlohmann::json::parse(apptest::TempFolder::Read(dump));
-        for (const auto& o : parsed["objects"]) {
-            objects[o["path"].get<std::string>()] = o;
-        }
-        return objects;
+        EXPECT_EQ(apptest::RunApp(args), 0);
+        return apptest::ReadDump(dump);
     }
 
     apptest::TempFolder folder;

@@ -11,9 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "../platform/LoopbackServer.h"
-#include "TempFolder.h"
-#include "app/App.h"
-#include "app/Options.h"
+#include "CremaRun.h"
 #include "engine/services/HostServices.h"
 #include "engine/services/Log.h"
 #include "game/MarrowbyMore/Scripts/Core/CrossPromoServer.h"
@@ -61,16 +59,8 @@ protected:
         std::vector<std::string> args = {"--headless", "--seed", "7", "--clock", "2026-01-01T12:00:00",
                                          "--data-dir", data, "--frames", std::to_string(frames), "--input", input,
                                          "--dump", dump, "--services-url", server.Url("")};
-        app::Options options;
-        std::string error;
-        EXPECT_TRUE(app::ParseOptions(args, options, error)) << error;
-        EXPECT_EQ(app::App(options).Run(), 0);
-        std::map<std::string, nlohmann::json> objects;
-        const nlohmann::json parsed = nlohmann::json::parse(apptest::TempFolder::Read(dump));
-        for (const auto& o : parsed["objects"]) {
-            objects[o["path"].get<std::string>()] = o;
-        }
-        return objects;
+        EXPECT_EQ(apptest::RunApp(args), 0);
+        return apptest::ReadDump(dump);
     }
     std::vector<std::string> PromoRequests() {
         std::vector<std::string> out;
@@ -128,10 +118,7 @@ TEST_F(CrossPromoRunTest, WithoutTheServicesAddressTheWindowAsksNothing) {
     std::filesystem::create_directories(data);
     folder.Write("quiet-data/CoffeeFactory",
                  R"({"coffeeMachines":[{"state":1,"resourceType":0,"revenueLevel":50,"conveyorLevel":10,"productionLevel":100,"reloadLevel":100}]})");
-    app::Options options;
-    std::string error;
-    ASSERT_TRUE(app::ParseOptions(args, options, error)) << error;
-    EXPECT_EQ(app::App(options).Run(), 0);
+    EXPECT_EQ(apptest::RunApp(args), 0);
     EXPECT_TRUE(server.Targets().empty());
     EXPECT_TRUE(log->Contains("Cross-promotion off: no server address set"));
 }

@@ -23,7 +23,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Display.h"
-#include "TempFolder.h"
+#include "CremaRun.h"
 #include "engine/services/KeyValueStore.h"
 
 extern char** environ;
@@ -102,14 +102,11 @@ std::optional<double> StoredFloat(const std::string& file, const char* key) {
 class KillTest : public ::testing::Test {
 protected:
     // Runs crema to its end (headless); returns its exit status, its stdout in out, stderr in err.
-    int RunToEnd(std::vector<std::string> args) {
-        std::string cmd = std::string("'") + CREMA_BINARY + "'";
-        for (const auto& a : args) cmd += " '" + a + "'";
-        cmd += " >'" + (folder / "out.txt") + "' 2>'" + (folder / "err.txt") + "'";
-        const int status = std::system(cmd.c_str());
-        out = apptest::TempFolder::Read(folder / "out.txt");
-        err = apptest::TempFolder::Read(folder / "err.txt");
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    int RunToEnd(const std::vector<std::string>& args) {
+        apptest::ProgramRun run = apptest::RunProgram(folder, args);
+        out = run.out;
+        err = run.err;
+        return run.status;
     }
     // The stored preferences as the next start reads them.
     std::map<std::string, std::string> NextStartPrefs() {

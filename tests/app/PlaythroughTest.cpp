@@ -10,9 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/DigitFormat.h"
-#include "TempFolder.h"
-#include "app/App.h"
-#include "app/Options.h"
+#include "CremaRun.h"
 #include "engine/services/Log.h"
 
 namespace {
@@ -37,14 +35,8 @@ protected:
             std::filesystem::create_directories(data);
             folder.Write(name + "-data/CoffeeFactory", factory);
         }
-        app::Options options;
-        std::string error;
-        EXPECT_TRUE(app::ParseOptions(args, options, error)) << error;
-        EXPECT_EQ(app::App(options).Run(), 0);
-        std::map<std::string, nlohmann::json> objects;
-        const nlohmann::json parsed = nlohmann::json::parse(apptest::TempFolder::Read(dump));
-        for (const auto& o : parsed["objects"]) objects[o["path"].get<std::string>()] = o;
-        return objects;
+        EXPECT_EQ(apptest::RunApp(args), 0);
+        return apptest::ReadDump(dump);
     }
     static size_t CupsUnder(const std::map<std::string, nlohmann::json>& objects, const std::string& conveyor) {
         size_t n = 0;

@@ -1,9 +1,7 @@
 // The statistics in headless runs of the real crema: the panel opened by taps shows the figures
 // the dump's "stats" carries, and the next start goes on from them.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <map>
 #include <sstream>
 #include <string>
@@ -11,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "TempFolder.h"
+#include "CremaRun.h"
 #include "game/DigitFormat.h"
 
 namespace {
@@ -22,22 +20,18 @@ const std::string Rows = "Canvas/Statistics/Panel/";
 class StatsRunTest : public ::testing::Test {
 protected:
     int Crema(const std::vector<std::string>& args) {
-        std::string cmd = std::string("'") + CREMA_BINARY + "' --headless --seed 7 --data-dir '" + data + "'";
-        for (const auto& a : args) cmd += " '" + a + "'";
-        cmd += " >'" + (folder / "out.txt") + "' 2>'" + (folder / "err.txt") + "'";
-        const int status = std::system(cmd.c_str());
-        out = apptest::TempFolder::Read(folder / "out.txt");
-        err = apptest::TempFolder::Read(folder / "err.txt");
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::vector<std::string> all = {"--headless", "--seed", "7", "--data-dir", data};
+        all.insert(all.end(), args.begin(), args.end());
+        apptest::ProgramRun run = apptest::RunProgram(folder, all);
+        out = run.out;
+        err = run.err;
+        return run.status;
     }
-    std::map<std::string, nlohmann::json> Play(const std::string& name, const std::string& script, int frames) {
+    apptest::DumpObjects Play(const std::string& name, const std::string& script, int frames) {
         const std::string dump = folder / (name + ".json");
         EXPECT_EQ(Crema({"--frames", std::to_string(frames), "--input", folder.Write(name + ".txt", script), "--dump", dump}), 0)
             << err;
-        std::map<std::string, nlohmann::json> objects;
-        const nlohmann::json parsed = nlohmann::json::parse(apptest::TempFolder::Read(dump));
-        for (const auto& o : parsed["objects"]) objects[o["path"].get<std::string>()] = o;
-        return objects;
+        return apptest::ReadDump(dump);
     }
     static std::string Text(std::map<std::string, nlohmann::json>& objects, const std::string& row) {
         return objects[Rows + row + "/Value"]["text"].get<std::string>();

@@ -9,9 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "TempFolder.h"
-#include "app/App.h"
-#include "app/Options.h"
+#include "CremaRun.h"
 #include "game/Controllers/Game/GameController.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/services/Log.h"
@@ -26,19 +24,13 @@ struct LevelCase {
 
 class StatusRunTest : public ::testing::TestWithParam<LevelCase> {
 protected:
-    nlohmann::json Run(const std::string& data, const std::string& script, const std::string& name) {
+    apptest::DumpObjects Run(const std::string& data, const std::string& script, const std::string& name) {
         const std::string input = folder.Write(name + ".txt", script);
         const std::string dump = folder / (name + ".json");
         std::vector<std::string> args = {"--headless", "--seed", "3", "--clock", "2026-01-01T12:00:00", "--data-dir", data,
                                          "--frames", "10", "--input", input, "--dump", dump};
-        app::Options options;
-        std::string error;
-        EXPECT_TRUE(app::ParseOptions(args, options, error)) << error;
-        EXPECT_EQ(app::App(options).Run(), 0);
-        nlohmann::json byPath;
-        const nlohmann::json parsed = nlohmann::json::parse(apptest::TempFolder::Read(dump));
-        for (const auto& o : parsed["objects"]) byPath[o["path"].get<std::string>()] = o;
-        return byPath;
+        EXPECT_EQ(apptest::RunApp(args), 0);
+        return apptest::ReadDump(dump);
     }
 
     apptest::TempFolder folder;

@@ -143,11 +143,20 @@ int main(int argc, char** argv) {
     httplib::Server server;
     server.set_keep_alive_max_count(1);
     Routes(server, s);
+    // The library listens with a backlog of 5; a burst of clients (a benchmark's 50 requests) would
+    // wait for SYN retries. The socket is kept so the backlog can be raised once it listens.
+    socket_t listening = INVALID_SOCKET;
+    server.set_socket_options([&](socket_t sock) {
+        int yes = 1;
+        ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+        listening = sock;
+    });
     const int port = s.port == 0 ? server.bind_to_any_port(s.host) : (server.bind_to_port(s.host, s.port) ? s.port : -1);
     if (port <= 0) {
         std::fprintf(stderr, "services_server: cannot listen on %s:%d\n", s.host.c_str(), s.port);
         return 1;
     }
+    if (listening != INVALID_SOCKET) ::listen(listening, 128);
     const std::string url = "http://" + s.host + ":" + std::to_string(port);
     std::fprintf(stderr, "services_server: listening on %s\n", url.c_str());
     if (!s.readyFile.empty() && !WriteReadyFile(s.readyFile, url)) {
