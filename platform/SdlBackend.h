@@ -48,6 +48,9 @@ public:
 
     std::string RenderDriverName() const { return renderer_.DriverName(); }
     void WaitForRenderer() { renderer_.WaitForRenderer(); }
+    bool UploadStreamingTexture(const engine::StreamingTexture& texture) {
+        return renderer_.UploadStreamingTexture(texture);
+    }
     const std::string& FontPath() const { return text_.FontPath(); }
     Stats CacheStats() const { return renderer_.CacheStats(); }
 

@@ -83,6 +83,10 @@ void SdlRenderer::WaitForRenderer() {
     SDL_RenderReadPixels(renderer_.get(), &one, SDL_PIXELFORMAT_ARGB8888, &pixel, sizeof pixel);
 }
 
+bool SdlRenderer::UploadStreamingTexture(const engine::StreamingTexture& texture) {
+    return streams_.Get(texture, true, frame_) != nullptr;
+}
+
 int SdlRenderer::Width() const {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_.get(), &w, &h);

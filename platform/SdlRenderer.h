@@ -59,6 +59,9 @@ public:
     // Reads one pixel back, which waits until the renderer has finished every queued draw: GL
     // rasterisers defer work past the present, so frame timing calls this.
     void WaitForRenderer();
+    // Brings a streaming texture's copy up to date now rather than at the next Present, so a
+    // measurement can time the upload apart from drawing. False when SDL cannot make or update it.
+    bool UploadStreamingTexture(const engine::StreamingTexture& texture);
     Stats CacheStats() const;
 
     // The pictures a frame of the list shows on an output of this size, at the size each is

@@ -2,7 +2,6 @@
 
 #include <SDL2/SDL.h>
 
-#include <cstring>
 #include <string>
 #include <utility>
 
@@ -26,8 +25,11 @@ const TextureAtlas::Region* StreamingTextureCache::Get(const engine::StreamingTe
     auto it = entries_.find(key);
     if (it == entries_.end()) {
         Entry entry;
-        entry.region.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING,
-                                                 texture.width(), texture.height());
+        // Video frames stay YUV: the renderer converts them while drawing, cheaper than doing it
+        // on the CPU and a third of the bytes to upload.
+        const bool yuv = texture.format() == engine::StreamingTexture::Format::Yuv420;
+        entry.region.texture = SDL_CreateTexture(renderer_, yuv ? SDL_PIXELFORMAT_IYUV : SDL_PIXELFORMAT_RGBA32,
+                                                 SDL_TEXTUREACCESS_STREAMING, texture.width(), texture.height());
         if (!entry.region.texture) {
             if (!reportedFailure_) {
                 reportedFailure_ = true;
@@ -48,22 +50,22 @@ const TextureAtlas::Region* StreamingTextureCache::Get(const engine::StreamingTe
 }
 
 bool StreamingTextureCache::Upload(const engine::StreamingTexture& texture, Entry& entry) {
-    void* target = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(entry.region.texture, nullptr, &target, &pitch) != 0) {
+    // Straight from the engine's pixels to the driver: no staging copy through a locked buffer.
+    const Uint8* pixels = texture.pixels().data();
+    const auto& planes = texture.planes();
+    const int rc = texture.format() == engine::StreamingTexture::Format::Yuv420
+                       ? SDL_UpdateYUVTexture(entry.region.texture, nullptr, pixels + planes[0].offset,
+                                              static_cast<int>(planes[0].pitch), pixels + planes[1].offset,
+                                              static_cast<int>(planes[1].pitch), pixels + planes[2].offset,
+                                              static_cast<int>(planes[2].pitch))
+                       : SDL_UpdateTexture(entry.region.texture, nullptr, pixels, static_cast<int>(planes[0].pitch));
+    if (rc != 0) {
         if (!reportedFailure_) {
             reportedFailure_ = true;
             engine::Log::Warning(std::string("Streaming texture could not be updated: ") + SDL_GetError());
         }
         return false;
     }
-    const auto source = texture.pixels();
-    const std::size_t row = texture.pitch();
-    for (int y = 0; y < texture.height(); ++y) {
-        std::memcpy(static_cast<Uint8*>(target) + static_cast<std::size_t>(pitch) * static_cast<std::size_t>(y),
-                    source.data() + row * static_cast<std::size_t>(y), row);
-    }
-    SDL_UnlockTexture(entry.region.texture);
     entry.version = texture.version();
     entry.uploaded = true;
     ++uploads_;

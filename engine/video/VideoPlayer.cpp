@@ -32,7 +32,7 @@ void VideoPlayer::Play() {
     std::unique_ptr<VideoDecoder> decoder = source->Open(url, error);
     if (!decoder) return Fail(error.empty() ? "the file does not open as a video" : error);
     try {
-        texture_ = StreamingTexture::Create(decoder->Width(), decoder->Height());
+        texture_ = StreamingTexture::Create(decoder->Width(), decoder->Height(), decoder->PixelFormat());
     } catch (const std::invalid_argument&) {
         return Fail("the video's size is out of range");
     }

@@ -11,7 +11,7 @@
 extern "C" __attribute__((visibility("default"))) engine::VideoDecoder* CremaOpenVideo(const char* path, char* error,
                                                                                         std::size_t errorSize) {
     std::string reason;
-    std::unique_ptr<platform::FfmpegVideoDecoder> decoder = platform::FfmpegVideoDecoder::Open(path, reason);
+    std::unique_ptr<platform::FfmpegVideoDecoder> decoder = platform::FfmpegVideoDecoder::Open(path, reason, engine::StreamingTexture::Format::Yuv420);
     if (!decoder && errorSize > 0) {
         std::strncpy(error, reason.c_str(), errorSize - 1);
         error[errorSize - 1] = '\0';

@@ -156,4 +156,35 @@ TEST(StreamingTextureTest, EveryWriteMovesTheVersion) {
     EXPECT_EQ(texture->pixels()[12], 16);
 }
 
+TEST(StreamingTextureTest, Yuv420HoldsThreePlanesStartingBlack) {
+    struct Case {
+        int w, h;
+        std::size_t chromaPitch;
+        int chromaRows;
+    };
+    // Odd sides round the chroma planes up, as decoders do.
+    for (const Case c : {Case{640, 360, 320, 180}, Case{5, 3, 3, 2}, Case{1, 1, 1, 1}}) {
+        auto texture = StreamingTexture::Create(c.w, c.h, StreamingTexture::Format::Yuv420);
+        const auto& p = texture->planes();
+        const std::size_t luma = static_cast<std::size_t>(c.w) * static_cast<std::size_t>(c.h);
+        const std::size_t chroma = c.chromaPitch * static_cast<std::size_t>(c.chromaRows);
+        EXPECT_EQ(p[0].offset, 0u);
+        EXPECT_EQ(p[0].pitch, static_cast<std::size_t>(c.w));
+        EXPECT_EQ(p[0].rows, c.h);
+        EXPECT_EQ(p[1].offset, luma) << c.w << " x " << c.h;
+        EXPECT_EQ(p[2].offset, luma + chroma) << c.w << " x " << c.h;
+        EXPECT_EQ(p[1].pitch, c.chromaPitch);
+        EXPECT_EQ(p[2].rows, c.chromaRows);
+        ASSERT_EQ(texture->pixels().size(), luma + 2 * chroma) << c.w << " x " << c.h;
+        // Black, not the green that zero chroma would be.
+        EXPECT_EQ(texture->pixels()[luma - 1], 16);
+        EXPECT_EQ(texture->pixels()[luma], 128);
+        EXPECT_EQ(texture->pixels().back(), 128);
+    }
+    auto yuv = StreamingTexture::Create(4, 2, StreamingTexture::Format::Yuv420);
+    std::vector<std::uint8_t> frame(32);
+    EXPECT_THROW(yuv->CopyFrom(frame, 16), std::invalid_argument) << "CopyFrom is for RGBA frames";
+    EXPECT_EQ(yuv->version(), 0u);
+}
+
 }  // namespace

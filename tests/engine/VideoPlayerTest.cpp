@@ -19,10 +19,12 @@ namespace {
 // read from the texture which frame shows.
 class CountingDecoder : public VideoDecoder {
 public:
-    CountingDecoder(int frames, double fps, int* rewinds) : frames_(frames), fps_(fps), rewinds_(rewinds) {}
+    CountingDecoder(int frames, double fps, int* rewinds, StreamingTexture::Format format)
+        : frames_(frames), fps_(fps), rewinds_(rewinds), format_(format) {}
     int Width() const override { return 2; }
     int Height() const override { return 2; }
     double FrameRate() const override { return fps_; }
+    StreamingTexture::Format PixelFormat() const override { return format_; }
     bool NextFrame(std::span<std::uint8_t> rgba) override {
         if (next_ == frames_) return false;
         std::fill(rgba.begin(), rgba.end(), static_cast<std::uint8_t>(++next_));
@@ -38,6 +40,7 @@ private:
     int frames_;
     double fps_;
     int* rewinds_;
+    StreamingTexture::Format format_;
     int next_ = 0;
 };
 
@@ -47,13 +50,14 @@ public:
     double fps = 10;
     int opens = 0;
     int rewinds = 0;
+    StreamingTexture::Format format = StreamingTexture::Format::Rgba;
     std::unique_ptr<VideoDecoder> Open(const std::string& path, std::string& error) override {
         ++opens;
         if (path != "promo.mp4") {
             error = "no such file";
             return nullptr;
         }
-        return std::make_unique<CountingDecoder>(frames, fps, &rewinds);
+        return std::make_unique<CountingDecoder>(frames, fps, &rewinds, format);
     }
 };
 
@@ -94,6 +98,17 @@ TEST_F(VideoPlayerTest, FramesFollowTheVideosRateInGameTime) {
     StepSeconds(0.5);
     EXPECT_EQ(Shown(), 8);
     EXPECT_TRUE(player->isPlaying());
+}
+
+TEST_F(VideoPlayerTest, TheTextureTakesTheDecodersLayout) {
+    // A YUV frame written into an RGBA texture would fit and show the wrong colours.
+    source->format = StreamingTexture::Format::Yuv420;
+    player->Play();
+    ASSERT_TRUE(image->texture);
+    EXPECT_EQ(image->texture->format(), StreamingTexture::Format::Yuv420);
+    EXPECT_EQ(image->texture->pixels().size(), 6u) << "2 x 2 luma, one chroma sample each for U and V";
+    StepSeconds(0.25);
+    EXPECT_EQ(Shown(), 3);
 }
 
 TEST_F(VideoPlayerTest, LoopsOrStopsAtTheEnd) {

@@ -5,8 +5,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <optional>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -101,20 +105,89 @@ protected:
         s.Get(R"(/echo/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
             res.set_content("answer " + std::string(req.matches[1]), "text/plain");
         });
+        // Answers only once the test lets them go, so that all of them arrive at once.
+        s.Get(R"(/held/(\d+))", [this](const httplib::Request& req, httplib::Response& res) {
+            WaitForRelease();
+            res.set_content("answer " + std::string(req.matches[1]), "text/plain");
+        });
+        // More than the sockets hold: its socket stays ready for as long as the client reads.
+        s.Get("/stream", [this](const httplib::Request&, httplib::Response& res) {
+            WaitForRelease();
+            res.set_content_provider(StreamBytes, "application/octet-stream", [](size_t offset, size_t, httplib::DataSink& sink) {
+                const std::string part(std::min<size_t>(64 * 1024, StreamBytes - offset), 's');
+                return sink.write(part.data(), part.size());
+            });
+        });
+        // Runs once the answer is written: the bytes then wait in the client's socket.
+        s.set_logger([this](const httplib::Request&, const httplib::Response&) { ++answered_; });
+        s.new_task_queue = [] { return new httplib::ThreadPool(32); };
         server.Start();
+    }
+    void TearDown() override { ReleaseHeld(); }
+
+    void WaitForRelease() {
+        std::unique_lock lock(holdMutex_);
+        holdChanged_.wait(lock, [this] { return !holding_; });
+    }
+    void ReleaseHeld() {
+        {
+            std::lock_guard lock(holdMutex_);
+            holding_ = false;
+        }
+        holdChanged_.notify_all();
+    }
+
+    // Sends /held/0 .. /held/(n-1) through c, waits until every request in flight on c reached the
+    // server, lets the answers go and returns once each /held answer sits unread in its socket.
+    // Each completion appends its number to order.
+    void SendHeld(platform::CurlHttpClient& c, int n, std::vector<int>& order, std::vector<engine::HttpClient::RequestId>* ids = nullptr) {
+        for (int i = 0; i < n; ++i) {
+            const auto id = c.Send({.url = server.Url("/held/" + std::to_string(i))}, [&order, i](const HttpResponse& r) {
+                EXPECT_EQ(r.Text(), "answer " + std::to_string(i));
+                order.push_back(i);
+            });
+            if (ids) ids->push_back(id);
+        }
+        ASSERT_TRUE(PollUntil(c, [&] { return server.Targets().size() == c.InFlight(); }));
+        ASSERT_TRUE(order.empty());
+        ReleaseHeld();
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (answered_ < n && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_EQ(answered_, n);
     }
 
     // Polls as the I/O phase would, until the condition holds; bounded, since libcurl counts real time.
     template <class F>
-    bool PollUntil(F done, double seconds = 10) {
+    static bool PollUntil(platform::CurlHttpClient& c, F done, double seconds = 10) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         while (!done()) {
             if (std::chrono::steady_clock::now() > deadline) return false;
-            client.WaitForActivity(20);
-            client.Poll();
+            c.WaitForActivity(20);
+            c.Poll();
         }
         return true;
     }
+    template <class F>
+    bool PollUntil(F done, double seconds = 10) {
+        return PollUntil(client, done, seconds);
+    }
+
+    // Polls without waiting until nothing is in flight; how many completions ran in each poll.
+    static std::vector<int> PollsUntilIdle(platform::CurlHttpClient& c, const std::vector<int>& order) {
+        std::vector<int> perPoll;
+        for (int i = 0; i < 10000 && c.InFlight() > 0; ++i) {
+            const size_t before = order.size();
+            c.Poll();
+            perPoll.push_back(static_cast<int>(order.size() - before));
+        }
+        return perPoll;
+    }
+
+    static constexpr size_t StreamBytes = 32 * 1024 * 1024;
+    std::mutex holdMutex_;
+    std::condition_variable holdChanged_;
+    bool holding_ = true;
+    std::atomic<int> answered_{0};
 
     HttpResponse Fetch(HttpRequest request) {
         std::optional<HttpResponse> result;
@@ -235,6 +308,110 @@ TEST_F(CurlHttpClientTest, DestroyedWithRequestsInFlightRunsNoCallback) {
         local.Send({.url = "gopher://x/"}, [&](const HttpResponse&) { called = true; });   // its failure not yet reported
     }
     EXPECT_FALSE(called);
+}
+
+TEST_F(CurlHttpClientTest, ASpentBudgetEndsThePollAndLaterPollsTakeInTheRest) {
+    // A budget of nothing: every poll serves one socket, the least it may.
+    platform::CurlHttpClient budgeted(nullptr, std::chrono::microseconds(0), 100);
+    std::vector<int> order;
+    SendHeld(budgeted, 10, order);
+    const std::vector<int> perPoll = PollsUntilIdle(budgeted, order);
+    EXPECT_EQ(budgeted.InFlight(), 0u);
+    ASSERT_EQ(order.size(), 10u);
+    std::sort(order.begin(), order.end());
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(order[i], i);
+    // One socket a poll carries one answer: ten ready answers need ten polls.
+    for (size_t i = 0; i < perPoll.size(); ++i) EXPECT_LE(perPoll[i], 1) << "poll " << i;
+}
+
+TEST_F(CurlHttpClientTest, CompletionsPastTheLimitRunInLaterPollsInRequestOrder) {
+    platform::CurlHttpClient limited(nullptr, std::chrono::seconds(1), 3);
+    std::vector<int> order;
+    SendHeld(limited, 10, order);
+    limited.Poll();   // takes in all ten answers, runs the first three completions
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2}));
+    // Finished answers are waiting: a stepped run must not sleep on its sockets.
+    const auto before = std::chrono::steady_clock::now();
+    limited.WaitForActivity(10000);
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(5));
+    EXPECT_EQ(PollsUntilIdle(limited, order), (std::vector<int>{3, 3, 1}));
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+}
+
+TEST_F(CurlHttpClientTest, ASocketThatStaysReadyDoesNotHoldUpTheOthers) {
+    platform::CurlHttpClient budgeted(nullptr, std::chrono::microseconds(0), 100);
+    std::optional<HttpResponse> big;
+    const auto bigId = budgeted.Send({.url = server.Url("/stream"), .maxBytes = HttpRequest::VideoCap},
+                                     [&](const HttpResponse& r) { big = r; });
+    // Its socket opens first: it takes the lower number, which a plain walk in order always serves first.
+    ASSERT_TRUE(PollUntil(budgeted, [&] { return server.Targets().size() == 1; }));
+    std::vector<int> order;
+    SendHeld(budgeted, 1, order);   // both answers start together
+    ASSERT_TRUE(PollUntil(budgeted, [&] { return !order.empty() || big; }));
+    EXPECT_EQ(order, std::vector<int>{0});
+    EXPECT_FALSE(big) << "the small answer waited for the whole download";
+    budgeted.Cancel(bigId);   // mid-stream, its socket ready
+    budgeted.Poll();
+    EXPECT_EQ(budgeted.InFlight(), 0u);
+    EXPECT_FALSE(big);
+}
+
+TEST_F(CurlHttpClientTest, ACompletionMayCancelRequestsWhoseAnswersAreReady) {
+    platform::CurlHttpClient budgeted(nullptr, std::chrono::microseconds(0), 1);
+    std::vector<int> order;
+    std::vector<engine::HttpClient::RequestId> ids;
+    bool cancelled = false;
+    std::optional<HttpResponse> later;
+    SendHeld(budgeted, 4, order, &ids);
+    // The first completion cancels the others, read or not, and sends one more: its socket may
+    // take the number of one just closed.
+    ASSERT_TRUE(PollUntil(budgeted, [&] {
+        if (!order.empty() && !cancelled) {
+            cancelled = true;
+            for (auto id : ids) budgeted.Cancel(id);
+            budgeted.Send({.url = server.Url("/echo/9")}, [&](const HttpResponse& r) { later = r; });
+        }
+        return later.has_value();
+    }));
+    EXPECT_EQ(order.size(), 1u);
+    EXPECT_EQ(later->Text(), "answer 9");
+    EXPECT_TRUE(PollUntil(budgeted, [&] { return budgeted.InFlight() == 0; }));
+    budgeted.Poll();
+    EXPECT_EQ(order.size(), 1u);
+}
+
+TEST_F(CurlHttpClientTest, WaitingForActivityEndsWithAnAnswerOrATimeLimit) {
+    SilentPort silent;
+    struct Case {
+        const char* name;
+        HttpRequest request;
+        bool ok;
+    };
+    const auto Req = [](std::string url, double totalSeconds) {
+        HttpRequest r;
+        r.url = std::move(url);
+        r.totalTimeoutSeconds = totalSeconds;
+        return r;
+    };
+    const std::vector<Case> cases = {
+        {"an answer comes", Req(server.Url("/echo/1"), 30), true},
+        {"libcurl's timer ends a silent transfer", Req("http://127.0.0.1:" + std::to_string(silent.port()) + "/", 0.2), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<HttpResponse> result;
+        client.Send(c.request, [&](const HttpResponse& r) { result = r; });
+        const auto start = std::chrono::steady_clock::now();
+        // Each wait would last ten seconds if it missed what it waits for.
+        for (int i = 0; i < 100 && !result; ++i) {
+            client.WaitForActivity(10000);
+            client.Poll();
+            if (std::chrono::steady_clock::now() - start > std::chrono::seconds(5)) break;
+        }
+        ASSERT_TRUE(result);
+        EXPECT_EQ(result->ok, c.ok) << result->error;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    }
 }
 
 TEST_F(CurlHttpClientTest, ReachabilityIsARealConnect) {

@@ -14,6 +14,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using Format = engine::StreamingTexture::Format;
 
 // Writes a clip whose frame k is a flat colour with red 20 k, so decoding can be checked frame by
 // frame through the lossy codec.
@@ -52,33 +53,71 @@ protected:
         EXPECT_TRUE(writer->Finish());
         return path;
     }
+    static std::size_t Bytes(Format format) { return engine::StreamingTexture::BytesFor(kWidth, kHeight, format); }
+
+    struct Rgb {
+        double r, g, b;
+    };
+    // The colour of one pixel, from YUV by the limited-range BT.601 matrix the renderer uses.
+    static Rgb At(const std::vector<std::uint8_t>& pixels, Format format, int x, int y) {
+        const auto planes = engine::StreamingTexture::PlanesFor(kWidth, kHeight, format);
+        if (format == Format::Rgba) {
+            const std::uint8_t* p = pixels.data() + planes[0].pitch * static_cast<std::size_t>(y) + x * 4;
+            return Rgb{double(p[0]), double(p[1]), double(p[2])};
+        }
+        auto sample = [&](int i, int sx, int sy) {
+            const auto& p = planes[static_cast<std::size_t>(i)];
+            return double(pixels[p.offset + p.pitch * static_cast<std::size_t>(sy) + static_cast<std::size_t>(sx)]);
+        };
+        const double l = 1.164 * (sample(0, x, y) - 16);
+        const double u = sample(1, x / 2, y / 2) - 128, v = sample(2, x / 2, y / 2) - 128;
+        return Rgb{l + 1.596 * v, l - 0.392 * u - 0.813 * v, l + 2.017 * u};
+    }
+
     fs::path folder_;
 };
 
 TEST_F(FfmpegVideoTest, DecodesEveryFrameInOrderAndRewinds) {
-    std::string error;
-    auto video = platform::FfmpegVideoDecoder::Open(WriteClip("promo.mp4"), error);
-    ASSERT_TRUE(video) << error;
-    EXPECT_EQ(video->Width(), kWidth);
-    EXPECT_EQ(video->Height(), kHeight);
-    EXPECT_DOUBLE_EQ(video->FrameRate(), 12);
+    const std::string clip = WriteClip("promo.mp4");
+    for (const Format format : {Format::Yuv420, Format::Rgba}) {
+        SCOPED_TRACE(format == Format::Rgba ? "RGBA" : "YUV");
+        std::string error;
+        auto video = platform::FfmpegVideoDecoder::Open(clip, error, format);
+        ASSERT_TRUE(video) << error;
+        EXPECT_EQ(video->Width(), kWidth);
+        EXPECT_EQ(video->Height(), kHeight);
+        EXPECT_DOUBLE_EQ(video->FrameRate(), 12);
+        EXPECT_EQ(video->PixelFormat(), format);
 
-    std::vector<std::uint8_t> rgba(kWidth * kHeight * 4);
-    for (int k = 0; k < kFrames; ++k) {
-        ASSERT_TRUE(video->NextFrame(rgba)) << "frame " << k;
-        const int centre = ((kHeight / 2) * kWidth + kWidth / 2) * 4;
-        EXPECT_NEAR(rgba[centre], 20 * k + 10, 12) << "frame " << k;
-        EXPECT_NEAR(rgba[centre + 1], 128, 12);
-        EXPECT_EQ(rgba[centre + 3], 255);
+        std::vector<std::uint8_t> pixels(Bytes(format));
+        // Three loops: the later ones start from the remembered first frame, and must still give
+        // every frame once, in order.
+        for (int loop = 0; loop < 3; ++loop) {
+            for (int k = 0; k < kFrames; ++k) {
+                ASSERT_TRUE(video->NextFrame(pixels)) << "loop " << loop << " frame " << k;
+                const Rgb centre = At(pixels, format, kWidth / 2, kHeight / 2);
+                EXPECT_NEAR(centre.r, 20 * k + 10, 12) << "loop " << loop << " frame " << k;
+                EXPECT_NEAR(centre.g, 128, 12);
+                EXPECT_NEAR(centre.b, 64, 12);
+                if (format == Format::Rgba) {
+                    EXPECT_EQ(pixels[((kHeight / 2) * kWidth + kWidth / 2) * 4 + 3], 255);
+                }
+            }
+            EXPECT_FALSE(video->NextFrame(pixels)) << "the end of the clip";
+            EXPECT_FALSE(video->NextFrame(pixels));
+            ASSERT_TRUE(video->Rewind());
+        }
+        // Rewound before the end: the first frame, then the second.
+        ASSERT_TRUE(video->NextFrame(pixels));
+        ASSERT_TRUE(video->NextFrame(pixels));
+        ASSERT_TRUE(video->Rewind());
+        ASSERT_TRUE(video->NextFrame(pixels));
+        EXPECT_NEAR(At(pixels, format, 0, 0).r, 10, 12) << "the first frame again";
+        ASSERT_TRUE(video->NextFrame(pixels));
+        EXPECT_NEAR(At(pixels, format, 0, 0).r, 30, 12) << "then the second";
+        std::vector<std::uint8_t> tooSmall(Bytes(format) - 1);
+        EXPECT_FALSE(video->NextFrame(tooSmall));
     }
-    EXPECT_FALSE(video->NextFrame(rgba)) << "the end of the clip";
-    EXPECT_FALSE(video->NextFrame(rgba));
-
-    ASSERT_TRUE(video->Rewind());
-    ASSERT_TRUE(video->NextFrame(rgba));
-    EXPECT_NEAR(rgba[0], 10, 12) << "the first frame again";
-    std::vector<std::uint8_t> tooSmall(16);
-    EXPECT_FALSE(video->NextFrame(tooSmall));
 }
 
 TEST_F(FfmpegVideoTest, FilesThatAreNotVideosDoNotOpen) {
@@ -122,9 +161,9 @@ TEST_F(FfmpegVideoTest, DamagedFramesInTheMiddleDoNotStopTheRest) {
     std::string error;
     auto video = platform::FfmpegVideoDecoder::Open(clip, error);
     ASSERT_TRUE(video) << error;
-    std::vector<std::uint8_t> rgba(kWidth * kHeight * 4);
+    std::vector<std::uint8_t> pixels(Bytes(Format::Yuv420));
     int frames = 0;
-    while (frames < 100 && video->NextFrame(rgba)) ++frames;
+    while (frames < 100 && video->NextFrame(pixels)) ++frames;
     EXPECT_GT(frames, 0);
     EXPECT_LE(frames, kFrames);
 }
@@ -140,8 +179,9 @@ TEST_F(FfmpegVideoTest, TheGameOpensVideosThroughTheModuleLoadedOnFirstUse) {
     auto video = source.Open(clip, error);
     ASSERT_TRUE(video) << error;
     EXPECT_EQ(video->Width(), kWidth);
-    std::vector<std::uint8_t> rgba(kWidth * kHeight * 4);
-    EXPECT_TRUE(video->NextFrame(rgba));
+    EXPECT_EQ(video->PixelFormat(), Format::Yuv420) << "the game hands the renderer YUV frames";
+    std::vector<std::uint8_t> pixels(Bytes(Format::Yuv420));
+    EXPECT_TRUE(video->NextFrame(pixels));
     EXPECT_FALSE(source.Open((folder_ / "missing.mp4").string(), error));
     EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
 

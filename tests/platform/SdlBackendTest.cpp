@@ -18,6 +18,8 @@
 #include "engine/render/StreamingTexture.h"
 #include "engine/services/Log.h"
 #include "platform/PicturePrefetch.h"
+#include "platform/ffmpeg/FfmpegVideoDecoder.h"
+#include "platform/ffmpeg/FfmpegVideoWriter.h"
 
 namespace {
 
@@ -635,6 +637,73 @@ TEST_F(SdlBackendTest, StreamingTexturesLiveAndDieWithTheirOwners) {
     backend_->Present(list);
     for (std::uint64_t i = 0; i <= SdlBackend::kEvictAfterFrames; ++i) backend_->Present(Black());
     EXPECT_EQ(backend_->CacheStats().streamingTextures, 0u);
+}
+
+TEST_F(SdlBackendTest, AVideoFrameDrawnFromItsYuvPlanesHasTheColoursOfTheRgbaPath) {
+    // Eight flat 16 x 16 blocks of strong colours, so a wrong matrix, range or swapped chroma
+    // plane shows at every block's centre.
+    constexpr int kW = 64, kH = 32;
+    const SDL_Color blocks[8] = {{220, 40, 40, 255},  {40, 200, 60, 255},   {50, 60, 210, 255},  {230, 210, 50, 255},
+                                 {60, 200, 210, 255}, {200, 60, 190, 255}, {235, 235, 235, 255}, {75, 46, 34, 255}};
+    const std::string clip = (dir_ / "blocks.mp4").string();
+    {
+        std::string error;
+        auto writer = platform::FfmpegVideoWriter::Create(clip, kW, kH, 12, error);
+        ASSERT_TRUE(writer) << error;
+        std::vector<std::uint8_t> rgba(kW * kH * 4);
+        for (int y = 0; y < kH; ++y) {
+            for (int x = 0; x < kW; ++x) {
+                const SDL_Color c = blocks[(y / 16) * 4 + x / 16];
+                std::uint8_t* p = rgba.data() + (y * kW + x) * 4;
+                p[0] = c.r;
+                p[1] = c.g;
+                p[2] = c.b;
+                p[3] = 255;
+            }
+        }
+        for (int k = 0; k < 3; ++k) ASSERT_TRUE(writer->Write(rgba));
+        ASSERT_TRUE(writer->Finish());
+    }
+    auto decoded = [&](StreamingTexture::Format format) {
+        std::string error;
+        auto video = platform::FfmpegVideoDecoder::Open(clip, error, format);
+        EXPECT_TRUE(video) << error;
+        auto texture = StreamingTexture::Create(kW, kH, format);
+        EXPECT_TRUE(video && video->NextFrame(texture->MutablePixels()));
+        return texture;
+    };
+    auto rgba = decoded(StreamingTexture::Format::Rgba);
+    auto yuv = decoded(StreamingTexture::Format::Yuv420);
+
+    for (const char* driver : {"", "software"}) {
+        SCOPED_TRACE(*driver ? driver : "default driver");
+        backend_.reset();
+        SdlBackend::Options options = OptionsFor(dir_ / "assets");
+        options.renderDriver = driver;
+        backend_ = std::make_unique<SdlBackend>(options);
+        DrawList list = Black();
+        list.commands.push_back(Streamed(*rgba, {0, 0, kW, kH}));
+        list.commands.push_back(Streamed(*yuv, {0, 40, kW, kH}));
+        list.commands.push_back(Streamed(*yuv, {0, 80, kW, kH}, Color{1, 1, 1, 0.5f}));   // faded over black
+        DrawCommand half = Streamed(*yuv, {100, 0, kW, kH});
+        half.fill = FillMethod::Horizontal;
+        half.fillAmount = 0.5f;
+        list.commands.push_back(half);
+        auto shot = Shoot(list);
+        ASSERT_TRUE(shot->Loaded());
+        EXPECT_EQ(backend_->CacheStats().streamingUploads, 2u) << "each texture copied once, however often drawn";
+        for (int i = 0; i < 8; ++i) {
+            const int x = (i % 4) * 16 + 8, y = (i / 4) * 16 + 8;
+            const SDL_Color want = shot->At(x, y);
+            const SDL_Color got = shot->At(x, 40 + y);
+            const SDL_Color faded = shot->At(x, 80 + y);
+            EXPECT_TRUE(Near(want, blocks[i].r, blocks[i].g, blocks[i].b, 16)) << "block " << i << Describe(want);
+            EXPECT_TRUE(Near(got, want.r, want.g, want.b, 6)) << "block " << i << Describe(got) << " vs " << Describe(want);
+            EXPECT_TRUE(Near(faded, want.r / 2, want.g / 2, want.b / 2, 6)) << "block " << i << Describe(faded);
+        }
+        EXPECT_TRUE(Near(shot->At(108, 8), blocks[0].r, blocks[0].g, blocks[0].b, 16)) << Describe(shot->At(108, 8));
+        EXPECT_TRUE(Near(shot->At(100 + 40, 8), 0, 0, 0)) << "past the fill " << Describe(shot->At(140, 8));
+    }
 }
 
 bool White(SDL_Color c) { return c.r > 150 && c.g > 150 && c.b > 150; }

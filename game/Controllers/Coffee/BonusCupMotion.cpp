@@ -33,27 +33,11 @@ engine::Task BonusCupMotion::Motion() {
         rectTransform().anchoredPosition.x += speed;
         if (engine::Time::timeScale() == 0) co_await engine::WaitWhile([] { return engine::Time::timeScale() == 0; });
         co_await engine::NextFrame{};
-        if (!invisible && rectTransform().position().x > screenRightEdge) {
+        if (!invisible && belt_.CupWorldX(rectTransform()) > screenRightEdge) {
             if (coffeeMachine) coffeeMachine->GiveRevenue();
             invisible = true;
             scene()->Destroy(gameObject(), 1.0f);
         }
-        if (Interface::IsBonusActive(BonusType::Rush)) {
-            ShowRushSplash();
-        } else if (TempRushEffect) {
-            scene()->Destroy(*TempRushEffect);
-            TempRushEffect = nullptr;
-        }
+        CoffeeMotion::FollowRush(*this, Interface::IsBonusActive(BonusType::Rush), TempRushEffect);
     }
-}
-
-void BonusCupMotion::ShowRushSplash() {
-    if (TempRushEffect) return;
-    Interface* hud = Interface::Instance();
-    if (!hud || !hud->RushSplashPrefab) return;
-    engine::GameObject& splash = scene()->Instantiate(*hud->RushSplashPrefab, &gameObject());
-    splash.SetAsFirstSibling();
-    splash.transform().SetOffsetMin({0, 0});
-    splash.transform().SetOffsetMax({0, 0});
-    TempRushEffect = &splash;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "game/Controllers/Coffee/BeltFrame.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Task.h"
@@ -33,5 +34,6 @@ private:
     // The same rule as a regular riding cup's.
     void SetSpeed(bool rush);
     engine::Task Motion();
-    void ShowRushSplash();
+
+    BeltFrame belt_;
 };

@@ -58,6 +58,11 @@ void CoffeeMachine::Start() {
 void CoffeeMachine::OnDestroy() {
     Events::CupMovingStarted.Unsubscribe(this, &CoffeeMachine::CreateCoffeeCup);
     Events::CreateBonusCup.Unsubscribe(this, &CoffeeMachine::CreateBonusCup);
+    PricesChanged();   // a button that outlives its machine finds out at its next check
+}
+
+void CoffeeMachine::PricesChanged() {
+    for (CoffeeMachineButton* b : gameObject().GetComponentsInChildren<CoffeeMachineButton>(true)) b->Invalidate();
 }
 
 void CoffeeMachine::LookUpReferences() {
@@ -89,6 +94,7 @@ void CoffeeMachine::SetProduction() {
     const int64_t P = coffeeMachine->productionLevel;
     productionSpeed_ = SpeedRule(coffeeMachine->productionLevel, 129.0f);
     productionUpCost_ = Mul(s + 1, Add(Mul(P, Add(Mul(b, P), c)), 1));
+    PricesChanged();
 }
 
 void CoffeeMachine::SetRevenue() {
@@ -96,6 +102,7 @@ void CoffeeMachine::SetRevenue() {
     const int64_t R = coffeeMachine->revenueLevel;
     revenue_ = Mul(b, R);
     revenueUpCost_ = Mul(s + 1, Add(Mul(Mul(5, R), Add(Mul(b, R), c)), 5) / 2);
+    PricesChanged();
 }
 
 void CoffeeMachine::SetConveyor() {
@@ -103,6 +110,7 @@ void CoffeeMachine::SetConveyor() {
     const int64_t C = coffeeMachine->conveyorLevel;
     conveyorSpeed_ = SpeedRule(coffeeMachine->conveyorLevel, 30.0f);
     conveyorUpCost_ = Mul(s + 1, Add(Mul(Mul(3, C), Add(Mul(b, C), c)), 3) / 2);
+    PricesChanged();
 }
 
 void CoffeeMachine::SetReload() {
@@ -110,6 +118,7 @@ void CoffeeMachine::SetReload() {
     // 32-bit arithmetic, then widened: the game's own price rule.
     const int32_t D = coffeeMachine->reloadLevel;
     reloadUpCost_ = static_cast<int64_t>(static_cast<int32_t>(4u * static_cast<uint32_t>(D) * static_cast<uint32_t>(baseCost) + 4u));
+    PricesChanged();
 }
 
 // ---- Upgrades --------------------------------------------------------------------------------

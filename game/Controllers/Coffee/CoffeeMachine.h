@@ -106,6 +106,8 @@ public:
 
 private:
     void LookUpReferences();
+    // The buttons remember their last price: each of them checks in full at the next money change.
+    void PricesChanged();
     // Takes the price from the money; throws (money unchanged) when the player cannot afford it.
     void Pay(int64_t price);
     // The steps every upgrade shares: pay, raise the level, apply it, save the factory.

@@ -74,7 +74,7 @@ engine::Task CoffeeMotion::Motion() {
                 if (coffeeMachine) Events::CupMovingStarted_Call(coffeeMachine->resourceType);
                 generated = true;
             }
-            if (!invisible && rect.position().x > screenRightEdge) {   // a paid cup needs no world position
+            if (!invisible && belt_.CupWorldX(rect) > screenRightEdge) {   // a paid cup needs no world position
                 if (coffeeMachine) coffeeMachine->GiveRevenue();
                 invisible = true;
                 scene()->Destroy(gameObject(), 1.0f);
@@ -82,12 +82,7 @@ engine::Task CoffeeMotion::Motion() {
             // Nothing between here and the speed rule can start or end the rush (the splash is a
             // picture, a destroy waits for the frame's end): the rule reuses this answer.
             rush = Interface::IsBonusActive(BonusType::Rush);
-            if (rush) {
-                ShowRushSplash();
-            } else if (TempRushEffect) {
-                scene()->Destroy(*TempRushEffect);
-                TempRushEffect = nullptr;
-            }
+            FollowRush(*this, rush, TempRushEffect);
         } else {
             rush = Interface::IsBonusActive(BonusType::Rush);
         }
@@ -101,13 +96,20 @@ engine::Task CoffeeMotion::Motion() {
     }
 }
 
-void CoffeeMotion::ShowRushSplash() {
-    if (TempRushEffect) return;
+void CoffeeMotion::FollowRush(engine::Component& cup, bool rush, engine::Handle<engine::GameObject>& splash) {
+    if (!rush) {
+        if (splash) {
+            cup.scene()->Destroy(*splash);
+            splash = nullptr;
+        }
+        return;
+    }
+    if (splash) return;
     Interface* hud = Interface::Instance();
     if (!hud || !hud->RushSplashPrefab) return;
-    engine::GameObject& splash = scene()->Instantiate(*hud->RushSplashPrefab, &gameObject());
-    splash.SetAsFirstSibling();
-    splash.transform().SetOffsetMin({0, 0});
-    splash.transform().SetOffsetMax({0, 0});
-    TempRushEffect = &splash;
+    engine::GameObject& made = cup.scene()->Instantiate(*hud->RushSplashPrefab, &cup.gameObject());
+    made.SetAsFirstSibling();
+    made.transform().SetOffsetMin({0, 0});
+    made.transform().SetOffsetMax({0, 0});
+    splash = &made;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include "game/Controllers/Coffee/BeltFrame.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Task.h"
@@ -40,9 +41,13 @@ public:
     void Move() { goalCoffee += goalCoffeeDelta; }
     // Belt steps a frame for a cup on a belt of this conveyor speed; bonus cups ride the same.
     static float RideSpeed(float conveyorSpeed, bool rush, bool productionBoosted);
+    // The rush's splash on a riding cup: made under the cup while the rush runs, removed once it is
+    // over. Bonus cups show the same.
+    static void FollowRush(engine::Component& cup, bool rush, engine::Handle<engine::GameObject>& splash);
 
 private:
     void SetSpeed(bool rush);
     engine::Task Motion();
-    void ShowRushSplash();
+
+    BeltFrame belt_;
 };

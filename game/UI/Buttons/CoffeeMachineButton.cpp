@@ -16,14 +16,27 @@ void CoffeeMachineButton::Start() { Bind(); }
 
 void CoffeeMachineButton::OnEnable() { Bind(); }
 
-void CoffeeMachineButton::OnDestroy() { Events::MoneyChanged.Unsubscribe(this, &CoffeeMachineButton::CheckState); }
+void CoffeeMachineButton::OnDestroy() { Events::MoneyChanged.Unsubscribe(this, &CoffeeMachineButton::OnMoneyChanged); }
 
 // One subscription however often the button is enabled.
 void CoffeeMachineButton::Bind() {
     LoadReferences();
     lookShown_ = Look::None;
-    Events::MoneyChanged.Unsubscribe(this, &CoffeeMachineButton::CheckState);
-    Events::MoneyChanged.Subscribe(this, &CoffeeMachineButton::CheckState);
+    stale_ = true;
+    Events::MoneyChanged.Unsubscribe(this, &CoffeeMachineButton::OnMoneyChanged);
+    Events::MoneyChanged.Subscribe(this, &CoffeeMachineButton::OnMoneyChanged);
+}
+
+void CoffeeMachineButton::OnMoneyChanged() {
+    if (!stale_ && (payable_ && GameController::Instance()->Money() >= affordAt_) == affordable_) return;
+    CheckState();
+}
+
+void CoffeeMachineButton::Remember(bool payable, float affordAt, bool affordable) {
+    payable_ = payable;
+    affordAt_ = affordAt;
+    affordable_ = affordable;
+    stale_ = false;   // after the look: its pulse change marked the button stale
 }
 
 void CoffeeMachineButton::LoadReferences() {
@@ -33,6 +46,14 @@ void CoffeeMachineButton::LoadReferences() {
     Icon* marker = GetComponentInChildren<Icon>(true);
     icon = marker ? marker->GetComponent<engine::Image>() : nullptr;
     _pulsingButton = GetComponent<PulsingButton>();
+    // A pulse started or ended by anyone else (or by switching the button off) changes what the
+    // next re-check has to put right.
+    if (PulsingButton* pulse = _pulsingButton.Get()) {
+        pulse->onPulseChanged = [self = engine::Handle<CoffeeMachineButton>(this)] {
+            if (CoffeeMachineButton* b = self.Get()) b->Invalidate();
+        };
+    }
+    stale_ = true;
 }
 
 void CoffeeMachineButton::SetParameters() {
@@ -59,13 +80,22 @@ void CoffeeMachineButton::ApplyFullRule(int32_t level, int64_t price) {
     if (level == 100) {
         cost->SetText("MAX");
         ShowDisabledLook();
+        // Nothing else on the button depends on the money: its "MAX" stays until the next UpdateCost,
+        // which a full re-check follows.
+        Remember(false, 0, false);
         return;
     }
-    if (CanAfford(price)) {
+    ApplyMoneyRule(price);
+}
+
+void CoffeeMachineButton::ApplyMoneyRule(int64_t price) {
+    const bool affordable = CanAfford(price);
+    if (affordable) {
         ShowEnabledLook();
     } else {
         ShowDisabledLook();
     }
+    Remember(price > 0, static_cast<float>(price), affordable);
 }
 
 // Every paid cup re-checks all buttons: a look already shown, with its pulse in the same state, is

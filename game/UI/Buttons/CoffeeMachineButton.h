@@ -21,17 +21,22 @@ class PulsingButton;
 // and by its look whether the player can afford it. Costs, levels and the upgrade belong to the
 // machine; money to the game controller.
 class CoffeeMachineButton : public engine::ComponentOf<CoffeeMachineButton> {
-public:
-    // What the re-check on every paid cup reads, first after the component's own fields so it
-    // shares one or two cache lines; the rest of the button is read only when its look changes.
-    engine::Handle<CoffeeMachine> coffeeMachine;
-    engine::Handle<PulsingButton> _pulsingButton;
-
 private:
+    // What the re-check on every paid cup reads, first after the component's own fields so it
+    // shares their cache line: the answer of the last full re-check, affordable at money >=
+    // affordAt_ (never when !payable_). While nothing else changed (stale_ false), a paid cup that
+    // leaves the answer as it was changes nothing on the button, so the re-check stops there.
+    bool stale_ = true;
+    bool payable_ = false;
+    bool affordable_ = false;
+    float affordAt_ = 0;
     enum class Look { None, Enabled, Disabled };
     Look lookShown_ = Look::None;
 
 public:
+    engine::Handle<CoffeeMachine> coffeeMachine;
+    engine::Handle<PulsingButton> _pulsingButton;
+
     // Scene configuration.
     engine::Color clrOn;          // value text while affordable
     engine::Color clrOff;
@@ -50,6 +55,8 @@ public:
     void OnDestroy() override;
 
     virtual void LoadReferences();
+    // The next money re-check runs in full: the machine calls it when a price of it changes.
+    void Invalidate() { stale_ = true; }
     // UpdateCost, UpdateValue, CheckState in that order; for the scene to bind.
     void SetParameters();
 
@@ -59,12 +66,14 @@ protected:
 
     virtual void UpdateCost();
     virtual void UpdateValue();
-    // Handler of MoneyChanged.
+    // The full re-check; also run directly after an upgrade and when the machine turns on.
     virtual void CheckState();
 
     // The rule of the production, revenue and conveyor buttons: "MAX" and the disabled look at
     // level 100, otherwise the look that the money allows.
     void ApplyFullRule(int32_t level, int64_t price);
+    // The look that the money allows at this price, remembered for the next MoneyChanged.
+    void ApplyMoneyRule(int64_t price);
     void ShowEnabledLook();
     void ShowDisabledLook();
     // Money against a 64-bit price rounded to single precision, as the game compares them.
@@ -76,4 +85,7 @@ protected:
 
 private:
     void Bind();
+    // Handler of MoneyChanged: the full re-check unless its answer is known to be unchanged.
+    void OnMoneyChanged();
+    void Remember(bool payable, float affordAt, bool affordable);
 };

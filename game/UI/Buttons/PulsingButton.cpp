@@ -5,7 +5,7 @@ void PulsingButton::Start() { _rectTransform = &gameObject(); }
 void PulsingButton::OnDisable() {
     if (!taskAlive_) return;
     taskAlive_ = false;
-    _pulsing = false;
+    SetPulsing(false);
     ResetScale();
 }
 
@@ -21,14 +21,20 @@ void PulsingButton::StartPulsing() {
     pulse_ = StartCoroutine(Pulse());
 }
 
-void PulsingButton::StopPulsing() { _pulsing = false; }
+void PulsingButton::StopPulsing() { SetPulsing(false); }
+
+void PulsingButton::SetPulsing(bool on) {
+    if (_pulsing == on) return;
+    _pulsing = on;
+    if (onPulseChanged) onPulseChanged();
+}
 
 void PulsingButton::ResetScale() {
     if (_rectTransform) _rectTransform->transform().localScale = {1, 1, 1};
 }
 
 engine::Task PulsingButton::Pulse() {
-    _pulsing = true;
+    SetPulsing(true);
     taskAlive_ = true;
     engine::Vector3 step{delta, delta, delta};
     for (;;) {

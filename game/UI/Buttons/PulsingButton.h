@@ -1,4 +1,6 @@
 #pragma once
+#include <functional>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Task.h"
@@ -13,6 +15,8 @@ public:
     float delta = 0.02f;          // scale change per frame on each axis
     float upperScaleBound = 1.1f;
     float downScaleBound = 0.1f;
+    // Called whenever _pulsing changes, whoever changed it.
+    std::function<void()> onPulseChanged;
 
     void Start() override;
     // A deactivated object loses its task: the pulse ends there, at scale 1.
@@ -25,6 +29,7 @@ public:
 
 private:
     engine::Task Pulse();
+    void SetPulsing(bool on);
     void ResetScale();
 
     engine::TaskHandle pulse_;

@@ -18,10 +18,4 @@ void ReloadUpButton::UpdateValue() { value->SetText(std::to_string(Record().relo
 
 // No maximum; its look follows the money like the other buttons', so a clickable button never
 // looks disabled.
-void ReloadUpButton::CheckState() {
-    if (CanAfford(coffeeMachine->ReloadUpCost())) {
-        ShowEnabledLook();
-    } else {
-        ShowDisabledLook();
-    }
-}
+void ReloadUpButton::CheckState() { ApplyMoneyRule(coffeeMachine->ReloadUpCost()); }

@@ -163,6 +163,47 @@ TEST_F(UpgradeButtonsTest, LookComesBackAfterTheButtonWasSwitchedOff) {
     ExpectLook(*production, false);
 }
 
+// A money change that leaves a button's answer as it was is cut short, so a price that the machine
+// changes without the button's own refresh (a belt upgrade bought during a swipe boost takes effect
+// when the boost ends) must still count at the next money change, both ways.
+TEST_F(UpgradeButtonsTest, PriceChangedByTheMachineCountsAtTheNextMoneyChange) {
+    struct Case {
+        const char* name;
+        CoffeeMachineButton* button;
+        int32_t Model::CoffeeMachine::*level;
+        void (*apply)(CoffeeMachine&);
+        int64_t (CoffeeMachine::*price)() const;
+    };
+    const Case cases[] = {
+        {"production", production, &Model::CoffeeMachine::productionLevel, [](CoffeeMachine& m) { m.SetProduction(); },
+         &CoffeeMachine::ProductionUpCost},
+        {"revenue", revenue, &Model::CoffeeMachine::revenueLevel, [](CoffeeMachine& m) { m.SetRevenue(); },
+         &CoffeeMachine::RevenueUpCost},
+        {"conveyor", conveyor, &Model::CoffeeMachine::conveyorLevel, [](CoffeeMachine& m) { m.SetConveyor(); },
+         &CoffeeMachine::ConveyorUpCost},
+        {"reload", reload, &Model::CoffeeMachine::reloadLevel, [](CoffeeMachine& m) { m.SetReload(); },
+         &CoffeeMachine::ReloadUpCost},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Model::CoffeeMachine& record = *machine->coffeeMachine;
+        const float money = static_cast<float>((machine->*c.price)());
+        SetMoney(money);
+        ExpectLook(*c.button, true);
+
+        record.*c.level += 1;
+        c.apply(*machine);
+        ASSERT_GT(static_cast<float>((machine->*c.price)()), money);
+        SetMoney(money);
+        ExpectLook(*c.button, false);
+
+        record.*c.level -= 1;
+        c.apply(*machine);
+        SetMoney(money);
+        ExpectLook(*c.button, true);
+    }
+}
+
 TEST_F(UpgradeButtonsTest, LevelHundredShowsMaxAndStaysDisabledWithAmpleMoney) {
     SetMoney(1e12f);
     for (const FullRuleCase& c : FullRuleCases()) {
