@@ -3,9 +3,11 @@
 #include <string>
 
 #include "app/App.h"
+#include "app/MallocTuning.h"
 #include "app/Options.h"
 
 int main(int argc, char** argv) {
+    app::MallocTuning::Apply();
     app::Options options;
     std::string error;
     if (!app::ParseOptions(argc - 1, argv + 1, options, error)) {

@@ -51,31 +51,27 @@ TextLayout::TextLayout(const std::string& fontPath)
 }
 
 TextLayout::~TextLayout() {
-    for (auto& [size, entry] : fonts_) TTF_CloseFont(entry.font);
+    if (font_) TTF_CloseFont(font_);
     if (ttfStarted_) TTF_Quit();
 }
 
+// One face serves every size: each open font holds its own copy of the font's tables (FreeType's
+// and HarfBuzz's), which is most of what text costs in memory.
 TTF_Font* TextLayout::Font(int pixelSize, std::uint64_t frame) {
-    auto it = fonts_.find(pixelSize);
-    if (it != fonts_.end()) {
-        it->second.lastUsed = frame;
-        return it->second.font;
+    if (!font_) {
+        font_ = TTF_OpenFont(fontPath_.c_str(), pixelSize);
+        if (!font_) return nullptr;
+        fontSize_ = pixelSize;
+    } else if (fontSize_ != pixelSize) {
+        if (TTF_SetFontSize(font_, pixelSize) != 0) return nullptr;
+        fontSize_ = pixelSize;
     }
-    TTF_Font* font = TTF_OpenFont(fontPath_.c_str(), pixelSize);
-    if (!font) return nullptr;
-    fonts_.emplace(pixelSize, FontEntry{font, frame});
-    return font;
+    sizes_[pixelSize] = frame;
+    return font_;
 }
 
 void TextLayout::Evict(std::uint64_t limit) {
-    for (auto it = fonts_.begin(); it != fonts_.end();) {
-        if (it->second.lastUsed < limit) {
-            TTF_CloseFont(it->second.font);
-            it = fonts_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    std::erase_if(sizes_, [limit](const auto& size) { return size.second < limit; });
 }
 
 // A word may span runs ("$12" + "k"); it breaks only at spaces and "\n". A word wider than the

@@ -14,8 +14,8 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace platform {
 
-// Lays coloured text runs out in lines and renders them to a surface through SDL2_ttf, one open
-// font per pixel size. Needs no window, only the font file.
+// Lays coloured text runs out in lines and renders them to a surface through SDL2_ttf, with one
+// open font set to each pixel size as it is asked for. Needs no window, only the font file.
 class TextLayout {
 public:
     struct Piece {
@@ -34,7 +34,8 @@ public:
     TextLayout& operator=(const TextLayout&) = delete;
 
     const std::string& FontPath() const { return fontPath_; }
-    // The font at this size, opened when first asked for; null when it cannot be opened.
+    // The font set to this size (opened when first asked for); null when it cannot be opened or
+    // sized. The same font serves every size, so it holds this size only until the next call.
     TTF_Font* Font(int pixelSize, std::uint64_t frame);
     // Greedy word wrap over the runs (no wrapping when wrapWidth <= 0); run colours are taken
     // relative to alpha, the most opaque run's alpha, so a fading label keeps its layout.
@@ -43,22 +44,20 @@ public:
     // The laid-out text as one ARGB surface the caller frees; null when nothing would show.
     SDL_Surface* Render(const std::vector<engine::TextRun>& runs, int pixelSize, int wrapWidth,
                         engine::HAlign align, float alpha, std::uint64_t frame);
-    // Closes fonts last used before the frame limit.
+    // Forgets the sizes last used before the frame limit.
     void Evict(std::uint64_t limit);
-    std::size_t Fonts() const { return fonts_.size(); }
+    // The sizes in use.
+    std::size_t Fonts() const { return sizes_.size(); }
 
     // The first system font found among the DejaVu Sans faces, or "" if none is installed.
     static std::string FindSystemFont();
 
 private:
-    struct FontEntry {
-        TTF_Font* font = nullptr;
-        std::uint64_t lastUsed = 0;
-    };
-
     std::string fontPath_;
     bool ttfStarted_ = false;
-    std::unordered_map<int, FontEntry> fonts_;
+    TTF_Font* font_ = nullptr;
+    int fontSize_ = 0;
+    std::unordered_map<int, std::uint64_t> sizes_;   // pixel size -> frame last used
 };
 
 }  // namespace platform

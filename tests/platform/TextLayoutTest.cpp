@@ -154,6 +154,45 @@ TEST_F(TextLayoutTest, RenderSizesAlignsAndFadesTheLines) {
     EXPECT_EQ(layout_->Render({{"   ", kWhite}}, 20, 0, HAlign::Left, 1.0f, 0), nullptr);
 }
 
+// Every size is served by the one open font, set to the size asked for: after any order of sizes a
+// label's glyphs are those of the font opened at that size on its own.
+TEST_F(TextLayoutTest, OneFontServesEverySizeAsIfOpenedAtIt) {
+    auto pixels = [](SDL_Surface* s) {
+        std::vector<Uint32> out;
+        if (!s) return out;
+        for (int y = 0; y < s->h; ++y) {
+            const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+            out.insert(out.end(), row, row + s->w);
+        }
+        out.push_back(static_cast<Uint32>(s->w));
+        SDL_FreeSurface(s);
+        return out;
+    };
+    const char* text = "Level 12: $4.5k";
+    for (int size : {34, 12, 20, 34, 9, 12}) {
+        SCOPED_TRACE(size);
+        TTF_Font* shared = layout_->Font(size, 1);
+        ASSERT_EQ(shared, font_);
+        TTF_Font* alone = TTF_OpenFont(layout_->FontPath().c_str(), size);
+        ASSERT_NE(alone, nullptr);
+        EXPECT_EQ(TTF_FontHeight(shared), TTF_FontHeight(alone));
+        EXPECT_EQ(TTF_FontLineSkip(shared), TTF_FontLineSkip(alone));
+        const std::vector<Uint32> got = pixels(TTF_RenderUTF8_Blended(shared, text, SDL_Color{255, 255, 255, 255}));
+        const std::vector<Uint32> want = pixels(TTF_RenderUTF8_Blended(alone, text, SDL_Color{255, 255, 255, 255}));
+        ASSERT_FALSE(want.empty());
+        EXPECT_TRUE(got == want);
+        TTF_CloseFont(alone);
+    }
+    // The sizes in use are counted, and the ones not used since go.
+    EXPECT_EQ(layout_->Fonts(), 5u);   // 16 from the start-up check, 34, 12, 20, 9
+    layout_->Evict(1);
+    EXPECT_EQ(layout_->Fonts(), 4u);
+    layout_->Font(20, 2);
+    layout_->Evict(2);
+    EXPECT_EQ(layout_->Fonts(), 1u);
+    EXPECT_NE(layout_->Font(12, 3), nullptr);
+}
+
 class TextCacheTest : public TextLayoutTest {
 protected:
     void SetUp() override {
