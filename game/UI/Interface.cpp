@@ -21,7 +21,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
-engine::Handle<Interface> Interface::instance_;
+Interface* Interface::current_ = nullptr;
 
 namespace {
 
@@ -53,9 +53,11 @@ bool IsDecimal(std::string_view text) {
 
 }  // namespace
 
-Interface* Interface::Instance() { return instance_.Get(); }
+Interface::~Interface() {
+    if (current_ == this) current_ = nullptr;
+}
 
-void Interface::Awake() { instance_ = this; }
+void Interface::Awake() { current_ = this; }
 
 void Interface::Start() {
     Events::MoneyChanged.Subscribe(this, &Interface::DrawStatusProgress);
@@ -77,7 +79,7 @@ void Interface::OnDestroy() {
     Events::MoneyChanged.Unsubscribe(this, &Interface::DrawStatusProgress);
     Events::LevelUp.Unsubscribe(this, &Interface::DrawStatus);
     Events::LevelUp.Unsubscribe(this, &Interface::DrawStatusProgress);
-    if (instance_.Get() == this) instance_.Reset();
+    if (current_ == this) current_ = nullptr;
 }
 
 int64_t Interface::ReadEndTime(const Quillmark::Saves::Variables::slong& variable, const char* key, int32_t length,

@@ -70,7 +70,10 @@ public:
     Quillmark::Saves::Variables::slong endBonusRushTime{"EndBonusRushTime", 0};
     Quillmark::Saves::Variables::sbool FirstBonusUsed{"FirstBonusUsed", false};
 
-    static Interface* Instance();
+    // The HUD whose Awake ran last, while it lives; null otherwise. Asked by every riding cup on
+    // every frame: answered inline.
+    static Interface* Instance() { return current_ && !current_->IsDestroyed() ? current_ : nullptr; }
+    ~Interface() override;
 
     void Awake() override;
     void Start() override;
@@ -106,7 +109,8 @@ private:
     static int64_t ReadEndTime(const Quillmark::Saves::Variables::slong& variable, const char* key,
                                int32_t length, int64_t now);
 
-    static engine::Handle<Interface> instance_;
+    // Cleared by the destructor and by OnDestroy, so it never points at freed memory.
+    static Interface* current_;
     int32_t shownStatus_ = 0;
     bool lastStatusLogged_ = false;
 };

@@ -52,8 +52,16 @@ void CoffeeMotion::SetSpeed() { SetSpeed(Interface::IsBonusActive(BonusType::Rus
 
 void CoffeeMotion::SetSpeed(bool rush) {
     if (!coffeeMachine) return;
-    speed = RideSpeed(static_cast<float>(coffeeMachine->ConveyorSpeed()), rush,
-                      GameController::Instance()->ProductionBoosted());
+    const float conveyorSpeed = static_cast<float>(coffeeMachine->ConveyorSpeed());
+    const bool boost = GameController::Instance()->ProductionBoosted();
+    if (!rideKnown_ || conveyorSpeed != rideConveyor_ || rush != rideRush_ || boost != rideBoost_) {
+        rideKnown_ = true;
+        rideConveyor_ = conveyorSpeed;
+        rideRush_ = rush;
+        rideBoost_ = boost;
+        rideSpeed_ = RideSpeed(conveyorSpeed, rush, boost);
+    }
+    speed = rideSpeed_;
 }
 
 float CoffeeMotion::RideSpeed(float cs, bool rush, bool boost) {

@@ -50,4 +50,10 @@ private:
     engine::Task Motion();
 
     BeltFrame belt_;
+    // The ride speed of the last inputs seen: the rule is redone only when one of them moved.
+    bool rideKnown_ = false;
+    bool rideRush_ = false;
+    bool rideBoost_ = false;
+    float rideConveyor_ = 0;
+    float rideSpeed_ = 0;
 };

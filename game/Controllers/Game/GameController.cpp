@@ -24,7 +24,7 @@
 #include "engine/services/Log.h"
 #include "engine/services/Random.h"
 
-engine::Handle<GameController> GameController::_instance;
+GameController* GameController::current_ = nullptr;
 
 namespace {
 
@@ -34,17 +34,20 @@ std::string Key(PlayerPrefsNames name) { return ToString(name); }
 
 }  // namespace
 
-GameController* GameController::Instance() {
-    // Asked by every cup and button on every frame and paid cup: one handle check when it exists.
-    if (GameController* found = _instance.Get()) return found;
+GameController::~GameController() {
+    if (current_ == this) current_ = nullptr;
+}
+
+GameController* GameController::FindInstance() {
+    current_ = nullptr;
     engine::Scene* scene = engine::Scene::Current();
     if (!scene) throw std::logic_error("GameController.Instance: no scene is running");
-    _instance = scene->FindObjectOfType<GameController>();
-    if (!_instance) {
-        _instance = &scene->CreateObject("GameController").AddComponent<GameController>();
+    current_ = scene->FindObjectOfType<GameController>();
+    if (!current_) {
+        current_ = &scene->CreateObject("GameController").AddComponent<GameController>();
         engine::Log::Info("Could not locate an GameController object. GameController was generated Automatically.");
     }
-    return _instance.Get();
+    return current_;
 }
 
 // ---- Saved properties -----------------------------------------------------------------------

@@ -21,8 +21,13 @@
 class GameController : public engine::ComponentOf<GameController> {
 public:
     // The first active controller of the scene, found on first use; made (and logged) when the
-    // scene has none. Never null.
-    static GameController* Instance();
+    // scene has none. Never null. Asked by every cup and button on every frame and paid cup: the
+    // known one is answered inline.
+    static GameController* Instance() {
+        if (current_ && !current_->IsDestroyed()) return current_;
+        return FindInstance();
+    }
+    ~GameController() override;
 
     // Saved properties: each setter stores the field, then writes its key at once.
     bool Sound() const { return _sound; }
@@ -149,7 +154,10 @@ private:
     // The key of stage index r (1 to 29): "Stage" + (r + 1) + "AdsWatched".
     static std::string StageAdsWatchedKey(int32_t r);
 
-    static engine::Handle<GameController> _instance;
+    static GameController* FindInstance();
+    // Cleared by the destructor, so it never points at freed memory; a destroyed controller still
+    // in memory is passed over by the check in Instance().
+    static GameController* current_;
 
     bool _sound = false;
     float _money = 0;

@@ -37,13 +37,18 @@ engine::Task PulsingButton::Pulse() {
     SetPulsing(true);
     taskAlive_ = true;
     engine::Vector3 step{delta, delta, delta};
+    // The task belongs to this component and ends with its object: when the pulsing object is this
+    // one, its layout rectangle outlives every step and is read without the handle.
+    engine::GameObject* target = _rectTransform.Get();
+    engine::RectTransform* own = target == &gameObject() ? &target->transform() : nullptr;
     for (;;) {
+        engine::RectTransform& rect = own ? *own : _rectTransform->transform();
         if (!_pulsing) {
             taskAlive_ = false;
-            _rectTransform->transform().localScale = {1, 1, 1};
+            rect.localScale = {1, 1, 1};
             co_return;
         }
-        engine::Vector3& scale = _rectTransform->transform().localScale;
+        engine::Vector3& scale = rect.localScale;
         // Only x is tested; the three axes move together.
         if (scale.x <= downScaleBound || scale.x >= upperScaleBound) step = -step;
         scale = scale + step;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "HudFixture.h"
@@ -139,6 +140,36 @@ TEST_F(BonusTimerTest, NoBonusRunsWithoutTheHud) {
     scene->DestroyImmediate(hud->gameObject());
     EXPECT_EQ(Interface::Instance(), nullptr);
     EXPECT_FALSE(Interface::IsBonusActive(BonusType::Cups));
+}
+
+// A destroyed HUD runs no bonus, whether it goes at the frame's end or at once, and while something
+// still holds its memory.
+TEST_F(BonusTimerTest, NoBonusRunsOnceTheHudIsDestroyed) {
+    struct Case {
+        const char* name;
+        bool immediate;
+        bool held;
+    };
+    const Case cases[] = {{"at the frame's end", false, false}, {"at once", true, false}, {"at once, still held", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& other = scene->CreateObject("OtherHUD", canvas).AddComponent<Interface>();
+        other.BonusCups.Timer = &Timer(BonusType::Cups);
+        ASSERT_EQ(Interface::Instance(), &other);
+        other.StartBonusLogic(BonusType::Cups, Now() + 30);
+        ASSERT_TRUE(Interface::IsBonusActive(BonusType::Cups));
+
+        std::shared_ptr<engine::Component> hold = c.held ? other.SharedFromThisBase() : nullptr;
+        if (c.immediate) {
+            scene->DestroyImmediate(other.gameObject());
+        } else {
+            scene->Destroy(other.gameObject());
+            EXPECT_EQ(Interface::Instance(), &other);   // still there until the frame ends
+            Frames(1, 0.25f);
+        }
+        EXPECT_EQ(Interface::Instance(), nullptr);
+        EXPECT_FALSE(Interface::IsBonusActive(BonusType::Cups));
+    }
 }
 
 }  // namespace

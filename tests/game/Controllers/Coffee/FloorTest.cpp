@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "FloorFixture.h"
 
 using Assets::Scripts::Model::CoffeeMachineState;
@@ -338,6 +340,38 @@ TEST_F(RushFloorTest, UnlockOpensSavesAndShowsTheRushLineOnlyDuringARush) {
     rush->BonusActived = false;
     Frames(1);
     EXPECT_EQ(Lines(three), 0u);
+}
+
+// A riding cup's speed follows each of its inputs from the next frame on: the belt's level, the
+// rush and the production boost, in any order.
+TEST_F(RushFloorTest, ARidingCupsSpeedFollowsTheBeltTheRushAndTheBoost) {
+    auto& one = AddStage(0);
+    SetUpHud();
+    Start();
+    CoffeeMotion* cup = Cups(one)[0];
+    cup->FakeAction();
+    Frames(2);
+    ASSERT_EQ(one.ConveyorSpeed(), 1);
+    EXPECT_FLOAT_EQ(cup->speed, 2.0f);
+
+    struct Step {
+        const char* change;
+        std::function<void()> apply;
+        float speed;
+    };
+    const Step steps[] = {
+        {"belt level 5", [&] { one.coffeeMachine->conveyorLevel = 5; one.SetConveyor(); }, 4.0f},
+        {"rush on", [&] { rush->BonusActived = true; }, 56.0f},
+        {"production boost on", [&] { Controller().AddProductionBoostTime(600); }, 90.0f},
+        {"rush off", [&] { rush->BonusActived = false; }, 38.0f},
+        {"belt level 1", [&] { one.coffeeMachine->conveyorLevel = 1; one.SetConveyor(); }, 19.0f},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.change);
+        s.apply();
+        Frames(1);
+        EXPECT_FLOAT_EQ(cup->speed, s.speed);
+    }
 }
 
 TEST_F(RushFloorTest, RidingCupsCarryTheSplashOnlyDuringARush) {

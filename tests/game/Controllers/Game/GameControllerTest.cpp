@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -291,6 +292,35 @@ TEST_F(GameControllerTest, InstanceFindsTheActiveControllerOfTheScene) {
     // After a reload the old one is gone and the new scene's is found.
     GameController& next = Restart();
     EXPECT_EQ(GameController::Instance(), &next);
+}
+
+// The known controller is remembered; once destroyed, by the frame's end or at once, and whether
+// or not its memory is still held, the next one of the scene answers.
+TEST_F(GameControllerTest, InstancePassesOverADestroyedController) {
+    struct Case {
+        const char* name;
+        bool immediate;
+        bool held;
+    };
+    const Case cases[] = {{"at the frame's end", false, false}, {"at once", true, false}, {"at once, still held", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameController& gc = Run();
+        GameController& spare = scene->CreateObject("Spare").AddComponent<GameController>();
+        ASSERT_EQ(GameController::Instance(), &gc);
+
+        std::shared_ptr<engine::Component> hold = c.held ? gc.SharedFromThisBase() : nullptr;
+        if (c.immediate) {
+            scene->DestroyImmediate(gc.gameObject());
+        } else {
+            scene->Destroy(gc.gameObject());
+            EXPECT_EQ(GameController::Instance(), &gc);   // still there until the frame ends
+            scene->Step(1.0f / 60);
+        }
+        EXPECT_EQ(GameController::Instance(), &spare);
+        hold.reset();
+        scene.reset();
+    }
 }
 
 TEST_F(GameControllerTest, StageUnlockedRecountsTheOpenedStages) {
