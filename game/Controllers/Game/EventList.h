@@ -109,20 +109,50 @@ private:
         HandlerBytes handlerBytes;
         bool operator==(const Key&) const = default;
     };
+    // The key is four machine words: mixed as words, not hashed byte by byte as a string.
     struct KeyHash {
+        static uint64_t Mix(uint64_t h, uint64_t word) {
+            return h ^ (word + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
+        }
         size_t operator()(const Key& k) const {
-            const std::string_view bytes(reinterpret_cast<const char*>(k.handlerBytes.data()), k.handlerBytes.size());
-            size_t h = std::hash<const void*>()(k.object);
-            h ^= std::hash<const void*>()(reinterpret_cast<const void*>(k.thunk)) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-            h ^= std::hash<std::string_view>()(bytes) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-            return h;
+            uint64_t words[2];
+            static_assert(sizeof(words) == sizeof(HandlerBytes));
+            std::memcpy(words, k.handlerBytes.data(), sizeof(words));
+            uint64_t h = reinterpret_cast<uintptr_t>(k.object);
+            h = Mix(h, reinterpret_cast<uintptr_t>(k.thunk));
+            h = Mix(h, words[0]);
+            h = Mix(h, words[1]);
+            h *= 0x9e3779b97f4a7c15ull;   // spreads the aligned, zero low bits of the addresses
+            return static_cast<size_t>(h ^ (h >> 32));
+        }
+    };
+    // The order numbers of one pair's subscriptions still listed, oldest first. Nearly every pair is
+    // listed once, so the first lives inline and only a second subscription allocates.
+    struct Orders {
+        explicit Orders(uint64_t order) : first(order) {}
+        uint64_t first;
+        std::vector<uint64_t> more;
+
+        size_t size() const { return 1 + more.size(); }
+        uint64_t operator[](size_t slot) const { return slot == 0 ? first : more[slot - 1]; }
+        void push_back(uint64_t order) { more.push_back(order); }
+        // Returns whether none is left.
+        bool Erase(size_t slot) {
+            if (slot == 0) {
+                if (more.empty()) return true;
+                first = more.front();
+                more.erase(more.begin());
+            } else {
+                more.erase(more.begin() + static_cast<std::ptrdiff_t>(slot - 1));
+            }
+            return false;
         }
     };
     struct List {
         std::vector<Subscriber> entries;
-        // Per pair, the order numbers of its subscriptions still listed, oldest first: unsubscribing
-        // a cup finds its pair without walking the whole list.
-        std::unordered_map<Key, std::vector<uint64_t>, KeyHash> index;
+        // Per pair, its subscriptions still listed: unsubscribing a cup finds its pair without
+        // walking the whole list.
+        std::unordered_map<Key, Orders, KeyHash> index;
         size_t live = 0;
         size_t holes = 0;
     };
@@ -173,7 +203,8 @@ private:
     void Add(Subscriber s) {
         List& list = Writable();
         s.order = nextOrder_++;
-        list.index[KeyOf(s)].push_back(s.order);
+        auto [entry, added] = list.index.try_emplace(KeyOf(s), s.order);
+        if (!added) entry->second.push_back(s.order);
         list.entries.push_back(std::move(s));
         ++list.live;
     }
@@ -190,7 +221,7 @@ private:
         auto found = list_->index.find(k);
         if (found == list_->index.end()) return;
         // The newest equal pair; a destroyed component's pairs at the same address are passed over.
-        const std::vector<uint64_t>& orders = found->second;
+        const Orders& orders = found->second;
         size_t slot = orders.size();
         size_t position = 0;
         while (slot-- > 0) {
@@ -201,8 +232,7 @@ private:
 
         List& list = Writable();   // the same positions, in a copy when a raise holds the list
         auto entry = list.index.find(k);
-        entry->second.erase(entry->second.begin() + static_cast<std::ptrdiff_t>(slot));
-        if (entry->second.empty()) list.index.erase(entry);
+        if (entry->second.Erase(slot)) list.index.erase(entry);
         Subscriber& removed = list.entries[position];
         removed.removed = true;
         removed.component.Reset();

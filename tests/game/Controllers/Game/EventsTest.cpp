@@ -228,6 +228,39 @@ TEST_F(EventsTest, TwiceSubscribedIsCalledTwiceAndEachUnsubscribeRemovesOne) {
     EXPECT_TRUE(TakeJournal().empty());
 }
 
+// The first subscription of a pair is kept apart from its later ones: each removal must still take
+// the newest, and a pair emptied and subscribed again starts afresh.
+TEST_F(EventsTest, APairSubscribedThriceIsRemovedNewestFirst) {
+    auto& a = Make("A");
+    auto& b = Make("B");
+    Events::Tap.Subscribe(&a, &Listener::OnTap);
+    Events::Tap.Subscribe(&b, &Listener::OnTap);
+    Events::Tap.Subscribe(&a, &Listener::OnTap);
+    Events::Tap.Subscribe(&b, &Listener::OnTapAgain);
+    Events::Tap.Subscribe(&a, &Listener::OnTap);
+    Events::Tap_Call();
+    EXPECT_EQ(TakeJournal(), (Journal{"A", "B", "A", "B+", "A"}));
+
+    const Journal afterEach[] = {
+        {"A", "B", "A", "B+"},
+        {"A", "B", "B+"},
+        {"B", "B+"},
+        {"B", "B+"},   // none left to remove
+    };
+    for (const Journal& expected : afterEach) {
+        Events::Tap.Unsubscribe(&a, &Listener::OnTap);
+        Events::Tap_Call();
+        EXPECT_EQ(TakeJournal(), expected);
+    }
+
+    Events::Tap.Subscribe(&a, &Listener::OnTap);
+    Events::Tap.Subscribe(&a, &Listener::OnTap);
+    Events::Tap.Unsubscribe(&a, &Listener::OnTap);
+    Events::Tap_Call();
+    EXPECT_EQ(TakeJournal(), (Journal{"B", "B+", "A"}));
+    EXPECT_EQ(Events::Tap.Count(), 3u);
+}
+
 TEST_F(EventsTest, UnsubscribeRemovesTheLastEqualPairOnly) {
     auto& a = Make("A");
     auto& b = Make("B");
