@@ -9,29 +9,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "CremaRun.h"
+#include "HeadlessRunTest.h"
 
 namespace {
 
 const std::string Gear = "Canvas/HUD/SettingsButton";
 const std::string VibroSwitch = "Canvas/Settings/Panel/Vibration/Switch";
 
-class SettingsRunTest : public ::testing::Test {
+class SettingsRunTest : public apptest::HeadlessRunTest {
 protected:
-    int Crema(const std::vector<std::string>& args) {
-        std::vector<std::string> all = {"--headless", "--seed", "7", "--data-dir", data};
-        all.insert(all.end(), args.begin(), args.end());
-        apptest::ProgramRun run = apptest::RunProgram(folder, all);
-        out = run.out;
-        err = run.err;
-        return run.status;
-    }
-    apptest::DumpObjects Play(const std::string& name, const std::string& script, int frames) {
-        const std::string dump = folder / (name + ".json");
-        EXPECT_EQ(Crema({"--frames", std::to_string(frames), "--input", folder.Write(name + ".txt", script), "--dump", dump}), 0)
-            << err;
-        return apptest::ReadDump(dump);
-    }
     std::string Pref(const std::string& key) {
         EXPECT_EQ(Crema({"--dump-prefs"}), 0) << err;
         std::istringstream lines(out);
@@ -40,10 +26,6 @@ protected:
         }
         return "";
     }
-
-    apptest::TempFolder folder;
-    std::string data = folder / "data";
-    std::string out, err;
 };
 
 TEST_F(SettingsRunTest, ATappedSwitchShowsInTheDumpAndIsStoredForTheNextStart) {

@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "CremaRun.h"
+#include "HeadlessRunTest.h"
 #include "game/DigitFormat.h"
 
 namespace {
@@ -17,29 +17,11 @@ namespace {
 const std::string Open = "2 tap Canvas/HUD/SettingsButton\n4 tap Canvas/Settings/Panel/Statistics\n";
 const std::string Rows = "Canvas/Statistics/Panel/";
 
-class StatsRunTest : public ::testing::Test {
+class StatsRunTest : public apptest::HeadlessRunTest {
 protected:
-    int Crema(const std::vector<std::string>& args) {
-        std::vector<std::string> all = {"--headless", "--seed", "7", "--data-dir", data};
-        all.insert(all.end(), args.begin(), args.end());
-        apptest::ProgramRun run = apptest::RunProgram(folder, all);
-        out = run.out;
-        err = run.err;
-        return run.status;
-    }
-    apptest::DumpObjects Play(const std::string& name, const std::string& script, int frames) {
-        const std::string dump = folder / (name + ".json");
-        EXPECT_EQ(Crema({"--frames", std::to_string(frames), "--input", folder.Write(name + ".txt", script), "--dump", dump}), 0)
-            << err;
-        return apptest::ReadDump(dump);
-    }
     static std::string Text(std::map<std::string, nlohmann::json>& objects, const std::string& row) {
         return objects[Rows + row + "/Value"]["text"].get<std::string>();
     }
-
-    apptest::TempFolder folder;
-    std::string data = folder / "data";
-    std::string out, err;
 };
 
 TEST_F(StatsRunTest, ThePanelOpenedByTapsShowsTheDumpedFiguresAndTheNextRunGoesOnFromThem) {
