@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "../DestroyCase.h"
 #include "HudFixture.h"
 #include "game/UI/BonusTimer.h"
 #include "game/UI/Interface.h"
@@ -145,13 +146,7 @@ TEST_F(BonusTimerTest, NoBonusRunsWithoutTheHud) {
 // A destroyed HUD runs no bonus, whether it goes at the frame's end or at once, and while something
 // still holds its memory.
 TEST_F(BonusTimerTest, NoBonusRunsOnceTheHudIsDestroyed) {
-    struct Case {
-        const char* name;
-        bool immediate;
-        bool held;
-    };
-    const Case cases[] = {{"at the frame's end", false, false}, {"at once", true, false}, {"at once, still held", true, true}};
-    for (const Case& c : cases) {
+    for (const DestroyCase& c : DestroyCases) {
         SCOPED_TRACE(c.name);
         auto& other = scene->CreateObject("OtherHUD", canvas).AddComponent<Interface>();
         other.BonusCups.Timer = &Timer(BonusType::Cups);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "../../DestroyCase.h"
 #include "game/Controllers/CoffeeFactoryLoader.h"
 #include "game/Controllers/Game/CheatButton.h"
 #include "game/Controllers/Game/Events.h"
@@ -297,13 +298,7 @@ TEST_F(GameControllerTest, InstanceFindsTheActiveControllerOfTheScene) {
 // The known controller is remembered; once destroyed, by the frame's end or at once, and whether
 // or not its memory is still held, the next one of the scene answers.
 TEST_F(GameControllerTest, InstancePassesOverADestroyedController) {
-    struct Case {
-        const char* name;
-        bool immediate;
-        bool held;
-    };
-    const Case cases[] = {{"at the frame's end", false, false}, {"at once", true, false}, {"at once, still held", true, true}};
-    for (const Case& c : cases) {
+    for (const DestroyCase& c : DestroyCases) {
         SCOPED_TRACE(c.name);
         GameController& gc = Run();
         GameController& spare = scene->CreateObject("Spare").AddComponent<GameController>();
