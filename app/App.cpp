@@ -11,6 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <future>
+#include <optional>
+#include <utility>
 #include <stdexcept>
 #include <thread>
 
@@ -223,6 +226,87 @@ int App::Setup() {
         previousClock_ = engine::Clock::Install(std::move(clock));
         clockInstalled_ = true;
     }
+    if (options_.headless || options_.dumpPrefs) {
+        if (int rc = PrepareGame(folder); rc != 0 || options_.dumpPrefs) return rc;
+        backend_ = std::make_unique<platform::HeadlessBackend>(options_.windowWidth, options_.windowHeight);
+        // Nobody sees a headless frame, so it is not drawn.
+        driver_ = std::make_unique<FrameDriver>(*scene_, *backend_, false);
+    } else if (int rc = OpenWindowBesideGame(folder); rc != 0) {
+        return rc;
+    }
+    if (!options_.input.empty()) {
+        player_ = std::make_unique<InputPlayer>(script_, options_.input, *driver_, *scene_, manualClock_);
+    }
+    return 0;
+}
+
+// The window and its renderer are the slowest part of a start and must be made on this thread;
+// meanwhile another opens the store (its backup and its disk writes) and builds the scene, and
+// once the window exists (its renderer still to come) starts the scene at the window's size and
+// rasterises the pictures its first frame shows. That side touches no SDL state but surfaces,
+// and this one none of the game's services, so the two meet only at the size and the join.
+int App::OpenWindowBesideGame(const std::string& folder) {
+    assetDir_ = AssetFolder::ForThisProgram(CREMA_ASSET_DIR).path;
+    platform::SdlWindow::NameWindowClass();   // before any other thread runs
+    platform::SdlBackend::Options window = WindowOptions();
+    // The scene is built at the size asked for and starts at the size the window has.
+    engine::CameraProjection::main().SetWindowSize(window.width, window.height);
+    opener_.emplace(std::make_shared<platform::XdgAddressOpener>());
+    std::promise<std::optional<std::pair<int, int>>> windowSize;   // none: there is no window
+    bool sizeTold = false;
+    window.onWindow = [&](int width, int height) {
+        sizeTold = true;
+        windowSize.set_value(std::pair{width, height});
+    };
+    int gameRc = 0;
+    std::exception_ptr gameFailed;
+    std::jthread game([&, sized = windowSize.get_future()]() mutable {
+        try {
+            gameRc = PrepareGame(folder);
+            if (gameRc != 0) return;
+            const std::optional<std::pair<int, int>> size = sized.get();
+            if (!size) return;
+            const auto [width, height] = *size;
+            engine::CameraProjection::main().SetWindowSize(width, height);
+            driver_ = std::make_unique<FrameDriver>(*scene_, true);
+            sceneStarted_ = true;
+            try {
+                scene_->Start();
+            } catch (...) {
+                // A failing start fails the run as it did in the frame loop.
+                startFailed_ = std::current_exception();
+                return;
+            }
+            prefetch_ = PrefetchFirstScreen(width, height);
+        } catch (...) {
+            gameFailed = std::current_exception();
+        }
+    });
+    std::string windowError;
+    try {
+        auto backend = std::make_unique<platform::SdlBackend>(window);
+        window_ = backend.get();
+        backend_ = std::move(backend);
+    } catch (const std::exception& e) {
+        windowError = e.what();
+    }
+    if (!sizeTold) windowSize.set_value(std::nullopt);
+    game.join();
+    // The game's own failures come first, as when the window was made after them.
+    if (gameFailed) std::rethrow_exception(gameFailed);
+    if (gameRc != 0) return gameRc;
+    if (!windowError.empty()) {
+        Fail(windowError);
+        return 1;
+    }
+    driver_->Attach(*backend_);
+    if (prefetch_) window_->AdoptPictures(prefetch_->Take());
+    prefetch_.reset();
+    return 0;
+}
+
+// What a start needs before its scene can start: the backup, the store, the services and the scene.
+int App::PrepareGame(const std::string& folder) {
     // Before anything is written: the backup holds the saves as the last run left them. A dump of
     // the store is no start, and would push the starts' backups out.
     // A store the game cannot open is a start-up error below, which must leave the folder as it was.
@@ -249,18 +333,9 @@ int App::Setup() {
                                   : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     engine::Random::Current().Seed(seed);
     videoSource_.emplace(std::make_shared<platform::FfmpegVideoSource>());
-    assetDir_ = AssetFolder::ForThisProgram(CREMA_ASSET_DIR).path;
-
-    // The scene is built before the window opens, so that the first screen's pictures can be
-    // rasterised while the window and its renderer are made (the slowest part of a start). The
-    // layout gets the size asked for; the driver sets the size the window really has before the
-    // scene starts.
-    if (!options_.headless) platform::SdlWindow::NameWindowClass();   // before the prefetch threads
-    const platform::SdlBackend::Options windowOptions = options_.headless ? platform::SdlBackend::Options{} : WindowOptions();
     if (options_.headless) {
+        assetDir_ = AssetFolder::ForThisProgram(CREMA_ASSET_DIR).path;
         engine::CameraProjection::main().SetWindowSize(options_.windowWidth, options_.windowHeight);
-    } else {
-        engine::CameraProjection::main().SetWindowSize(windowOptions.width, windowOptions.height);
     }
     http_ = std::make_unique<HttpService>(options_.servicesUrl);
     scene_ = std::make_unique<engine::Scene>();
@@ -285,21 +360,6 @@ int App::Setup() {
     } catch (const std::exception& e) {
         Fail(e.what());
         return 1;
-    }
-    std::unique_ptr<platform::PicturePrefetch> prefetch;
-    if (!options_.headless) prefetch = PrefetchFirstScreen(windowOptions.width, windowOptions.height);
-    try {
-        backend_ = MakeBackend(windowOptions);
-    } catch (const std::exception& e) {
-        Fail(e.what());
-        return 1;
-    }
-    if (window_ && prefetch) window_->AdoptPictures(prefetch->Take());
-    if (window_) opener_.emplace(std::make_shared<platform::XdgAddressOpener>());
-    // Nobody sees a headless frame, so it is not drawn.
-    driver_ = std::make_unique<FrameDriver>(*scene_, *backend_, backend_->HasWindow());
-    if (!options_.input.empty()) {
-        player_ = std::make_unique<InputPlayer>(script_, options_.input, *driver_, *scene_, manualClock_);
     }
     return 0;
 }
@@ -335,8 +395,8 @@ platform::SdlBackend::Options App::WindowOptions() const {
     return o;
 }
 
-// The pictures of the scene as laid out before it starts, at the window's size: most of the first
-// frame's. Those the first frame does not draw are dropped after it.
+// The pictures of the started scene at the window's size: the first frame's, unless its update
+// changes them. Those the first frame does not draw are dropped after it.
 std::unique_ptr<platform::PicturePrefetch> App::PrefetchFirstScreen(int width, int height) const {
     engine::UiRenderer renderer;
     engine::DrawList list;
@@ -345,15 +405,6 @@ std::unique_ptr<platform::PicturePrefetch> App::PrefetchFirstScreen(int width, i
     platform::SdlBackend::ShownPictures(list, width, height, wanted);
     if (wanted.empty()) return nullptr;
     return std::make_unique<platform::PicturePrefetch>(AssetDir(), wanted, platform::PictureCache::DefaultThreads());
-}
-
-std::unique_ptr<engine::Backend> App::MakeBackend(const platform::SdlBackend::Options& window) {
-    if (options_.headless) {
-        return std::make_unique<platform::HeadlessBackend>(options_.windowWidth, options_.windowHeight);
-    }
-    auto backend = std::make_unique<platform::SdlBackend>(window);
-    window_ = backend.get();
-    return backend;
 }
 
 int App::Loop() {
@@ -365,7 +416,12 @@ int App::Loop() {
     // A headless replay without --frames ends once its input has played out.
     const bool stopWhenPlayed = !backend_->HasWindow() && !options_.frames && player_;
     auto last = std::chrono::steady_clock::now();
-    scene.Start();
+    if (!sceneStarted_) {
+        sceneStarted_ = true;
+        scene.Start();
+    } else if (startFailed_) {
+        std::rethrow_exception(startFailed_);
+    }
     for (int64_t frame = 0; !options_.frames || frame < *options_.frames;) {
         driver_->Poll();
         if (driver_->quitRequested()) break;

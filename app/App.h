@@ -1,4 +1,5 @@
 #pragma once
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -66,7 +67,8 @@ private:
     platform::SdlBackend::Options WindowOptions() const;
     const std::string& AssetDir() const { return assetDir_; }
     std::unique_ptr<platform::PicturePrefetch> PrefetchFirstScreen(int width, int height) const;
-    std::unique_ptr<engine::Backend> MakeBackend(const platform::SdlBackend::Options& window);
+    int OpenWindowBesideGame(const std::string& folder);
+    int PrepareGame(const std::string& folder);
     void InstallAdNetwork(uint64_t seed);
 
     Options options_;
@@ -82,6 +84,9 @@ private:
     std::optional<engine::ServiceSlot<engine::VideoSource>::Scoped> videoSource_;
     engine::ManualClock* manualClock_ = nullptr;   // the clock installed for --clock or the script
     std::unique_ptr<engine::Backend> backend_;
+    std::unique_ptr<platform::PicturePrefetch> prefetch_;   // the first screen's, until the window takes them
+    bool sceneStarted_ = false;          // a window's scene starts while the window is made
+    std::exception_ptr startFailed_;     // what that start threw, for the frame loop to report
     platform::SdlBackend* window_ = nullptr;   // backend_, when it is the window
     std::unique_ptr<GameAudio> audio_;   // a window's sound; headless runs open no device
     bool firstFrameLogged_ = false;

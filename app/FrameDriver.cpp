@@ -7,11 +7,18 @@
 
 namespace app {
 
-FrameDriver::FrameDriver(engine::Scene& scene, engine::Backend& backend, bool draw)
-    : scene_(scene), backend_(backend), draw_(draw), events_(scene) {
-    engine::CameraProjection::main().SetWindowSize(backend_.Width(), backend_.Height());
+FrameDriver::FrameDriver(engine::Scene& scene, bool draw) : scene_(scene), draw_(draw), events_(scene) {
     scene_.inputPhase = [this] { events_.ProcessFrame(); };
     scene_.renderPhase = [this] { Render(); };
+}
+
+FrameDriver::FrameDriver(engine::Scene& scene, engine::Backend& backend, bool draw) : FrameDriver(scene, draw) {
+    Attach(backend);
+}
+
+void FrameDriver::Attach(engine::Backend& backend) {
+    backend_ = &backend;
+    engine::CameraProjection::main().SetWindowSize(backend_->Width(), backend_->Height());
 }
 
 FrameDriver::~FrameDriver() {
@@ -22,7 +29,7 @@ FrameDriver::~FrameDriver() {
 
 void FrameDriver::Poll() {
     polled_.clear();
-    backend_.PollEvents(polled_);
+    backend_->PollEvents(polled_);
     using T = engine::InputEvent::Type;
     for (const engine::InputEvent& e : polled_) {
         switch (e.type) {
@@ -57,7 +64,7 @@ void FrameDriver::SetPause(bool paused) {
 
 void FrameDriver::Key(engine::KeyCode key) {
     if (key == engine::KeyCode::F11) {
-        backend_.ToggleFullscreen();
+        backend_->ToggleFullscreen();
         return;
     }
     engine::InputEvent e;
@@ -69,7 +76,7 @@ void FrameDriver::Key(engine::KeyCode key) {
 void FrameDriver::Render() {
     if (!draw_) return;
     renderer_.Build(scene_, list_);
-    backend_.Present(list_);
+    backend_->Present(list_);
     ++presented_;
 }
 

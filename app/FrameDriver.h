@@ -21,9 +21,15 @@ public:
     // With draw false the render phase does nothing: nobody sees a headless frame, and the dump
     // reads the scene, not the pixels.
     FrameDriver(engine::Scene& scene, engine::Backend& backend, bool draw);
+    // Without its back end yet: the event system exists from here on, so the scene can start
+    // while the window is made; frames need Attach first.
+    FrameDriver(engine::Scene& scene, bool draw);
     ~FrameDriver();
     FrameDriver(const FrameDriver&) = delete;
     FrameDriver& operator=(const FrameDriver&) = delete;
+
+    // The back end the frames poll and draw to; the layout takes its size.
+    void Attach(engine::Backend& backend);
 
     // Polls the back end and handles what arrived since the last call.
     void Poll();
@@ -47,7 +53,7 @@ private:
     void Render();
 
     engine::Scene& scene_;
-    engine::Backend& backend_;
+    engine::Backend* backend_ = nullptr;
     bool draw_;
     engine::EventSystem events_;
     engine::UiRenderer renderer_;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,9 @@ public:
         std::string fontPath;              // "" finds DejaVu Sans on the system
         std::string title = "Crema Works";
         std::optional<int> x, y;           // window place on the desktop; unset: centred
+        // Called once the window exists, with its size in pixels, before its renderer is made
+        // (the slow part): work that waits for the window's size can start beside that.
+        std::function<void(int width, int height)> onWindow;
     };
     using Placement = SdlWindow::Placement;
     using Stats = SdlRenderer::Stats;
@@ -64,6 +68,8 @@ public:
     void AdoptPictures(std::vector<PicturePrefetch::Picture> pictures) { renderer_.AdoptPictures(std::move(pictures)); }
 
 private:
+    SDL_Window* WindowMade(const Options& options) const;
+
     // In this order: the font before the window, the renderer (and its textures) gone first.
     TextLayout text_;
     SdlWindow window_;

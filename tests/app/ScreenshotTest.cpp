@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <iterator>
 #include <map>
 #include <string>
@@ -64,13 +65,13 @@ protected:
     void SetUp() override {
         if (!DisplayAvailable()) GTEST_SKIP() << "no display (DISPLAY unset, SDL_VIDEODRIVER not offscreen)";
     }
-    // Runs crema windowed; returns its exit status, its stderr in err.
-    int Crema(const std::string& args) {
+    // Runs crema windowed, with env (VAR=value ...) before it; returns its exit status, its stderr in err.
+    int Crema(const std::string& args, const std::string& env = "") {
         const std::string errFile = folder / "stderr.txt";
         // In a sanitized build the system's GL driver and D-Bus keep memory to the end of the
         // process, in stacks that cannot be named for suppression; the App's own leaks are checked
         // by the headless tests in this process.
-        const std::string cmd = std::string("ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 '") + CREMA_BINARY + "' --seed 7 --data-dir '" + (folder / "data") + "' " +
+        const std::string cmd = env + " ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 '" + CREMA_BINARY + "' --seed 7 --data-dir '" + (folder / "data") + "' " +
                                 args + " 2>'" + errFile + "'";
         const int status = std::system(cmd.c_str());
         err = apptest::TempFolder::Read(errFile);
@@ -114,6 +115,36 @@ TEST_F(ScreenshotTest, AWindowedRunLogsWhenItsFirstFrameWasPresented) {
     // Nobody sees a headless frame.
     ASSERT_EQ(Crema("--headless --frames 3"), 0) << err;
     EXPECT_EQ(err.find("first frame"), std::string::npos) << err;
+}
+
+// The window is made while the store opens and the scene is built: a start where either fails
+// ends at once with the one error line, the game's own first, as when the window came after it.
+TEST_F(ScreenshotTest, AWindowedStartThatFailsEndsWithOneErrorLine) {
+    const std::string store = folder / "data/prefs.sqlite";
+    const std::string storeError = "crema: KeyValueStore: cannot open \"" + store + "\": unable to open database file";
+    struct Case {
+        const char* name;
+        const char* env;
+        bool storeIsAFolder;
+        std::string error;   // the start of the last line
+    };
+    const std::vector<Case> cases = {
+        {"NoVideo", "SDL_VIDEODRIVER=no-such-driver", false, "crema: SDL video could not start: "},
+        {"StoreIsAFolder", "", true, storeError},
+        {"Both", "SDL_VIDEODRIVER=no-such-driver", true, storeError},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder / "data");
+        if (c.storeIsAFolder) std::filesystem::create_directories(store);
+        EXPECT_EQ(Crema("--frames 3", c.env), 1) << err;
+        ASSERT_FALSE(err.empty());
+        const size_t last = err.rfind('\n', err.size() - 2);
+        const std::string lastLine = err.substr(last == std::string::npos ? 0 : last + 1);
+        EXPECT_EQ(lastLine.compare(0, c.error.size(), c.error), 0) << err;
+        EXPECT_EQ(err.find("crema: "), err.rfind("crema: ")) << err;
+        EXPECT_EQ(err.find("first frame"), std::string::npos) << err;
+    }
 }
 
 TEST_F(ScreenshotTest, AWindowOfAnotherShapeIsLetterboxed) {

@@ -877,7 +877,18 @@ TEST_F(SdlBackendTest, WindowAndPointerEventsBecomeInputEvents) {
 
 TEST_F(SdlBackendTest, StartupErrorsAreClear) {
     backend_.reset();
-    auto options = OptionsFor(dir_ / "assets");
+    // The host starts its scene once told the window's size: a start that fails before the
+    // window exists tells nothing, one whose renderer fails has told it once.
+    int told = 0, toldWidth = 0, toldHeight = 0;
+    auto withTelling = [&](SdlBackend::Options o) {
+        o.onWindow = [&](int w, int h) {
+            ++told;
+            toldWidth = w;
+            toldHeight = h;
+        };
+        return o;
+    };
+    auto options = withTelling(OptionsFor(dir_ / "assets"));
     options.fontPath = (dir_ / "missing.ttf").string();
     try {
         SdlBackend broken(options);
@@ -889,15 +900,21 @@ TEST_F(SdlBackendTest, StartupErrorsAreClear) {
     WriteFile(dir_ / "notafont.ttf", "plain text");
     options.fontPath = (dir_ / "notafont.ttf").string();
     EXPECT_THROW(SdlBackend{options}, std::runtime_error);
+    EXPECT_EQ(told, 0);
 
-    options = OptionsFor(dir_ / "assets");
+    options = withTelling(OptionsFor(dir_ / "assets"));
     options.renderDriver = "no-such-driver";
     EXPECT_THROW(SdlBackend{options}, std::runtime_error);
+    EXPECT_EQ(told, 1);
 
     // The software renderer can be asked for by name.
+    told = 0;
     options.renderDriver = "software";
     SdlBackend software(options);
     EXPECT_EQ(software.RenderDriverName(), "software");
+    EXPECT_EQ(told, 1);
+    EXPECT_EQ(toldWidth, software.Width());
+    EXPECT_EQ(toldHeight, software.Height());
 }
 
 TEST_F(SdlBackendTest, WheelAndKeysBecomeInputEvents) {
