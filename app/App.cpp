@@ -277,7 +277,7 @@ int App::OpenWindowBesideGame(const std::string& folder) {
                 startFailed_ = std::current_exception();
                 return;
             }
-            prefetch_ = PrefetchFirstScreen(width, height);
+            PrefetchFirstScreen(width, height, window.fontPath);
         } catch (...) {
             gameFailed = std::current_exception();
         }
@@ -302,6 +302,7 @@ int App::OpenWindowBesideGame(const std::string& folder) {
     driver_->Attach(*backend_);
     if (prefetch_) window_->AdoptPictures(prefetch_->Take());
     prefetch_.reset();
+    window_->AdoptTexts(std::move(labels_));
     return 0;
 }
 
@@ -395,16 +396,22 @@ platform::SdlBackend::Options App::WindowOptions() const {
     return o;
 }
 
-// The pictures of the started scene at the window's size: the first frame's, unless its update
-// changes them. Those the first frame does not draw are dropped after it.
-std::unique_ptr<platform::PicturePrefetch> App::PrefetchFirstScreen(int width, int height) const {
+// The pictures and labels of the started scene at the window's size: the first frame's, unless
+// its update changes them. Those the first frame does not draw are dropped after it. The pictures
+// rasterise on worker threads, the labels here, with a font of their own: the window's thread
+// uses no font until the join.
+void App::PrefetchFirstScreen(int width, int height, const std::string& fontPath) {
     engine::UiRenderer renderer;
     engine::DrawList list;
     renderer.Build(*scene_, list);
     std::vector<platform::SvgRasteriser::Request> wanted;
     platform::SdlBackend::ShownPictures(list, width, height, wanted);
-    if (wanted.empty()) return nullptr;
-    return std::make_unique<platform::PicturePrefetch>(AssetDir(), wanted, platform::PictureCache::DefaultThreads());
+    if (!wanted.empty()) {
+        prefetch_ = std::make_unique<platform::PicturePrefetch>(AssetDir(), wanted, platform::PictureCache::DefaultThreads());
+    }
+    std::vector<const engine::DrawCommand*> texts;
+    platform::SdlBackend::ShownTexts(list, width, height, texts);
+    labels_ = platform::TextCache::RenderAhead(fontPath, texts);
 }
 
 int App::Loop() {

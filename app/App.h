@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/AutoSave.h"
 #include "app/DataFolderLock.h"
@@ -66,7 +67,7 @@ private:
     void LogFirstFrame();
     platform::SdlBackend::Options WindowOptions() const;
     const std::string& AssetDir() const { return assetDir_; }
-    std::unique_ptr<platform::PicturePrefetch> PrefetchFirstScreen(int width, int height) const;
+    void PrefetchFirstScreen(int width, int height, const std::string& fontPath);
     int OpenWindowBesideGame(const std::string& folder);
     int PrepareGame(const std::string& folder);
     void InstallAdNetwork(uint64_t seed);
@@ -85,6 +86,7 @@ private:
     engine::ManualClock* manualClock_ = nullptr;   // the clock installed for --clock or the script
     std::unique_ptr<engine::Backend> backend_;
     std::unique_ptr<platform::PicturePrefetch> prefetch_;   // the first screen's, until the window takes them
+    std::vector<platform::TextCache::Ahead> labels_;        // likewise
     bool sceneStarted_ = false;          // a window's scene starts while the window is made
     std::exception_ptr startFailed_;     // what that start threw, for the frame loop to report
     platform::SdlBackend* window_ = nullptr;   // backend_, when it is the window

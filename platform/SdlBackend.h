@@ -66,6 +66,11 @@ public:
         SdlRenderer::ShownPictures(list, width, height, out);
     }
     void AdoptPictures(std::vector<PicturePrefetch::Picture> pictures) { renderer_.AdoptPictures(std::move(pictures)); }
+    static void ShownTexts(const engine::DrawList& list, int width, int height,
+                           std::vector<const engine::DrawCommand*>& out) {
+        SdlRenderer::ShownTexts(list, width, height, out);
+    }
+    void AdoptTexts(std::vector<TextCache::Ahead> labels) { renderer_.AdoptTexts(std::move(labels)); }
 
 private:
     SDL_Window* WindowMade(const Options& options) const;

@@ -142,6 +142,16 @@ void SdlRenderer::ShownPictures(const DrawList& list, int width, int height, std
     }
 }
 
+void SdlRenderer::ShownTexts(const DrawList& list, int width, int height, std::vector<const DrawCommand*>& out) {
+    out.clear();
+    const PixelRect stage = Stage(list, width, height);
+    for (const DrawCommand& command : list.commands) {
+        if (command.kind != DrawCommand::Kind::Text) continue;
+        const PixelRect bounds = command.clipped ? Intersect(stage, command.clip) : stage;
+        if (!Empty(Intersect(command.rect, bounds))) out.push_back(&command);
+    }
+}
+
 void SdlRenderer::DrawFrame(const DrawList& list, bool upload) {
     const PixelRect stage = Stage(list, Width(), Height());
     // What shows of a new screen is rasterised side by side first; the loop below then uploads
@@ -156,6 +166,7 @@ void SdlRenderer::DrawFrame(const DrawList& list, bool upload) {
         if (Prepare(command, bounds, upload, item)) prepared_.push_back(item);
     }
     pictures_.DropPrefetched();
+    texts_.DropPrefetched();
 
     SDL_Color clear = ToSdl(list.clearColor);
     SDL_RenderSetClipRect(renderer_.get(), nullptr);

@@ -70,6 +70,11 @@ public:
                               std::vector<SvgRasteriser::Request>& out);
     // Pictures rasterised ahead, for the next frame to upload instead of rasterising them.
     void AdoptPictures(std::vector<PicturePrefetch::Picture> pictures) { pictures_.Adopt(std::move(pictures)); }
+    // The Text commands of the list whose rect shows on an output of this size, in command order.
+    static void ShownTexts(const engine::DrawList& list, int width, int height,
+                           std::vector<const engine::DrawCommand*>& out);
+    // Labels rendered ahead, for the next frame to upload instead of rendering them.
+    void AdoptTexts(std::vector<TextCache::Ahead> labels) { texts_.Adopt(std::move(labels)); }
 
 private:
     // A command after its cache look-up: the frame is drawn only once every image is uploaded,

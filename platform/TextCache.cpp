@@ -10,11 +10,56 @@
 
 namespace platform {
 
+void TextCache::FreeSurface::operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+
 TextCache::~TextCache() {
+    DropPrefetched();
     for (auto& [key, entry] : texts_) atlas_.Remove(entry.region);
 }
 
-const TextCache::Entry& TextCache::Get(const engine::DrawCommand& command, float alpha, std::uint64_t frame) {
+SDL_Surface* TextCache::Render(TextLayout& layout, const engine::DrawCommand& command, float alpha, std::uint64_t frame) {
+    const int pixelSize = std::clamp(static_cast<int>(std::lround(command.fontSize)), 1, 512);
+    const int wrapWidth = command.rect.w > 0 ? static_cast<int>(std::floor(command.rect.w)) : 0;
+    return layout.Render(*command.runs, pixelSize, wrapWidth, command.hAlign, alpha, frame);
+}
+
+std::vector<TextCache::Ahead> TextCache::RenderAhead(const std::string& fontPath,
+                                                     const std::vector<const engine::DrawCommand*>& texts) {
+    std::vector<Ahead> labels;
+    try {
+        TextLayout layout(fontPath);
+        for (const engine::DrawCommand* command : texts) {
+            if (!command->runs || command->runs->empty()) continue;
+            float alpha = 0.0f;
+            for (const engine::TextRun& run : *command->runs) alpha = std::max(alpha, std::clamp(run.color.a, 0.0f, 1.0f));
+            if (alpha <= 0.0f) continue;
+            Ahead label;
+            label.runs = std::make_unique<std::vector<engine::TextRun>>(*command->runs);
+            label.command = *command;
+            label.command.runs = label.runs.get();
+            label.alpha = alpha;
+            label.surface.reset(Render(layout, label.command, alpha, 0));
+            if (label.surface) labels.push_back(std::move(label));
+        }
+    } catch (const std::exception&) {
+        labels.clear();
+    }
+    return labels;
+}
+
+void TextCache::Adopt(std::vector<Ahead> labels) {
+    for (Ahead& label : labels) {
+        const std::string& key = Key(label.command, label.alpha);
+        if (!texts_.contains(key) && !ahead_.contains(key)) ahead_.emplace(key, label.surface.release());
+    }
+}
+
+void TextCache::DropPrefetched() {
+    for (auto& [key, surface] : ahead_) SDL_FreeSurface(surface);
+    ahead_.clear();
+}
+
+const std::string& TextCache::Key(const engine::DrawCommand& command, float alpha) {
     const int pixelSize = std::clamp(static_cast<int>(std::lround(command.fontSize)), 1, 512);
     const int wrapWidth = command.rect.w > 0 ? static_cast<int>(std::floor(command.rect.w)) : 0;
     std::string& key = key_;
@@ -32,6 +77,11 @@ const TextCache::Entry& TextCache::Get(const engine::DrawCommand& command, float
         AppendKeyInt(key, static_cast<int>(run.text.size()));
         key += run.text;
     }
+    return key;
+}
+
+const TextCache::Entry& TextCache::Get(const engine::DrawCommand& command, float alpha, std::uint64_t frame) {
+    const std::string& key = Key(command, alpha);
     auto it = texts_.find(key);
     if (it != texts_.end()) {
         it->second.lastUsed = frame;
@@ -39,11 +89,18 @@ const TextCache::Entry& TextCache::Get(const engine::DrawCommand& command, float
     }
     Entry entry;
     entry.lastUsed = frame;
-    if (SDL_Surface* surface = layout_.Render(*command.runs, pixelSize, wrapWidth, command.hAlign, alpha, frame)) {
+    SDL_Surface* surface = nullptr;
+    if (auto ahead = ahead_.find(key); ahead != ahead_.end()) {
+        surface = ahead->second;
+        ahead_.erase(ahead);
+    } else {
+        surface = Render(layout_, command, alpha, frame);
+        ++rendered_;
+    }
+    if (surface) {
         atlas_.Add(surface, entry.region);
         SDL_FreeSurface(surface);
     }
-    ++rendered_;
     return texts_.emplace(key, entry).first->second;
 }
 

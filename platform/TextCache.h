@@ -1,8 +1,10 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/DrawList.h"
 #include "platform/TextureAtlas.h"
@@ -20,6 +22,17 @@ public:
         std::uint64_t lastUsed = 0;
     };
 
+    struct FreeSurface {
+        void operator()(SDL_Surface* surface) const;
+    };
+    // A label rendered ahead, with its own copy of the runs it shows.
+    struct Ahead {
+        std::unique_ptr<std::vector<engine::TextRun>> runs;
+        engine::DrawCommand command;   // its runs are the ones above
+        float alpha = 1.0f;
+        std::unique_ptr<SDL_Surface, FreeSurface> surface;
+    };
+
     TextCache(TextureAtlas& atlas, TextLayout& layout) : atlas_(atlas), layout_(layout) {}
     ~TextCache();
     TextCache(const TextCache&) = delete;
@@ -28,16 +41,29 @@ public:
     // The label of a Text command whose most opaque run has alpha (0 < alpha <= 1); the alpha
     // itself is applied when drawing, so a fading label keeps its one texture.
     const Entry& Get(const engine::DrawCommand& command, float alpha, std::uint64_t frame);
+    // The label's pixels as Get renders them, into a surface the caller frees (null: nothing shows).
+    static SDL_Surface* Render(TextLayout& layout, const engine::DrawCommand& command, float alpha, std::uint64_t frame);
+    // Renders these Text commands, each at its most opaque run's alpha, with a font of its own
+    // (opened from fontPath, "" for the system's): for a cache made meanwhile on another thread
+    // to Adopt. None when the font does not open; the cache's own font reports that.
+    static std::vector<Ahead> RenderAhead(const std::string& fontPath, const std::vector<const engine::DrawCommand*>& texts);
+    // Takes labels rendered ahead (their surfaces too) for the Get calls of the next frame.
+    void Adopt(std::vector<Ahead> labels);
+    // Frees labels rendered ahead that no Get took.
+    void DropPrefetched();
     // Drops labels (and the fonts) last used before the frame limit.
     void Evict(std::uint64_t limit);
 
     std::size_t Size() const { return texts_.size(); }
-    std::uint64_t Rendered() const { return rendered_; }
+    std::uint64_t Rendered() const { return rendered_; }   // by this cache, not ahead
 
 private:
     TextureAtlas& atlas_;
     TextLayout& layout_;
+    const std::string& Key(const engine::DrawCommand& command, float alpha);
+
     std::unordered_map<std::string, Entry> texts_;
+    std::unordered_map<std::string, SDL_Surface*> ahead_;
     std::string key_;
     std::uint64_t rendered_ = 0;
 };

@@ -445,6 +445,47 @@ TEST_F(SdlBackendTest, PicturesRasterisedAheadAreUploadedAndTheUnusedDropped) {
     EXPECT_EQ(backend_->CacheStats().pictures, 2u);
 }
 
+TEST_F(SdlBackendTest, LabelsRenderedAheadLookAsRenderedHereAndTheUnusedAreDropped) {
+    const std::vector<TextRun> plain{{"$12.5k", Color{1, 1, 1, 1}}};
+    // Fading: the label is rendered relative to its most opaque run, the alpha applied on drawing.
+    const std::vector<TextRun> fading{{"LEVEL ", Color{1, 1, 0, 0.5f}}, {"3", Color{0, 1, 1, 0.25f}}};
+    const std::vector<TextRun> later{{"later", Color{1, 1, 1, 1}}};
+    const std::vector<TextRun> clear{{"clear", Color{1, 1, 1, 0}}};
+    DrawList list = Black();
+    list.commands.push_back(Label(plain, {0, 0, 150, 40}, 20));
+    list.commands.push_back(Label(fading, {0, 50, 200, 40}, 24, HAlign::Left));
+    const DrawCommand notDrawn = Label(later, {0, 100, 150, 40}, 20);
+    const DrawCommand invisible = Label(clear, {0, 150, 150, 40}, 20);
+    auto here = Shoot(list);
+    ASSERT_EQ(backend_->CacheStats().textsRendered, 2u);
+
+    // As the game's start does: rendered with a font of its own while the window is made.
+    auto ahead = platform::TextCache::RenderAhead("", {&list.commands[0], &list.commands[1], &notDrawn, &invisible});
+    EXPECT_EQ(ahead.size(), 3u);   // nothing for the invisible one
+    backend_.reset();
+    backend_ = std::make_unique<SdlBackend>(OptionsFor(dir_ / "assets"));
+    backend_->AdoptTexts(std::move(ahead));
+    auto adopted = Shoot(list);
+    EXPECT_EQ(backend_->CacheStats().textsRendered, 0u);
+    ASSERT_EQ(adopted->Width(), here->Width());
+    int differing = 0;
+    for (int y = 0; y < here->Height(); ++y) {
+        for (int x = 0; x < here->Width(); ++x) {
+            const SDL_Color a = here->At(x, y), b = adopted->At(x, y);
+            differing += a.r != b.r || a.g != b.g || a.b != b.b;
+        }
+    }
+    EXPECT_EQ(differing, 0);
+    EXPECT_GT(here->Bounds([](SDL_Color c) { return c.r > 0; }).w, 0);
+    // The label that frame did not draw went with it.
+    list.commands.push_back(notDrawn);
+    backend_->Present(list);
+    EXPECT_EQ(backend_->CacheStats().textsRendered, 1u);
+
+    // A font that does not open renders nothing ahead; the window's own font reports it.
+    EXPECT_TRUE(platform::TextCache::RenderAhead((dir_ / "missing.ttf").string(), {&list.commands[0]}).empty());
+}
+
 TEST(SdlShownPicturesTest, OnlyWhatShowsAtTheSizeItIsDrawn) {
     DrawList list;
     list.canvas = PixelRect{0, 0, 100, 200};
@@ -473,6 +514,17 @@ TEST(SdlShownPicturesTest, OnlyWhatShowsAtTheSizeItIsDrawn) {
     for (std::size_t i = 0; i < shown.size(); ++i) {
         EXPECT_EQ(std::tie(shown[i].name, shown[i].w, shown[i].h), expected[i]) << i;
     }
+
+    // Labels likewise, by the rect they are laid out in.
+    DrawCommand labelClippedAway = Label(runs, {10, 10, 20, 20}, 12);
+    labelClippedAway.clipped = true;
+    labelClippedAway.clip = PixelRect{50, 50, 10, 10};
+    list.commands.push_back(labelClippedAway);
+    list.commands.push_back(Label(runs, {0, 210, 50, 20}, 12));   // under the canvas
+    std::vector<const DrawCommand*> texts;
+    SdlBackend::ShownTexts(list, 300, 300, texts);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0], &list.commands[5]);
 }
 
 TEST_F(SdlBackendTest, TextIsCachedUntilItChanges) {
