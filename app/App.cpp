@@ -243,8 +243,9 @@ int App::Setup() {
 // The window and its renderer are the slowest part of a start and must be made on this thread;
 // meanwhile another opens the store (its backup and its disk writes) and builds the scene, and
 // once the window exists (its renderer still to come) starts the scene at the window's size and
-// rasterises the pictures its first frame shows. That side touches no SDL state but surfaces,
-// and this one none of the game's services, so the two meet only at the size and the join.
+// renders the pictures and labels its first frame shows. That side touches no SDL state but
+// surfaces and its own font, and this one none of the game's services, so the two meet only at
+// the size and the join.
 int App::OpenWindowBesideGame(const std::string& folder) {
     assetDir_ = AssetFolder::ForThisProgram(CREMA_ASSET_DIR).path;
     platform::SdlWindow::NameWindowClass();   // before any other thread runs
