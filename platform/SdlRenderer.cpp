@@ -241,10 +241,10 @@ void SdlRenderer::DrawOne(const Prepared& item) {
     ApplyClip(bounds, whole);
     const DrawCommand& command = *item.command;
     switch (command.kind) {
-    case DrawCommand::Kind::Solid: DrawFilled(nullptr, command); break;
+    case DrawCommand::Kind::Solid: DrawFilled(nullptr, command, command.rect); break;
     case DrawCommand::Kind::Picture:
         if (item.region) {
-            DrawFilled(item.region, command);
+            DrawFilled(item.region, command, PicturePlace(command.rect, *item.region));
         } else {
             DrawPlaceholder(command.rect);
         }
@@ -258,14 +258,24 @@ void SdlRenderer::DrawOne(const Prepared& item) {
         SDL_RenderCopyF(renderer_.get(), region.texture, &src, &dst);
         break;
     }
-    case DrawCommand::Kind::Texture: DrawFilled(item.region, command); break;
+    case DrawCommand::Kind::Texture: DrawFilled(item.region, command, command.rect); break;
     }
 }
 
-// Draws a texture (or a plain colour when texture is null) into command.rect, tinted, cut to its
-// fill amount.
-void SdlRenderer::DrawFilled(const TextureAtlas::Region* region, const DrawCommand& command) {
-    const PixelRect& r = command.rect;
+// A picture is rasterised at its rect's rounded size, so it is drawn texel for pixel at whole
+// pixels. Left at a fractional place, pixel centres fall on texel edges and the nearest texel
+// is decided by rounding, which depends on where the picture sits in its texture: the same
+// picture moved by a row from one atlas place to another, or took a row of the clear border.
+PixelRect SdlRenderer::PicturePlace(const PixelRect& rect, const TextureAtlas::Region& region) {
+    // A rect clamped to the largest texture keeps its size: that picture is stretched anyway.
+    if (region.w != std::lround(rect.w) || region.h != std::lround(rect.h)) return rect;
+    return PixelRect{std::floor(rect.x + 0.5f), std::floor(rect.y + 0.5f), static_cast<float>(region.w),
+                     static_cast<float>(region.h)};
+}
+
+// Draws a texture (or a plain colour when texture is null) into r, tinted with the command's
+// colour, cut to its fill amount.
+void SdlRenderer::DrawFilled(const TextureAtlas::Region* region, const DrawCommand& command, const PixelRect& r) {
     const SDL_Color tint = ToSdl(command.color);
     float amount = command.fill == FillMethod::Simple ? 1.0f : std::clamp(command.fillAmount, 0.0f, 1.0f);
     if (amount <= 0.0f) return;

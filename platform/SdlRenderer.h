@@ -94,7 +94,8 @@ private:
     void DrawFrame(const engine::DrawList& list, bool upload);
     bool Prepare(const engine::DrawCommand& command, const engine::PixelRect& bounds, bool upload, Prepared& out);
     void DrawOne(const Prepared& item);
-    void DrawFilled(const TextureAtlas::Region* region, const engine::DrawCommand& command);
+    void DrawFilled(const TextureAtlas::Region* region, const engine::DrawCommand& command, const engine::PixelRect& r);
+    static engine::PixelRect PicturePlace(const engine::PixelRect& rect, const TextureAtlas::Region& region);
     void DrawPlaceholder(const engine::PixelRect& rect);
     void ApplyClip(const engine::PixelRect& clip, bool whole);
     void StoreFrame(const engine::DrawList& list);

@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -394,6 +396,59 @@ TEST_F(SdlBackendTest, PictureWithoutViewBoxStillFillsItsRect) {
     // Stretched to the rect, not letterboxed inside it.
     EXPECT_TRUE(Near(shot->At(150, 10), 255, 0, 0)) << Describe(shot->At(150, 10));
     EXPECT_TRUE(Near(shot->At(150, 90), 0, 0, 255)) << Describe(shot->At(150, 90));
+}
+
+// Nearest sampling at a fractional place lands pixel centres on texel edges, and which texel
+// won depended on where the picture sat in the atlas: a copy moved by a row or lost its edge
+// row to the clear border around it. Drawn at whole pixels, every copy shows every row.
+TEST_F(SdlBackendTest, PicturesShowEveryRowWhereverTheyLieInTheAtlas) {
+    const SDL_Color stripes[] = {{255, 0, 0, 255},   {0, 255, 0, 255},   {0, 0, 255, 255},   {255, 255, 0, 255},
+                                 {0, 255, 255, 255}, {255, 0, 255, 255}, {255, 255, 255, 255}, {128, 128, 128, 255}};
+    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 8 8\" width=\"8\" height=\"8\">";
+    for (int row = 0; row < 8; ++row) {
+        char fill[8];
+        std::snprintf(fill, sizeof fill, "%02x%02x%02x", stripes[row].r, stripes[row].g, stripes[row].b);
+        svg += "<rect y=\"" + std::to_string(row) + "\" width=\"8\" height=\"1\" fill=\"#" + fill + "\"/>";
+    }
+    svg += "</svg>";
+    // Copies under their own names take their own atlas places; the squares between them push
+    // the next copy along its shelf or onto a new one.
+    struct Copy {
+        const char* name;
+        PixelRect rect;
+        std::vector<PixelRect> pushers;
+    };
+    const std::vector<Copy> copies = {
+        {"first", {10.5f, 10.5f, 8, 8}, {}},
+        {"next shelf", {30.5f, 10.5f, 8, 8}, {{-300, 150, 500, 9}, {-300, 150, 501, 9}}},
+        {"along the shelf", {50.5f, 30.5f, 8, 8}, {{0, 150, 37, 9}}},
+        {"quarter pixels", {70.25f, 30.75f, 8, 8}, {{0, 100, 60, 60}, {0, 150, 3, 9}}},
+        {"three quarters", {90.75f, 50.25f, 8, 8}, {{0, 150, 129, 9}}},
+        {"far down", {110.5f, 130.5f, 8, 8}, {{-300, 0, 490, 200}}},
+    };
+    DrawList list = Black();
+    for (const Copy& copy : copies) {
+        WriteFile(dir_ / "assets" / (std::string(copy.name) + ".svg"), svg);
+        for (const PixelRect& pusher : copy.pushers) list.commands.push_back(Picture("square", pusher, Color{0, 0, 0, 1}));
+    }
+    // Drawn last, over the black pushers.
+    for (const Copy& copy : copies) list.commands.push_back(Picture(copy.name, copy.rect));
+    auto shot = Shoot(list);
+    ASSERT_TRUE(shot->Loaded());
+    for (const Copy& copy : copies) {
+        SCOPED_TRACE(copy.name);
+        const int x0 = static_cast<int>(std::floor(copy.rect.x + 0.5f));
+        const int y0 = static_cast<int>(std::floor(copy.rect.y + 0.5f));
+        for (int row = -1; row <= 8; ++row) {
+            const bool inside = row >= 0 && row < 8;
+            for (int x : {x0 - 1, x0, x0 + 7, x0 + 8}) {
+                const bool lit = inside && x >= x0 && x < x0 + 8;
+                const SDL_Color want = lit ? stripes[row] : SDL_Color{0, 0, 0, 255};
+                const SDL_Color got = shot->At(x, y0 + row);
+                EXPECT_TRUE(Near(got, want.r, want.g, want.b)) << "row " << row << " x " << x << " " << Describe(got);
+            }
+        }
+    }
 }
 
 TEST_F(SdlBackendTest, PicturesAreCachedPerSizeAndEvictedWhenUnused) {
