@@ -13,14 +13,14 @@ constexpr int kBorder = 1;
 
 }  // namespace
 
-TextureAtlas::TextureAtlas(SDL_Renderer* renderer, int pageSize, int maxPages, int maxSide)
-    : renderer_(renderer), pageSize_(pageSize), maxPages_(maxPages), maxSide_(maxSide) {
+TextureAtlas::TextureAtlas(SDL_Renderer* renderer, int pageWidth, int pageHeight, int maxPages, int maxSide)
+    : renderer_(renderer), pageW_(pageWidth), pageH_(pageHeight), maxPages_(maxPages), maxSide_(maxSide) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
-        if (info.max_texture_width > 0) pageSize_ = std::min(pageSize_, info.max_texture_width);
-        if (info.max_texture_height > 0) pageSize_ = std::min(pageSize_, info.max_texture_height);
+        if (info.max_texture_width > 0) pageW_ = std::min(pageW_, info.max_texture_width);
+        if (info.max_texture_height > 0) pageH_ = std::min(pageH_, info.max_texture_height);
     }
-    maxSide_ = std::min(maxSide_, pageSize_ - 2 * kBorder);
+    maxSide_ = std::min({maxSide_, pageW_ - 2 * kBorder, pageH_ - 2 * kBorder});
 }
 
 TextureAtlas::~TextureAtlas() {
@@ -57,10 +57,10 @@ bool TextureAtlas::Add(SDL_Surface* surface, Region& out) {
                 if (static_cast<int>(pages_.size()) >= maxPages_) break;
                 Page page;
                 page.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                                 pageSize_, pageSize_);
+                                                 pageW_, pageH_);
                 if (!page.texture) break;
                 SDL_SetTextureBlendMode(page.texture, SDL_BLENDMODE_BLEND);
-                page.packer = std::make_unique<ShelfPacker>(pageSize_, pageSize_);
+                page.packer = std::make_unique<ShelfPacker>(pageW_, pageH_);
                 pages_.push_back(std::move(page));
             }
             Page& page = pages_[i];

@@ -27,8 +27,10 @@ public:
     };
 
     // Pages are created as they are needed, so their size is what the first screen costs: the
-    // game's small images fit one 1024-pixel page (4 MiB) where a 2048 one held 16 MiB for them.
-    TextureAtlas(SDL_Renderer* renderer, int pageSize = 1024, int maxPages = 16, int maxSide = 512);
+    // game's small images fit one 1024 x 512 page (2 MiB; the GL clears all of it), where a
+    // 2048-pixel one held 16 MiB for them. Wide pages keep shelves long enough to fill.
+    TextureAtlas(SDL_Renderer* renderer, int pageWidth = 1024, int pageHeight = 512, int maxPages = 16,
+                 int maxSide = 512);
     ~TextureAtlas();
     TextureAtlas(const TextureAtlas&) = delete;
     TextureAtlas& operator=(const TextureAtlas&) = delete;
@@ -39,7 +41,8 @@ public:
 
     std::size_t Pages() const { return pages_.size(); }
     std::size_t OwnTextures() const { return own_; }
-    int PageSize() const { return pageSize_; }
+    int PageWidth() const { return pageW_; }
+    int PageHeight() const { return pageH_; }
 
 private:
     struct Page {
@@ -49,7 +52,8 @@ private:
     bool Upload(SDL_Texture* texture, int x, int y, SDL_Surface* surface, bool border);
 
     SDL_Renderer* renderer_;
-    int pageSize_;
+    int pageW_;
+    int pageH_;
     int maxPages_;
     int maxSide_;
     std::vector<Page> pages_;

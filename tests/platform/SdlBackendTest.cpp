@@ -570,7 +570,7 @@ TEST_F(SdlBackendTest, TextIsCachedUntilItChanges) {
 TEST_F(SdlBackendTest, ChangingLabelsReuseAtlasSpace) {
     std::vector<TextRun> runs{{"", Color{1, 1, 1, 1}}};
     DrawList list = Black();
-    list.commands.push_back(Label(runs, {0, 0, kWidth, 60}, 20));   // ~400 fit a page; 3000 would need 8
+    list.commands.push_back(Label(runs, {0, 0, kWidth, 60}, 20));   // ~170 fit a page; 3000 would need 18
     for (int frame = 0; frame < 3000; ++frame) {
         runs[0].text = "$" + std::to_string(1000000 + frame * 137);
         backend_->Present(list);
@@ -578,7 +578,7 @@ TEST_F(SdlBackendTest, ChangingLabelsReuseAtlasSpace) {
     const auto stats = backend_->CacheStats();
     EXPECT_EQ(stats.textsRendered, 3000u);
     EXPECT_LE(stats.texts, SdlBackend::kEvictAfterFrames + 64);
-    EXPECT_LE(stats.atlasPages, 2u);   // the labels still shown, never the 3000
+    EXPECT_LE(stats.atlasPages, 3u);   // the labels still shown, never the 3000
     EXPECT_EQ(stats.ownTextures, 0u);
 }
 
