@@ -615,6 +615,69 @@ TEST_F(SdlBackendTest, PicturesOfTheirOwnKeepTheirColours) {
     EXPECT_TRUE(Near(shot->At(120, 120), 0, 80, 128)) << Describe(shot->At(120, 120));
 }
 
+// A big picture of solid blocks (a checkered floor) is kept at one texel a block; drawn, whole or
+// cut by a fill, it shows the pixels it shows at full size.
+TEST_F(SdlBackendTest, APictureOfSolidBlocksDrawsAsAtFullSizeFromATexelABlock) {
+    const std::string head = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 12 4\" width=\"12\" height=\"4\">";
+    auto cell = [](int x, int y, int w, const char* fill) {
+        return "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" + std::to_string(w) +
+               "\" height=\"1\" fill=\"" + fill + "\"/>";
+    };
+    std::string checker, stairs;
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 12; ++x) checker += cell(x, y, 1, (x + y) % 2 ? "#c03020" : "#2040d0");
+        // Each row splits somewhere else, so no two rows agree on where colours change.
+        stairs += cell(0, y, 2 * y + 1, "#30a050") + cell(2 * y + 1, y, 11 - 2 * y, "#e0c040");
+    }
+    // The same with a dot off screen: no longer blocks, so kept pixel for pixel.
+    const std::string dot = "<circle cx=\"11.41\" cy=\"3.5\" r=\"0.3\" fill=\"#ffffff\"/>";
+    for (const auto& [name, body] : {std::pair{"checker", checker}, std::pair{"stairs", stairs}}) {
+        WriteFile(dir_ / "assets" / (std::string(name) + ".svg"), head + body + "</svg>");
+        WriteFile(dir_ / "assets" / (std::string(name) + "_dotted.svg"), head + body + dot + "</svg>");
+    }
+    struct Fill {
+        const char* name;
+        FillMethod method;
+        float amount;
+    };
+    const Fill fills[] = {{"whole", FillMethod::Simple, 1},
+                          {"horizontal", FillMethod::Horizontal, 0.37f},
+                          {"vertical", FillMethod::Vertical, 0.61f},
+                          {"radial", FillMethod::Radial360, 0.6f}};
+    // 50-pixel blocks, or blocks a pixel tall; the dot lies right of the window.
+    const std::pair<const char*, PixelRect> drawn[] = {
+        {"checker", {-100.5f, -20, 600, 200}}, {"stairs", {-100.5f, -20, 600, 200}}, {"stairs", {-100.5f, 70, 600, 4}}};
+    for (const auto& [name, rect] : drawn) {
+        for (const Fill& fill : fills) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(rect.h) + ", " + fill.name);
+            auto shoot = [&](const std::string& picture) {
+                DrawList list = Black();
+                DrawCommand command = Picture(picture, rect);
+                command.fill = fill.method;
+                command.fillAmount = fill.amount;
+                list.commands.push_back(command);
+                return Shoot(list);
+            };
+            auto blocks = shoot(name);
+            auto full = shoot(std::string(name) + "_dotted");
+            ASSERT_TRUE(blocks->Loaded() && full->Loaded());
+            int differ = 0, lit = 0;
+            for (int y = 0; y < kHeight; ++y) {
+                for (int x = 0; x < kWidth; ++x) {
+                    const SDL_Color a = blocks->At(x, y), b = full->At(x, y);
+                    differ += a.r != b.r || a.g != b.g || a.b != b.b;
+                    lit += a.r + a.g + a.b > 0;
+                }
+            }
+            EXPECT_EQ(differ, 0);
+            EXPECT_GT(lit, 0);
+        }
+    }
+    // The three as 12 x 4 texels, the dotted ones at full size.
+    EXPECT_EQ(backend_->CacheStats().ownTextures, 6u);
+    EXPECT_EQ(backend_->CacheStats().ownTextureBytes, 3u * (12 * 4 * 4) + 2u * (600 * 200 * 4) + 600u * 4 * 4);
+}
+
 TEST_F(SdlBackendTest, StreamingTextureIsCopiedOnlyWhenItsPixelsChange) {
     // Two texels, red then blue, stretched over 100 x 50.
     auto texture = StreamingTexture::Create(2, 1);
