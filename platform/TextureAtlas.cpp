@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 #include <numeric>
 
 namespace platform {
@@ -14,19 +15,23 @@ namespace {
 constexpr int kBorder = 1;
 
 // The widest and tallest blocks of one colour the image is tiled by, edge to edge: the largest
-// bw dividing w and every column where a row changes colour, and bh likewise. 1 x 1 for
-// anything drawn smooth, which the first rows tell.
+// bw dividing w and every column where a row changes colour, and bh dividing h and every row that
+// differs from the one above. A row like the one above changes colour where that one does, so
+// only new rows are walked; anything drawn smooth is 1 x 1 within its first rows.
 void SolidBlocks(const SDL_Surface* surface, int& bw, int& bh) {
     bw = surface->w;
     bh = surface->h;
     const auto* base = static_cast<const Uint8*>(surface->pixels);
+    const std::size_t rowBytes = static_cast<std::size_t>(surface->w) * 4;
     for (int y = 0; y < surface->h && (bw > 1 || bh > 1); ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(base + static_cast<std::ptrdiff_t>(y) * surface->pitch);
-        const auto* above = y > 0 ? reinterpret_cast<const Uint32*>(base + static_cast<std::ptrdiff_t>(y - 1) * surface->pitch)
-                                  : nullptr;
-        for (int x = 0; x < surface->w; ++x) {
-            if (x > 0 && row[x] != row[x - 1]) bw = std::gcd(bw, x);
-            if (above && bh > 1 && row[x] != above[x]) bh = std::gcd(bh, y);
+        const Uint8* bytes = base + static_cast<std::ptrdiff_t>(y) * surface->pitch;
+        if (y > 0) {
+            if (std::memcmp(bytes, bytes - surface->pitch, rowBytes) == 0) continue;
+            bh = std::gcd(bh, y);
+        }
+        const auto* row = reinterpret_cast<const Uint32*>(bytes);
+        for (int x = 1; x < surface->w && bw > 1; ++x) {
+            if (row[x] != row[x - 1]) bw = std::gcd(bw, x);
         }
     }
 }
