@@ -71,8 +71,7 @@ std::shared_ptr<GameObject> Scene::CloneTree(const GameObject& src, GameObject* 
     auto o = std::make_shared<GameObject>(src.name);
     o->tag = src.tag;
     o->activeSelf_ = src.activeSelf_;
-    RectTransform t = src.transform_;
-    o->transform_ = t;
+    o->transform_ = src.transform_;
     o->transform_.owner_ = o.get();
     o->scene_ = this;
     o->parent_ = parent;
@@ -84,7 +83,9 @@ std::shared_ptr<GameObject> Scene::CloneTree(const GameObject& src, GameObject* 
         copy->owner_ = o.get();
         o->components_.push_back(std::move(copy));
     }
-    o->children_.reserve(src.children_.size());
+    // The template's capacity, not just its count: a cup gets its splash as a fourth child, and
+    // this saves moving the children to a larger block then.
+    o->children_.reserve(src.children_.capacity());
     for (const auto& child : src.children_) {
         if (!child->destroyed_) o->children_.push_back(CloneTree(*child, o.get()));
     }
