@@ -1,6 +1,7 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <string>
 #include <utility>
@@ -107,6 +108,7 @@ void Scene::Destroy(GameObject& object, float delaySeconds) {
     if (object.destroyed_) return;
     if (delaySeconds > 0) {
         delayedDestroy_.push_back({Handle<GameObject>(&object), time_.time + delaySeconds});
+        nextDelayedAt_ = std::min(nextDelayedAt_, time_.time + delaySeconds);
         return;
     }
     if (object.destroyPending_) return;
@@ -336,11 +338,18 @@ void Scene::RunIoPhase() {
 }
 
 void Scene::RunDestruction() {
-    if (!delayedDestroy_.empty()) {
+    // Only in a frame where one falls due: a hundred cups wait out their second after paying, and
+    // walking them all every frame cost more than the rest of this phase. One that is already
+    // gone waits to be dropped until then.
+    if (!delayedDestroy_.empty() && time_.time + 1e-9 >= nextDelayedAt_) {
+        nextDelayedAt_ = std::numeric_limits<double>::infinity();
         std::erase_if(delayedDestroy_, [&](const Delayed& d) {
             GameObject* o = d.object.Get();
             if (!o) return true;
-            if (time_.time + 1e-9 < d.at) return false;
+            if (time_.time + 1e-9 < d.at) {
+                nextDelayedAt_ = std::min(nextDelayedAt_, d.at);
+                return false;
+            }
             Destroy(*o);
             return true;
         });

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -138,6 +139,7 @@ private:
         double at;
     };
     std::vector<Delayed> delayedDestroy_;
+    double nextDelayedAt_ = std::numeric_limits<double>::infinity();   // the earliest due time above
     std::vector<std::shared_ptr<GameObject>> graveyard_;   // kept alive to the frame's end
     std::vector<GameObject*> destroyStack_;   // DestroyImmediate's walk, kept for its capacity
     struct IoPoll {
