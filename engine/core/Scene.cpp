@@ -24,8 +24,6 @@ Scene::~Scene() {
     ServiceSlot<TaskScheduler>::Release(&tasks_);
 }
 
-Scene* Scene::Current() { return ServiceSlot<Scene>::Get(); }
-
 void Scene::MakeCurrent() {
     // Called on every Step: skip the slot writes when nothing changes.
     if (ServiceSlot<Scene>::Get() != this) ServiceSlot<Scene>::Install(ServiceSlot<Scene>::Unowned(this));
@@ -409,23 +407,9 @@ GameObject* Scene::FindByPath(std::string_view path) const {
 
 // ---- Time ---------------------------------------------------------------------------------
 
-namespace {
-const FrameTime& CurrentTime() {
-    static FrameTime none;
-    Scene* s = Scene::Current();
-    return s ? s->time() : none;
-}
-}  // namespace
-
-float Time::deltaTime() { return CurrentTime().deltaTime; }
-float Time::unscaledDeltaTime() { return CurrentTime().unscaledDeltaTime; }
-float Time::fixedDeltaTime() { return CurrentTime().fixedDeltaTime; }
-float Time::timeScale() { return CurrentTime().timeScale; }
 void Time::SetTimeScale(float scale) {
     if (Scene* s = Scene::Current()) s->time().timeScale = scale < 0 ? 0 : scale;
 }
-double Time::time() { return CurrentTime().time; }
-int64_t Time::frameCount() { return CurrentTime().frameCount; }
 
 // ---- Resources ----------------------------------------------------------------------------
 
