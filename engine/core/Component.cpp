@@ -36,6 +36,8 @@ TaskHandle Component::StartCoroutine(Task task) {
 }
 
 void Component::StopAllCoroutines() {
+    // Asked up to three times per component of every destroyed cup, mostly with nothing running.
+    if (tasks_.empty()) return;
     // Stopping may run destructors that start nothing new, but take a copy to be safe.
     auto tasks = std::move(tasks_);
     tasks_.clear();

@@ -1,6 +1,7 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <string>
 #include <utility>
@@ -22,8 +23,6 @@ Scene::~Scene() {
     ServiceSlot<Scene>::Release(this);
     ServiceSlot<TaskScheduler>::Release(&tasks_);
 }
-
-Scene* Scene::Current() { return ServiceSlot<Scene>::Get(); }
 
 void Scene::MakeCurrent() {
     // Called on every Step: skip the slot writes when nothing changes.
@@ -71,8 +70,7 @@ std::shared_ptr<GameObject> Scene::CloneTree(const GameObject& src, GameObject* 
     auto o = std::make_shared<GameObject>(src.name);
     o->tag = src.tag;
     o->activeSelf_ = src.activeSelf_;
-    RectTransform t = src.transform_;
-    o->transform_ = t;
+    o->transform_ = src.transform_;
     o->transform_.owner_ = o.get();
     o->scene_ = this;
     o->parent_ = parent;
@@ -84,7 +82,9 @@ std::shared_ptr<GameObject> Scene::CloneTree(const GameObject& src, GameObject* 
         copy->owner_ = o.get();
         o->components_.push_back(std::move(copy));
     }
-    o->children_.reserve(src.children_.size());
+    // The template's capacity, not just its count: a cup gets its splash as a fourth child, and
+    // this saves moving the children to a larger block then.
+    o->children_.reserve(src.children_.capacity());
     for (const auto& child : src.children_) {
         if (!child->destroyed_) o->children_.push_back(CloneTree(*child, o.get()));
     }
@@ -106,6 +106,7 @@ void Scene::Destroy(GameObject& object, float delaySeconds) {
     if (object.destroyed_) return;
     if (delaySeconds > 0) {
         delayedDestroy_.push_back({Handle<GameObject>(&object), time_.time + delaySeconds});
+        nextDelayedAt_ = std::min(nextDelayedAt_, time_.time + delaySeconds);
         return;
     }
     if (object.destroyPending_) return;
@@ -335,11 +336,18 @@ void Scene::RunIoPhase() {
 }
 
 void Scene::RunDestruction() {
-    if (!delayedDestroy_.empty()) {
+    // Only in a frame where one falls due: a hundred cups wait out their second after paying, and
+    // walking them all every frame cost more than the rest of this phase. One that is already
+    // gone waits to be dropped until then.
+    if (!delayedDestroy_.empty() && time_.time + 1e-9 >= nextDelayedAt_) {
+        nextDelayedAt_ = std::numeric_limits<double>::infinity();
         std::erase_if(delayedDestroy_, [&](const Delayed& d) {
             GameObject* o = d.object.Get();
             if (!o) return true;
-            if (time_.time + 1e-9 < d.at) return false;
+            if (time_.time + 1e-9 < d.at) {
+                nextDelayedAt_ = std::min(nextDelayedAt_, d.at);
+                return false;
+            }
             Destroy(*o);
             return true;
         });
@@ -399,23 +407,9 @@ GameObject* Scene::FindByPath(std::string_view path) const {
 
 // ---- Time ---------------------------------------------------------------------------------
 
-namespace {
-const FrameTime& CurrentTime() {
-    static FrameTime none;
-    Scene* s = Scene::Current();
-    return s ? s->time() : none;
-}
-}  // namespace
-
-float Time::deltaTime() { return CurrentTime().deltaTime; }
-float Time::unscaledDeltaTime() { return CurrentTime().unscaledDeltaTime; }
-float Time::fixedDeltaTime() { return CurrentTime().fixedDeltaTime; }
-float Time::timeScale() { return CurrentTime().timeScale; }
 void Time::SetTimeScale(float scale) {
     if (Scene* s = Scene::Current()) s->time().timeScale = scale < 0 ? 0 : scale;
 }
-double Time::time() { return CurrentTime().time; }
-int64_t Time::frameCount() { return CurrentTime().frameCount; }
 
 // ---- Resources ----------------------------------------------------------------------------
 

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/TaskScheduler.h"
+#include "engine/services/ServiceSlot.h"
 
 namespace engine {
 
@@ -38,7 +40,8 @@ public:
     Scene& operator=(const Scene&) = delete;
 
     // The scene the game code talks to (the one created last, or made current).
-    static Scene* Current();
+    // Inline: game code reaches it on every Time read, several times per cup a frame.
+    static Scene* Current() { return ServiceSlot<Scene>::Get(); }
     void MakeCurrent();
 
     GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
@@ -138,6 +141,7 @@ private:
         double at;
     };
     std::vector<Delayed> delayedDestroy_;
+    double nextDelayedAt_ = std::numeric_limits<double>::infinity();   // the earliest due time above
     std::vector<std::shared_ptr<GameObject>> graveyard_;   // kept alive to the frame's end
     std::vector<GameObject*> destroyStack_;   // DestroyImmediate's walk, kept for its capacity
     struct IoPoll {
@@ -178,15 +182,24 @@ T* Scene::FindObjectOfType() const {
 }
 
 // Game-time accessors for game code (the current scene's frame time).
+// Inline, one load of the running scene away: the cups read them every frame.
 class Time {
 public:
-    static float deltaTime();
-    static float unscaledDeltaTime();
-    static float fixedDeltaTime();
-    static float timeScale();
+    static float deltaTime() { return Current().deltaTime; }
+    static float unscaledDeltaTime() { return Current().unscaledDeltaTime; }
+    static float fixedDeltaTime() { return Current().fixedDeltaTime; }
+    static float timeScale() { return Current().timeScale; }
     static void SetTimeScale(float scale);
-    static double time();
-    static int64_t frameCount();
+    static double time() { return Current().time; }
+    static int64_t frameCount() { return Current().frameCount; }
+
+private:
+    // The running scene's, or the defaults outside any scene.
+    static const FrameTime& Current() {
+        static constexpr FrameTime none{};
+        const Scene* s = Scene::Current();
+        return s ? s->time() : none;
+    }
 };
 
 // Packaged templates by path ("CoffeeCups/Resource1"), in the installed registry.

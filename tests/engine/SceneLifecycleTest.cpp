@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -271,6 +272,39 @@ TEST_F(SceneTest, DestroyAfterDelayCountsGameTime) {
     scene.Step(0.02f);
     scene.Step(0.02f);
     EXPECT_FALSE(h);
+}
+
+// The scene looks at its delayed destroys only once the earliest is due: one asked for later
+// but due sooner than all the others must still go in its own frame.
+TEST_F(SceneTest, EachDelayedDestroyGoesInTheFrameItFallsDue) {
+    struct Case {
+        const char* name;
+        int askedAfterStep;
+        float delay;
+        int goneAfterStep;
+    };
+    // Steps of 1/8 s, so every due time is exact.
+    const Case cases[] = {
+        {"A", 0, 1.0f, 8},
+        {"B", 2, 0.5f, 6},
+        {"C", 3, 0.25f, 5},     // sooner than B, which was the earliest
+        {"D", 5, 0.125f, 6},    // asked in the frame that C went
+        {"E", 6, 0.125f, 7},    // sooner than A, the only one left
+        {"F", 6, 0.0f, 7},      // no delay: at the end of the next frame
+    };
+    Scene scene;
+    std::vector<Handle<GameObject>> handles;
+    for (const Case& c : cases) handles.emplace_back(&scene.CreateObject(c.name));
+    scene.Start();
+    std::vector<int> gone(std::size(cases), -1);
+    for (int step = 0; step <= 9; ++step) {
+        if (step > 0) scene.Step(0.125f);
+        for (size_t i = 0; i < std::size(cases); ++i) {
+            if (gone[i] < 0 && !handles[i]) gone[i] = step;
+            if (cases[i].askedAfterStep == step) scene.Destroy(*handles[i], cases[i].delay);
+        }
+    }
+    for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(gone[i], cases[i].goneAfterStep) << cases[i].name;
 }
 
 TEST_F(SceneTest, ErrorInHookIsLoggedAndOthersStillRun) {

@@ -10,7 +10,6 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -39,11 +38,11 @@ public:
     // Removes the last pair equal to (object, handler); nothing when there is none.
     template <class C, class M>
     void Unsubscribe(C* object, void (M::*handler)(Args...)) {
-        RemoveLast(Pair(object, handler));
+        RemoveLast(ProbeOf(object, handler));
     }
     // A free or static function: a pair with no object.
     void Subscribe(void (*handler)(Args...)) { Add(Pair(handler)); }
-    void Unsubscribe(void (*handler)(Args...)) { RemoveLast(Pair(handler)); }
+    void Unsubscribe(void (*handler)(Args...)) { RemoveLast(ProbeOf(handler)); }
 
     // Calls every pair of the list held now, first subscribed first. A handler that fails is logged
     // and the others still run.
@@ -95,66 +94,85 @@ private:
         Thunk thunk = nullptr;          // one per handler type: calls the handler stored below
         HandlerBytes handlerBytes{};
         uint64_t order = 0;             // rises with every subscription: the list is sorted by it
-
-        bool Equals(const Subscriber& other) const {
-            if (object != other.object || thunk != other.thunk || handlerBytes != other.handlerBytes) return false;
-            // A destroyed component's pair is not the pair of whatever lives at its address now.
-            return !isComponent || (component && other.component);
-        }
     };
     // What makes two pairs equal, short of the liveness of their components.
     struct Key {
-        const void* object;
-        Thunk thunk;
-        HandlerBytes handlerBytes;
-        bool operator==(const Key&) const = default;
+        const void* object = nullptr;
+        Thunk thunk = nullptr;
+        HandlerBytes handlerBytes{};
     };
+    // The pair an unsubscribe names: its key, and whether its component still lives. Made without a
+    // handle, which would cost a cup two atomic count changes per unsubscribe.
+    struct Probe {
+        Key key;
+        bool isComponent = false;
+        bool alive = true;
+    };
+    static bool Matches(const Subscriber& s, const Probe& p) {
+        if (s.object != p.key.object || s.thunk != p.key.thunk || s.handlerBytes != p.key.handlerBytes) return false;
+        // A destroyed component's pair is not the pair of whatever lives at its address now.
+        return !s.isComponent || (p.alive && s.component);
+    }
     // The key is four machine words: mixed as words, not hashed byte by byte as a string.
-    struct KeyHash {
-        static uint64_t Mix(uint64_t h, uint64_t word) {
-            return h ^ (word + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
-        }
-        size_t operator()(const Key& k) const {
-            uint64_t words[2];
-            static_assert(sizeof(words) == sizeof(HandlerBytes));
-            std::memcpy(words, k.handlerBytes.data(), sizeof(words));
-            uint64_t h = reinterpret_cast<uintptr_t>(k.object);
-            h = Mix(h, reinterpret_cast<uintptr_t>(k.thunk));
-            h = Mix(h, words[0]);
-            h = Mix(h, words[1]);
-            h *= 0x9e3779b97f4a7c15ull;   // spreads the aligned, zero low bits of the addresses
-            return static_cast<size_t>(h ^ (h >> 32));
-        }
-    };
-    // The order numbers of one pair's subscriptions still listed, oldest first. Nearly every pair is
-    // listed once, so the first lives inline and only a second subscription allocates.
-    struct Orders {
-        explicit Orders(uint64_t order) : first(order) {}
-        uint64_t first;
-        std::vector<uint64_t> more;
-
-        size_t size() const { return 1 + more.size(); }
-        uint64_t operator[](size_t slot) const { return slot == 0 ? first : more[slot - 1]; }
-        void push_back(uint64_t order) { more.push_back(order); }
-        // Returns whether none is left.
-        bool Erase(size_t slot) {
-            if (slot == 0) {
-                if (more.empty()) return true;
-                first = more.front();
-                more.erase(more.begin());
-            } else {
-                more.erase(more.begin() + static_cast<std::ptrdiff_t>(slot - 1));
-            }
-            return false;
-        }
+    static uint64_t Mix(uint64_t h, uint64_t word) { return h ^ (word + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2)); }
+    static uint64_t HashOf(const Key& k) {
+        uint64_t words[2];
+        static_assert(sizeof(words) == sizeof(HandlerBytes));
+        std::memcpy(words, k.handlerBytes.data(), sizeof(words));
+        uint64_t h = reinterpret_cast<uintptr_t>(k.object);
+        h = Mix(h, reinterpret_cast<uintptr_t>(k.thunk));
+        h = Mix(h, words[0]);
+        h = Mix(h, words[1]);
+        h *= 0x9e3779b97f4a7c15ull;   // spreads the aligned, zero low bits of the addresses
+        return h ^ (h >> 32);
+    }
+    // One subscription still listed, by the hash of its pair. The index is an open-addressed table
+    // (linear probing; a removal shifts the rest of its run back), so subscribing needs no node of
+    // its own and a cup that comes and goes allocates nothing here once the table has grown.
+    static constexpr uint64_t kFree = ~uint64_t{0};
+    struct IndexSlot {
+        uint64_t hash = 0;
+        uint64_t order = kFree;
     };
     struct List {
         std::vector<Subscriber> entries;
-        // Per pair, its subscriptions still listed: unsubscribing a cup finds its pair without
-        // walking the whole list.
-        std::unordered_map<Key, Orders, KeyHash> index;
+        std::vector<IndexSlot> index;   // a power of two long, at most half full
+        size_t indexed = 0;
         size_t live = 0;
         size_t holes = 0;
+
+        void Index(uint64_t hash, uint64_t order) {
+            if ((indexed + 1) * 2 > index.size()) Regrow();
+            Place(hash, order);
+            ++indexed;
+        }
+        void Place(uint64_t hash, uint64_t order) {
+            const size_t mask = index.size() - 1;
+            size_t i = static_cast<size_t>(hash) & mask;
+            while (index[i].order != kFree) i = (i + 1) & mask;
+            index[i] = {hash, order};
+        }
+        void Regrow() {
+            std::vector<IndexSlot> old = std::move(index);
+            index.assign(std::max<size_t>(16, old.size() * 2), IndexSlot{});
+            for (const IndexSlot& slot : old) {
+                if (slot.order != kFree) Place(slot.hash, slot.order);
+            }
+        }
+        void Unindex(size_t at) {
+            const size_t mask = index.size() - 1;
+            size_t hole = at;
+            for (size_t j = (at + 1) & mask; index[j].order != kFree; j = (j + 1) & mask) {
+                // A slot may fill the hole when the hole lies between its home and where it sits.
+                const size_t home = static_cast<size_t>(index[j].hash) & mask;
+                if (((j - home) & mask) >= ((j - hole) & mask)) {
+                    index[hole] = index[j];
+                    hole = j;
+                }
+            }
+            index[hole] = IndexSlot{};
+            --indexed;
+        }
     };
 
     template <class M>
@@ -170,41 +188,60 @@ private:
     }
 
     template <class C, class M>
-    static Subscriber Pair(C* object, void (M::*handler)(Args...)) {
+    static Probe ProbeOf(C* object, void (M::*handler)(Args...)) {
         static_assert(std::is_base_of_v<M, C> || std::is_same_v<M, C>, "the handler must belong to the object");
         static_assert(sizeof(handler) <= sizeof(HandlerBytes));
-        Subscriber s;
+        Probe p;
         if constexpr (std::is_polymorphic_v<C>) {
-            s.object = dynamic_cast<const void*>(object);
+            p.key.object = dynamic_cast<const void*>(object);
         } else {
-            s.object = static_cast<const void*>(object);
+            p.key.object = static_cast<const void*>(object);
         }
+        if constexpr (std::is_base_of_v<engine::Component, C>) {
+            p.isComponent = true;
+            p.alive = !static_cast<engine::Component*>(object)->IsDestroyed();
+        }
+        p.key.thunk = &CallMember<M>;
+        std::memcpy(p.key.handlerBytes.data(), &handler, sizeof(handler));
+        return p;
+    }
+
+    static Probe ProbeOf(void (*handler)(Args...)) {
+        static_assert(sizeof(handler) <= sizeof(HandlerBytes));
+        Probe p;
+        p.key.thunk = &CallFree;
+        std::memcpy(p.key.handlerBytes.data(), &handler, sizeof(handler));
+        return p;
+    }
+
+    template <class C, class M>
+    static Subscriber Pair(C* object, void (M::*handler)(Args...)) {
+        const Probe p = ProbeOf(object, handler);
+        Subscriber s;
+        s.object = p.key.object;
         if constexpr (std::is_base_of_v<engine::Component, C>) {
             s.isComponent = true;
             s.component = engine::Handle<engine::Component>(static_cast<engine::Component*>(object));
         }
         M* target = object;
         s.target = target;
-        s.thunk = &CallMember<M>;
-        std::memcpy(s.handlerBytes.data(), &handler, sizeof(handler));
+        s.thunk = p.key.thunk;
+        s.handlerBytes = p.key.handlerBytes;
         return s;
     }
 
     static Subscriber Pair(void (*handler)(Args...)) {
-        static_assert(sizeof(handler) <= sizeof(HandlerBytes));
+        const Probe p = ProbeOf(handler);
         Subscriber s;
-        s.thunk = &CallFree;
-        std::memcpy(s.handlerBytes.data(), &handler, sizeof(handler));
+        s.thunk = p.key.thunk;
+        s.handlerBytes = p.key.handlerBytes;
         return s;
     }
-
-    static Key KeyOf(const Subscriber& s) { return Key{s.object, s.thunk, s.handlerBytes}; }
 
     void Add(Subscriber s) {
         List& list = Writable();
         s.order = nextOrder_++;
-        auto [entry, added] = list.index.try_emplace(KeyOf(s), s.order);
-        if (!added) entry->second.push_back(s.order);
+        list.Index(HashOf(Key{s.object, s.thunk, s.handlerBytes}), s.order);
         list.entries.push_back(std::move(s));
         ++list.live;
     }
@@ -215,24 +252,26 @@ private:
         return static_cast<size_t>(it - list.entries.begin());
     }
 
-    void RemoveLast(const Subscriber& key) {
-        if (!list_) return;
-        const Key k = KeyOf(key);
-        auto found = list_->index.find(k);
-        if (found == list_->index.end()) return;
+    void RemoveLast(const Probe& probe) {
+        if (!list_ || list_->indexed == 0) return;
         // The newest equal pair; a destroyed component's pairs at the same address are passed over.
-        const Orders& orders = found->second;
-        size_t slot = orders.size();
+        const uint64_t hash = HashOf(probe.key);
+        const std::vector<IndexSlot>& index = list_->index;
+        const size_t mask = index.size() - 1;
+        size_t found = index.size();
         size_t position = 0;
-        while (slot-- > 0) {
-            position = PositionOf(*list_, orders[slot]);
-            if (list_->entries[position].Equals(key)) break;
+        for (size_t i = static_cast<size_t>(hash) & mask; index[i].order != kFree; i = (i + 1) & mask) {
+            if (index[i].hash != hash || (found != index.size() && index[i].order < index[found].order)) continue;
+            const size_t at = PositionOf(*list_, index[i].order);
+            if (Matches(list_->entries[at], probe)) {
+                found = i;
+                position = at;
+            }
         }
-        if (slot == static_cast<size_t>(-1)) return;
+        if (found == index.size()) return;
 
         List& list = Writable();   // the same positions, in a copy when a raise holds the list
-        auto entry = list.index.find(k);
-        if (entry->second.Erase(slot)) list.index.erase(entry);
+        list.Unindex(found);
         Subscriber& removed = list.entries[position];
         removed.removed = true;
         removed.component.Reset();

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
+#include <random>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -387,6 +390,50 @@ TEST_F(EventsTest, ManyComingAndGoingKeepsTheOrderOfTheRest) {
     Events::Tap.Unsubscribe(listeners[31], &Listener::OnTap);
     Events::Tap_Call();
     EXPECT_EQ(TakeJournal(), (Journal{"L30", "L32", "L33", "L34", "L35", "L36", "L37", "L38", "L39", "L35+", "L0"}));
+}
+
+// The index that finds a pair for its unsubscribe must find every pair it holds, however the
+// subscriptions came and went: a long seeded run checked against a plain list after every step.
+TEST_F(EventsTest, ALongRunOfSubscribesAndUnsubscribesMatchesAPlainList) {
+    std::vector<Listener*> listeners;
+    for (int i = 0; i < 48; ++i) listeners.push_back(&Make("L" + std::to_string(i)));
+    using Handler = void (Listener::*)();
+    const Handler handlers[] = {&Listener::OnTap, &Listener::OnTapAgain};
+    struct Pair {
+        Listener* listener;
+        size_t handler;
+    };
+    std::vector<Pair> model;
+    std::mt19937 rng(11);
+    for (int step = 0; step < 3000; ++step) {
+        Pair p{listeners[rng() % listeners.size()], static_cast<size_t>(rng() % 2)};
+        // Grows to about a hundred pairs, then hovers there: the index grows, and its runs wrap.
+        const bool subscribe = rng() % 100 < (model.size() < 100 ? 65u : 45u);
+        auto same = [&](const Pair& q) { return q.listener == p.listener && q.handler == p.handler; };
+        if (subscribe) {
+            Events::Tap.Subscribe(p.listener, handlers[p.handler]);
+            model.push_back(p);
+        } else {
+            Events::Tap.Unsubscribe(p.listener, handlers[p.handler]);
+            auto last = std::find_if(model.rbegin(), model.rend(), same);
+            if (last != model.rend()) model.erase(std::next(last).base());
+        }
+        ASSERT_EQ(Events::Tap.Count(), model.size()) << "step " << step;
+        if (step % 50 != 0) continue;
+        Journal expected;
+        for (const Pair& q : model) expected.push_back(q.listener->label + (q.handler == 1 ? "+" : ""));
+        Events::Tap_Call();
+        ASSERT_EQ(TakeJournal(), expected) << "step " << step;
+    }
+    // Emptied pair by pair, newest first, each unsubscribe finds its own.
+    while (!model.empty()) {
+        const Pair p = model.back();
+        model.pop_back();
+        Events::Tap.Unsubscribe(p.listener, handlers[p.handler]);
+        ASSERT_EQ(Events::Tap.Count(), model.size());
+    }
+    Events::Tap_Call();
+    EXPECT_TRUE(TakeJournal().empty());
 }
 
 TEST_F(EventsTest, ADestroyedSubscriberStaysListedButIsNeverCalled) {
