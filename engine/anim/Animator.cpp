@@ -148,15 +148,23 @@ void Animator::Bind() {
     const AnimationClip& clip = *clip_;
     bindings_.reserve(clip.tracks.size());
     targetRefs_.reserve(clip.tracks.size());
+    const std::string* lastPath = nullptr;
     for (const AnimationTrack& track : clip.tracks) {
-        TargetRefs refs;
-        GameObject* target = track.path.empty() ? &gameObject() : gameObject().Find(track.path);
-        refs.object = target;
-        if (target) {
-            refs.image = target->GetComponent<Image>();
-            refs.text = target->GetComponent<Text>();
+        // A clip lists an object's tracks side by side (a position's x and y, a colour's channels):
+        // one that names the same path as the track before it shares that one's lookup.
+        if (lastPath && *lastPath == track.path) {
+            targetRefs_.push_back(targetRefs_.back());
+        } else {
+            TargetRefs refs;
+            GameObject* target = track.path.empty() ? &gameObject() : gameObject().Find(track.path);
+            refs.object = target;
+            if (target) {
+                refs.image = target->GetComponent<Image>();
+                refs.text = target->GetComponent<Text>();
+            }
+            targetRefs_.push_back(std::move(refs));
         }
-        targetRefs_.push_back(std::move(refs));
+        lastPath = &track.path;
         Binding& b = bindings_.emplace_back();
         b.property = track.property;
         switch (track.property) {
