@@ -76,7 +76,7 @@ const TextureAtlas::Region* PictureCache::Get(std::string_view name, int w, int 
         surface = rasteriser_.Rasterise(name, w, h);
     }
     if (surface) {
-        if (!atlas_.Add(surface, entry.region)) {
+        if (!atlas_.Add(surface, entry.region, true)) {
             rasteriser_.Report(name, "Picture could not be uploaded: " + rasteriser_.Path(name) + ": " + SDL_GetError());
         }
         SDL_FreeSurface(surface);

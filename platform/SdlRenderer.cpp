@@ -101,7 +101,8 @@ int SdlRenderer::Height() const {
 
 SdlRenderer::Stats SdlRenderer::CacheStats() const {
     return Stats{pictures_.Size(), texts_.Size(), text_.Fonts(), pictures_.Rasterised(), texts_.Rendered(),
-                 atlas_.Pages(), atlas_.OwnTextures(), streams_.Size(), streams_.Uploads()};
+                 atlas_.Pages(), atlas_.OwnTextures(), atlas_.OwnTextureBytes(), streams_.Size(),
+                 streams_.Uploads()};
 }
 
 void SdlRenderer::Evict() {
@@ -241,10 +242,10 @@ void SdlRenderer::DrawOne(const Prepared& item) {
     ApplyClip(bounds, whole);
     const DrawCommand& command = *item.command;
     switch (command.kind) {
-    case DrawCommand::Kind::Solid: DrawFilled(nullptr, command); break;
+    case DrawCommand::Kind::Solid: DrawFilled(nullptr, command, command.rect); break;
     case DrawCommand::Kind::Picture:
         if (item.region) {
-            DrawFilled(item.region, command);
+            DrawFilled(item.region, command, PicturePlace(command.rect, *item.region));
         } else {
             DrawPlaceholder(command.rect);
         }
@@ -258,14 +259,24 @@ void SdlRenderer::DrawOne(const Prepared& item) {
         SDL_RenderCopyF(renderer_.get(), region.texture, &src, &dst);
         break;
     }
-    case DrawCommand::Kind::Texture: DrawFilled(item.region, command); break;
+    case DrawCommand::Kind::Texture: DrawFilled(item.region, command, command.rect); break;
     }
 }
 
-// Draws a texture (or a plain colour when texture is null) into command.rect, tinted, cut to its
-// fill amount.
-void SdlRenderer::DrawFilled(const TextureAtlas::Region* region, const DrawCommand& command) {
-    const PixelRect& r = command.rect;
+// A picture is rasterised at its rect's rounded size, so it is drawn texel for pixel at whole
+// pixels. Left at a fractional place, pixel centres fall on texel edges and the nearest texel
+// is decided by rounding, which depends on where the picture sits in its texture: the same
+// picture moved by a row from one atlas place to another, or took a row of the clear border.
+PixelRect SdlRenderer::PicturePlace(const PixelRect& rect, const TextureAtlas::Region& region) {
+    // A rect clamped to the largest texture keeps its size: that picture is stretched anyway.
+    const int w = region.w * region.blockW, h = region.h * region.blockH;
+    if (w != std::lround(rect.w) || h != std::lround(rect.h)) return rect;
+    return PixelRect{std::floor(rect.x + 0.5f), std::floor(rect.y + 0.5f), static_cast<float>(w), static_cast<float>(h)};
+}
+
+// Draws a texture (or a plain colour when texture is null) into r, tinted with the command's
+// colour, cut to its fill amount.
+void SdlRenderer::DrawFilled(const TextureAtlas::Region* region, const DrawCommand& command, const PixelRect& r) {
     const SDL_Color tint = ToSdl(command.color);
     float amount = command.fill == FillMethod::Simple ? 1.0f : std::clamp(command.fillAmount, 0.0f, 1.0f);
     if (amount <= 0.0f) return;
@@ -283,6 +294,26 @@ void SdlRenderer::DrawFilled(const TextureAtlas::Region* region, const DrawComma
         SDL_FRect dst{r.x + u0 * r.w, r.y + v0 * r.h, (u1 - u0) * r.w, (v1 - v0) * r.h};
         if (!texture) {
             SDL_RenderFillRectF(renderer_.get(), &dst);
+            return;
+        }
+        const bool whole = u0 <= 0 && v0 <= 0 && u1 >= 1 && v1 >= 1;
+        if (!whole && (region->blockW > 1 || region->blockH > 1)) {
+            // The cut falls on whole pixels of the picture, inside a texel: texture coordinates.
+            const float pw = static_cast<float>(region->w * region->blockW);
+            const float ph = static_cast<float>(region->h * region->blockH);
+            auto tu = [&](float u) { return (region->x + std::round(u * pw) / pw * region->w) / pageW; };
+            auto tv = [&](float v) { return (region->y + std::round(v * ph) / ph * region->h) / pageH; };
+            SDL_Vertex quad[4];
+            const float us[4] = {u0, u1, u1, u0}, vs[4] = {v0, v0, v1, v1};
+            for (int i = 0; i < 4; ++i) {
+                quad[i].position = SDL_FPoint{r.x + us[i] * r.w, r.y + vs[i] * r.h};
+                quad[i].color = tint;
+                quad[i].tex_coord = SDL_FPoint{tu(us[i]), tv(vs[i])};
+            }
+            const int corners[6] = {0, 1, 2, 0, 2, 3};
+            SDL_SetTextureColorMod(texture, 255, 255, 255);   // the vertices carry the tint
+            SDL_SetTextureAlphaMod(texture, 255);
+            SDL_RenderGeometry(renderer_.get(), texture, quad, 4, corners, 6);
             return;
         }
         SDL_Rect src{static_cast<int>(std::lround(u0 * region->w)), static_cast<int>(std::lround(v0 * region->h)), 0, 0};

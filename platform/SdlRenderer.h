@@ -37,6 +37,7 @@ public:
         std::uint64_t textsRendered = 0;  // text textures built since start
         std::size_t atlasPages = 0;       // shared textures holding the small images
         std::size_t ownTextures = 0;      // images too big for (or not fitting in) the atlas
+        std::size_t ownTextureBytes = 0;  // their pixels
         std::size_t streamingTextures = 0;        // SDL textures of engine streaming textures
         std::uint64_t streamingUploads = 0;       // their pixel copies since start
     };
@@ -94,7 +95,8 @@ private:
     void DrawFrame(const engine::DrawList& list, bool upload);
     bool Prepare(const engine::DrawCommand& command, const engine::PixelRect& bounds, bool upload, Prepared& out);
     void DrawOne(const Prepared& item);
-    void DrawFilled(const TextureAtlas::Region* region, const engine::DrawCommand& command);
+    void DrawFilled(const TextureAtlas::Region* region, const engine::DrawCommand& command, const engine::PixelRect& r);
+    static engine::PixelRect PicturePlace(const engine::PixelRect& rect, const TextureAtlas::Region& region);
     void DrawPlaceholder(const engine::PixelRect& rect);
     void ApplyClip(const engine::PixelRect& clip, bool whole);
     void StoreFrame(const engine::DrawList& list);

@@ -31,9 +31,13 @@ std::optional<ShelfPacker::Slot> ShelfPacker::Allocate(int w, int h) {
     if (w <= 0 || h <= 0 || w > width_ || h > height_) return std::nullopt;
     const int cls = ClassHeight(h);
     const int count = static_cast<int>(shelves_.size());
-    for (int i = 0; i < count; ++i) {
-        if (shelves_[static_cast<std::size_t>(i)].classHeight != cls) continue;
-        if (auto slot = Take(i, w, h)) return slot;
+    // A shelf of this class or, when that is full, of a little taller one: a shelf per class
+    // would leave most rows short, and the page's height is what it costs.
+    for (int shelfClass = cls; shelfClass * 3 <= cls * 5; shelfClass += kClassStep) {
+        for (int i = 0; i < count; ++i) {
+            if (shelves_[static_cast<std::size_t>(i)].classHeight != shelfClass) continue;
+            if (auto slot = Take(i, w, h)) return slot;
+        }
     }
     // An emptied shelf tall enough takes the new class.
     for (int i = 0; i < count; ++i) {

@@ -4,9 +4,10 @@
 
 namespace platform {
 
-// Packs rectangles into one page in rows ("shelves") of a few fixed height classes. Freed space is
-// reused: within a shelf by rectangles of the same class, and a shelf that empties can take any
-// class that fits. Cached text changes often, so reuse matters more than the tightest packing.
+// Packs rectangles into one page in rows ("shelves") of a few fixed height classes; a shelf also
+// takes rectangles of a class down to 3/5 of its own. Freed space is reused within a shelf, and a
+// shelf that empties can take any class that fits. Cached text changes often, so reuse matters
+// more than the tightest packing.
 class ShelfPacker {
 public:
     struct Slot {
@@ -21,7 +22,8 @@ public:
     void Release(const Slot& slot);
 
     int Allocated() const { return allocated_; }
-    static int ClassHeight(int h) { return (h + 7) / 8 * 8; }
+    static constexpr int kClassStep = 8;
+    static int ClassHeight(int h) { return (h + kClassStep - 1) / kClassStep * kClassStep; }
 
 private:
     struct Span {

@@ -3,6 +3,9 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <numeric>
 
 namespace platform {
 
@@ -11,16 +14,51 @@ namespace {
 // One transparent texel around each image keeps neighbours from bleeding into partial fills.
 constexpr int kBorder = 1;
 
+// The widest and tallest blocks of one colour the image is tiled by, edge to edge: the largest
+// bw dividing w and every column where a row changes colour, and bh dividing h and every row that
+// differs from the one above. A row like the one above changes colour where that one does, so
+// only new rows are walked; anything drawn smooth is 1 x 1 within its first rows.
+void SolidBlocks(const SDL_Surface* surface, int& bw, int& bh) {
+    bw = surface->w;
+    bh = surface->h;
+    const auto* base = static_cast<const Uint8*>(surface->pixels);
+    const std::size_t rowBytes = static_cast<std::size_t>(surface->w) * 4;
+    for (int y = 0; y < surface->h && (bw > 1 || bh > 1); ++y) {
+        const Uint8* bytes = base + static_cast<std::ptrdiff_t>(y) * surface->pitch;
+        if (y > 0) {
+            if (std::memcmp(bytes, bytes - surface->pitch, rowBytes) == 0) continue;
+            bh = std::gcd(bh, y);
+        }
+        const auto* row = reinterpret_cast<const Uint32*>(bytes);
+        for (int x = 1; x < surface->w && bw > 1; ++x) {
+            if (row[x] != row[x - 1]) bw = std::gcd(bw, x);
+        }
+    }
+}
+
+// One pixel of each bw x bh block, in the surface's own format.
+SDL_Surface* OneTexelABlock(const SDL_Surface* surface, int bw, int bh) {
+    SDL_Surface* small = SDL_CreateRGBSurfaceWithFormat(0, surface->w / bw, surface->h / bh, 32, surface->format->format);
+    if (!small) return nullptr;
+    const auto* base = static_cast<const Uint8*>(surface->pixels);
+    for (int y = 0; y < small->h; ++y) {
+        const auto* from = reinterpret_cast<const Uint32*>(base + static_cast<std::ptrdiff_t>(y) * bh * surface->pitch);
+        auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(small->pixels) + static_cast<std::ptrdiff_t>(y) * small->pitch);
+        for (int x = 0; x < small->w; ++x) to[x] = from[x * bw];
+    }
+    return small;
+}
+
 }  // namespace
 
-TextureAtlas::TextureAtlas(SDL_Renderer* renderer, int pageSize, int maxPages, int maxSide)
-    : renderer_(renderer), pageSize_(pageSize), maxPages_(maxPages), maxSide_(maxSide) {
+TextureAtlas::TextureAtlas(SDL_Renderer* renderer, int pageWidth, int pageHeight, int maxPages, int maxSide)
+    : renderer_(renderer), pageW_(pageWidth), pageH_(pageHeight), maxPages_(maxPages), maxSide_(maxSide) {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(renderer_, &info) == 0) {
-        if (info.max_texture_width > 0) pageSize_ = std::min(pageSize_, info.max_texture_width);
-        if (info.max_texture_height > 0) pageSize_ = std::min(pageSize_, info.max_texture_height);
+        if (info.max_texture_width > 0) pageW_ = std::min(pageW_, info.max_texture_width);
+        if (info.max_texture_height > 0) pageH_ = std::min(pageH_, info.max_texture_height);
     }
-    maxSide_ = std::min(maxSide_, pageSize_ - 2 * kBorder);
+    maxSide_ = std::min({maxSide_, pageW_ - 2 * kBorder, pageH_ - 2 * kBorder});
 }
 
 TextureAtlas::~TextureAtlas() {
@@ -48,7 +86,7 @@ bool TextureAtlas::Upload(SDL_Texture* texture, int x, int y, SDL_Surface* surfa
     return ok;
 }
 
-bool TextureAtlas::Add(SDL_Surface* surface, Region& out) {
+bool TextureAtlas::Add(SDL_Surface* surface, Region& out, bool blocks) {
     out = Region{};
     const int w = surface->w, h = surface->h;
     if (w <= maxSide_ && h <= maxSide_) {
@@ -57,10 +95,10 @@ bool TextureAtlas::Add(SDL_Surface* surface, Region& out) {
                 if (static_cast<int>(pages_.size()) >= maxPages_) break;
                 Page page;
                 page.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                                 pageSize_, pageSize_);
+                                                 pageW_, pageH_);
                 if (!page.texture) break;
                 SDL_SetTextureBlendMode(page.texture, SDL_BLENDMODE_BLEND);
-                page.packer = std::make_unique<ShelfPacker>(pageSize_, pageSize_);
+                page.packer = std::make_unique<ShelfPacker>(pageW_, pageH_);
                 pages_.push_back(std::move(page));
             }
             Page& page = pages_[i];
@@ -84,20 +122,33 @@ bool TextureAtlas::Add(SDL_Surface* surface, Region& out) {
     // a window-sized picture costs milliseconds and megabytes at start.
     const Uint32 format = surface->format->format;
     const bool direct = format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_ABGR8888;
+    int bw = 1, bh = 1;
+    if (blocks && direct && !SDL_MUSTLOCK(surface)) SolidBlocks(surface, bw, bh);
+    SDL_Surface* small = bw * bh > 1 ? OneTexelABlock(surface, bw, bh) : nullptr;
+    if (!small) bw = bh = 1;
+    SDL_Surface* source = small ? small : surface;
     SDL_Texture* own = SDL_CreateTexture(renderer_, direct ? format : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888),
-                                         SDL_TEXTUREACCESS_STATIC, w, h);
-    if (!own) return false;
-    SDL_SetTextureBlendMode(own, SDL_BLENDMODE_BLEND);
-    const bool uploaded = direct ? SDL_UpdateTexture(own, nullptr, surface->pixels, surface->pitch) == 0
-                                 : Upload(own, 0, 0, surface, false);
+                                         SDL_TEXTUREACCESS_STATIC, source->w, source->h);
+    bool uploaded = own != nullptr;
+    if (own) {
+        SDL_SetTextureBlendMode(own, SDL_BLENDMODE_BLEND);
+        uploaded = direct ? SDL_UpdateTexture(own, nullptr, source->pixels, source->pitch) == 0
+                          : Upload(own, 0, 0, source, false);
+    }
     if (!uploaded) {
         SDL_DestroyTexture(own);
+        SDL_FreeSurface(small);
         return false;
     }
     out.texture = own;
-    out.w = w;
-    out.h = h;
+    out.w = source->w;
+    out.h = source->h;
+    out.blockW = bw;
+    out.blockH = bh;
+    out.bytes = static_cast<std::size_t>(source->w) * static_cast<std::size_t>(source->h) * 4;
+    SDL_FreeSurface(small);
     ++own_;
+    ownBytes_ += out.bytes;
     return true;
 }
 
@@ -106,6 +157,7 @@ void TextureAtlas::Remove(Region& region) {
     if (region.page < 0) {
         SDL_DestroyTexture(region.texture);
         --own_;
+        ownBytes_ -= region.bytes;
     } else if (region.page < static_cast<int>(pages_.size())) {
         pages_[static_cast<std::size_t>(region.page)].packer->Release(region.slot);
     }

@@ -24,22 +24,31 @@ public:
         int x = 0, y = 0, w = 0, h = 0;   // the image inside texture
         int page = -1;                    // -1: a texture of its own
         ShelfPacker::Slot slot;
+        // Pixels a texel stands for: a big picture made of solid blocks (a checkered floor) is
+        // kept at one texel a block and drawn scaled up, which shows the same pixels.
+        int blockW = 1, blockH = 1;
+        std::size_t bytes = 0;            // its own texture's size
     };
 
     // Pages are created as they are needed, so their size is what the first screen costs: the
-    // game's small images fit one 1024-pixel page (4 MiB) where a 2048 one held 16 MiB for them.
-    TextureAtlas(SDL_Renderer* renderer, int pageSize = 1024, int maxPages = 16, int maxSide = 512);
+    // game's small images fit one 1024 x 512 page (2 MiB; the GL clears all of it), where a
+    // 2048-pixel one held 16 MiB for them. Wide pages keep shelves long enough to fill.
+    TextureAtlas(SDL_Renderer* renderer, int pageWidth = 1024, int pageHeight = 512, int maxPages = 16,
+                 int maxSide = 512);
     ~TextureAtlas();
     TextureAtlas(const TextureAtlas&) = delete;
     TextureAtlas& operator=(const TextureAtlas&) = delete;
 
-    // Copies the surface in. False (and an SDL error) when no texture could be made.
-    bool Add(SDL_Surface* surface, Region& out);
+    // Copies the surface in. False (and an SDL error) when no texture could be made. blocks: the
+    // image may be stored at one texel a solid block (pictures; text is placed by its size).
+    bool Add(SDL_Surface* surface, Region& out, bool blocks = false);
     void Remove(Region& region);
 
     std::size_t Pages() const { return pages_.size(); }
     std::size_t OwnTextures() const { return own_; }
-    int PageSize() const { return pageSize_; }
+    std::size_t OwnTextureBytes() const { return ownBytes_; }
+    int PageWidth() const { return pageW_; }
+    int PageHeight() const { return pageH_; }
 
 private:
     struct Page {
@@ -49,11 +58,13 @@ private:
     bool Upload(SDL_Texture* texture, int x, int y, SDL_Surface* surface, bool border);
 
     SDL_Renderer* renderer_;
-    int pageSize_;
+    int pageW_;
+    int pageH_;
     int maxPages_;
     int maxSide_;
     std::vector<Page> pages_;
     std::size_t own_ = 0;
+    std::size_t ownBytes_ = 0;
 };
 
 }  // namespace platform

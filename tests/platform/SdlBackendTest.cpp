@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -396,6 +398,59 @@ TEST_F(SdlBackendTest, PictureWithoutViewBoxStillFillsItsRect) {
     EXPECT_TRUE(Near(shot->At(150, 90), 0, 0, 255)) << Describe(shot->At(150, 90));
 }
 
+// Nearest sampling at a fractional place lands pixel centres on texel edges, and which texel
+// won depended on where the picture sat in the atlas: a copy moved by a row or lost its edge
+// row to the clear border around it. Drawn at whole pixels, every copy shows every row.
+TEST_F(SdlBackendTest, PicturesShowEveryRowWhereverTheyLieInTheAtlas) {
+    const SDL_Color stripes[] = {{255, 0, 0, 255},   {0, 255, 0, 255},   {0, 0, 255, 255},   {255, 255, 0, 255},
+                                 {0, 255, 255, 255}, {255, 0, 255, 255}, {255, 255, 255, 255}, {128, 128, 128, 255}};
+    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 8 8\" width=\"8\" height=\"8\">";
+    for (int row = 0; row < 8; ++row) {
+        char fill[8];
+        std::snprintf(fill, sizeof fill, "%02x%02x%02x", stripes[row].r, stripes[row].g, stripes[row].b);
+        svg += "<rect y=\"" + std::to_string(row) + "\" width=\"8\" height=\"1\" fill=\"#" + fill + "\"/>";
+    }
+    svg += "</svg>";
+    // Copies under their own names take their own atlas places; the squares between them push
+    // the next copy along its shelf or onto a new one.
+    struct Copy {
+        const char* name;
+        PixelRect rect;
+        std::vector<PixelRect> pushers;
+    };
+    const std::vector<Copy> copies = {
+        {"first", {10.5f, 10.5f, 8, 8}, {}},
+        {"next shelf", {30.5f, 10.5f, 8, 8}, {{-300, 150, 500, 9}, {-300, 150, 501, 9}}},
+        {"along the shelf", {50.5f, 30.5f, 8, 8}, {{0, 150, 37, 9}}},
+        {"quarter pixels", {70.25f, 30.75f, 8, 8}, {{0, 100, 60, 60}, {0, 150, 3, 9}}},
+        {"three quarters", {90.75f, 50.25f, 8, 8}, {{0, 150, 129, 9}}},
+        {"far down", {110.5f, 130.5f, 8, 8}, {{-300, 0, 490, 200}}},
+    };
+    DrawList list = Black();
+    for (const Copy& copy : copies) {
+        WriteFile(dir_ / "assets" / (std::string(copy.name) + ".svg"), svg);
+        for (const PixelRect& pusher : copy.pushers) list.commands.push_back(Picture("square", pusher, Color{0, 0, 0, 1}));
+    }
+    // Drawn last, over the black pushers.
+    for (const Copy& copy : copies) list.commands.push_back(Picture(copy.name, copy.rect));
+    auto shot = Shoot(list);
+    ASSERT_TRUE(shot->Loaded());
+    for (const Copy& copy : copies) {
+        SCOPED_TRACE(copy.name);
+        const int x0 = static_cast<int>(std::floor(copy.rect.x + 0.5f));
+        const int y0 = static_cast<int>(std::floor(copy.rect.y + 0.5f));
+        for (int row = -1; row <= 8; ++row) {
+            const bool inside = row >= 0 && row < 8;
+            for (int x : {x0 - 1, x0, x0 + 7, x0 + 8}) {
+                const bool lit = inside && x >= x0 && x < x0 + 8;
+                const SDL_Color want = lit ? stripes[row] : SDL_Color{0, 0, 0, 255};
+                const SDL_Color got = shot->At(x, y0 + row);
+                EXPECT_TRUE(Near(got, want.r, want.g, want.b)) << "row " << row << " x " << x << " " << Describe(got);
+            }
+        }
+    }
+}
+
 TEST_F(SdlBackendTest, PicturesAreCachedPerSizeAndEvictedWhenUnused) {
     DrawList small = Black();
     small.commands.push_back(Picture("square", {0, 0, 50, 50}));
@@ -515,7 +570,7 @@ TEST_F(SdlBackendTest, TextIsCachedUntilItChanges) {
 TEST_F(SdlBackendTest, ChangingLabelsReuseAtlasSpace) {
     std::vector<TextRun> runs{{"", Color{1, 1, 1, 1}}};
     DrawList list = Black();
-    list.commands.push_back(Label(runs, {0, 0, kWidth, 60}, 20));   // ~400 fit a page; 3000 would need 8
+    list.commands.push_back(Label(runs, {0, 0, kWidth, 60}, 20));   // ~170 fit a page; 3000 would need 18
     for (int frame = 0; frame < 3000; ++frame) {
         runs[0].text = "$" + std::to_string(1000000 + frame * 137);
         backend_->Present(list);
@@ -523,7 +578,7 @@ TEST_F(SdlBackendTest, ChangingLabelsReuseAtlasSpace) {
     const auto stats = backend_->CacheStats();
     EXPECT_EQ(stats.textsRendered, 3000u);
     EXPECT_LE(stats.texts, SdlBackend::kEvictAfterFrames + 64);
-    EXPECT_LE(stats.atlasPages, 2u);   // the labels still shown, never the 3000
+    EXPECT_LE(stats.atlasPages, 3u);   // the labels still shown, never the 3000
     EXPECT_EQ(stats.ownTextures, 0u);
 }
 
@@ -558,6 +613,69 @@ TEST_F(SdlBackendTest, PicturesOfTheirOwnKeepTheirColours) {
     // Still blended: half of it over black.
     EXPECT_TRUE(Near(shot->At(20, 120), 128, 0, 0)) << Describe(shot->At(20, 120));
     EXPECT_TRUE(Near(shot->At(120, 120), 0, 80, 128)) << Describe(shot->At(120, 120));
+}
+
+// A big picture of solid blocks (a checkered floor) is kept at one texel a block; drawn, whole or
+// cut by a fill, it shows the pixels it shows at full size.
+TEST_F(SdlBackendTest, APictureOfSolidBlocksDrawsAsAtFullSizeFromATexelABlock) {
+    const std::string head = "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 12 4\" width=\"12\" height=\"4\">";
+    auto cell = [](int x, int y, int w, const char* fill) {
+        return "<rect x=\"" + std::to_string(x) + "\" y=\"" + std::to_string(y) + "\" width=\"" + std::to_string(w) +
+               "\" height=\"1\" fill=\"" + fill + "\"/>";
+    };
+    std::string checker, stairs;
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 12; ++x) checker += cell(x, y, 1, (x + y) % 2 ? "#c03020" : "#2040d0");
+        // Each row splits somewhere else, so no two rows agree on where colours change.
+        stairs += cell(0, y, 2 * y + 1, "#30a050") + cell(2 * y + 1, y, 11 - 2 * y, "#e0c040");
+    }
+    // The same with a dot off screen: no longer blocks, so kept pixel for pixel.
+    const std::string dot = "<circle cx=\"11.41\" cy=\"3.5\" r=\"0.3\" fill=\"#ffffff\"/>";
+    for (const auto& [name, body] : {std::pair{"checker", checker}, std::pair{"stairs", stairs}}) {
+        WriteFile(dir_ / "assets" / (std::string(name) + ".svg"), head + body + "</svg>");
+        WriteFile(dir_ / "assets" / (std::string(name) + "_dotted.svg"), head + body + dot + "</svg>");
+    }
+    struct Fill {
+        const char* name;
+        FillMethod method;
+        float amount;
+    };
+    const Fill fills[] = {{"whole", FillMethod::Simple, 1},
+                          {"horizontal", FillMethod::Horizontal, 0.37f},
+                          {"vertical", FillMethod::Vertical, 0.61f},
+                          {"radial", FillMethod::Radial360, 0.6f}};
+    // 50-pixel blocks, or blocks a pixel tall; the dot lies right of the window.
+    const std::pair<const char*, PixelRect> drawn[] = {
+        {"checker", {-100.5f, -20, 600, 200}}, {"stairs", {-100.5f, -20, 600, 200}}, {"stairs", {-100.5f, 70, 600, 4}}};
+    for (const auto& [name, rect] : drawn) {
+        for (const Fill& fill : fills) {
+            SCOPED_TRACE(std::string(name) + " " + std::to_string(rect.h) + ", " + fill.name);
+            auto shoot = [&](const std::string& picture) {
+                DrawList list = Black();
+                DrawCommand command = Picture(picture, rect);
+                command.fill = fill.method;
+                command.fillAmount = fill.amount;
+                list.commands.push_back(command);
+                return Shoot(list);
+            };
+            auto blocks = shoot(name);
+            auto full = shoot(std::string(name) + "_dotted");
+            ASSERT_TRUE(blocks->Loaded() && full->Loaded());
+            int differ = 0, lit = 0;
+            for (int y = 0; y < kHeight; ++y) {
+                for (int x = 0; x < kWidth; ++x) {
+                    const SDL_Color a = blocks->At(x, y), b = full->At(x, y);
+                    differ += a.r != b.r || a.g != b.g || a.b != b.b;
+                    lit += a.r + a.g + a.b > 0;
+                }
+            }
+            EXPECT_EQ(differ, 0);
+            EXPECT_GT(lit, 0);
+        }
+    }
+    // The three as 12 x 4 texels, the dotted ones at full size.
+    EXPECT_EQ(backend_->CacheStats().ownTextures, 6u);
+    EXPECT_EQ(backend_->CacheStats().ownTextureBytes, 3u * (12 * 4 * 4) + 2u * (600 * 200 * 4) + 600u * 4 * 4);
 }
 
 TEST_F(SdlBackendTest, StreamingTextureIsCopiedOnlyWhenItsPixelsChange) {

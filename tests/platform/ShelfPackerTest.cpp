@@ -78,6 +78,34 @@ TEST(ShelfPackerTest, AnEmptiedShelfTakesAnotherHeight) {
     EXPECT_EQ(other->y, top->y);
 }
 
+// A shelf per height class left most rows short and the page twice as tall as its contents.
+TEST(ShelfPackerTest, ShorterRectanglesShareATallerShelf) {
+    struct Case {
+        const char* name;
+        int w, h;
+        int shelfY;   // the shelf it lands on
+    };
+    ShelfPacker packer(256, 256);
+    ASSERT_EQ(packer.Allocate(100, 40)->y, 0);    // a 40 shelf at the top
+    ASSERT_EQ(packer.Allocate(200, 24)->y, 40);   // far shorter: a 24 shelf of its own
+    const Case cases[] = {
+        {"its own class first", 10, 24, 40},
+        {"its own class full: a taller one down to three fifths", 100, 24, 0},
+        {"a shorter one of the class", 10, 20, 40},
+        {"two thirds of a shelf's class joins it", 10, 16, 40},
+        {"under half opens a shelf", 10, 8, 64},
+        {"taller than every shelf opens one", 10, 41, 72},
+        {"no room where it may go opens one", 30, 15, 120},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto slot = packer.Allocate(c.w, c.h);
+        ASSERT_TRUE(slot);
+        EXPECT_EQ(slot->y, c.shelfY);
+        EXPECT_EQ(slot->h, c.h);
+    }
+}
+
 TEST(ShelfPackerTest, RejectsWhatCannotFit) {
     ShelfPacker packer(64, 64);
     EXPECT_FALSE(packer.Allocate(0, 10));

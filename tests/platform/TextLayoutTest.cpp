@@ -202,7 +202,7 @@ protected:
         ASSERT_NE(target_, nullptr);
         renderer_ = SDL_CreateSoftwareRenderer(target_);
         ASSERT_NE(renderer_, nullptr) << SDL_GetError();
-        atlas_ = std::make_unique<platform::TextureAtlas>(renderer_, 256, 1);
+        atlas_ = std::make_unique<platform::TextureAtlas>(renderer_, 256, 256, 1);
         cache_ = std::make_unique<TextCache>(*atlas_, *layout_);
     }
     void TearDown() override {
