@@ -7,29 +7,6 @@
 
 namespace engine {
 
-float AnimationTrack::Evaluate(float time) const {
-    if (keys.empty()) return 0;
-    if (property == AnimatedProperty::Active) {
-        float value = keys.front().value;
-        for (const Keyframe& k : keys) {
-            if (k.time > time) break;
-            value = k.value;
-        }
-        return value;
-    }
-    if (time <= keys.front().time) return keys.front().value;
-    if (time >= keys.back().time) return keys.back().value;
-    // Tracks hold a handful of keys: a forward scan beats a binary search.
-    const Keyframe* next = keys.data() + 1;
-    const Keyframe* last = keys.data() + keys.size() - 1;
-    while (next != last && !(time < next->time)) ++next;
-    const Keyframe* prev = next - 1;
-    const float span = next->time - prev->time;
-    if (span <= 0) return next->value;
-    const float f = (time - prev->time) / span;
-    return prev->value + (next->value - prev->value) * f;
-}
-
 namespace {
 
 // Whether every key holds the same value, such that a blend between any two of them gives that

@@ -100,6 +100,28 @@ inline void Animator::CheckTargets() {
     if (!ownerScene_ || ownerScene_->destructions() != targetsChecked_) RecheckTargets();
 }
 
+namespace {
+
+// The float a track of a plain property writes on its target, or null when that is gone.
+float* FloatOf(AnimatedProperty property, GameObject* object, Image* image) {
+    if (!object) return nullptr;
+    RectTransform& rt = object->transform();
+    switch (property) {
+        case AnimatedProperty::AnchoredPositionX: return &rt.anchoredPosition.x;
+        case AnimatedProperty::AnchoredPositionY: return &rt.anchoredPosition.y;
+        case AnimatedProperty::LocalScaleX: return &rt.localScale.x;
+        case AnimatedProperty::LocalScaleY: return &rt.localScale.y;
+        case AnimatedProperty::LocalScaleZ: return &rt.localScale.z;
+        case AnimatedProperty::ImageColorR: return image ? &image->color.r : nullptr;
+        case AnimatedProperty::ImageColorG: return image ? &image->color.g : nullptr;
+        case AnimatedProperty::ImageColorB: return image ? &image->color.b : nullptr;
+        case AnimatedProperty::ImageColorA: return image ? &image->color.a : nullptr;
+        default: return nullptr;
+    }
+}
+
+}  // namespace
+
 void Animator::RecheckTargets() {
     for (size_t i = 0; i < bindings_.size(); ++i) {
         Binding& b = bindings_[i];
@@ -107,6 +129,7 @@ void Animator::RecheckTargets() {
         b.object = refs.object.Get();
         b.image = b.object && refs.image && !refs.image->IsDestroyed() ? refs.image : nullptr;
         b.text = b.object && refs.text && !refs.text->IsDestroyed() ? refs.text : nullptr;
+        b.value = b.sink == Sink::Float ? FloatOf(b.property, b.object, b.image) : nullptr;
     }
     targetsChecked_ = ownerScene_ ? ownerScene_->destructions() : NotChecked;
 }
@@ -125,85 +148,79 @@ void Animator::Bind() {
     const AnimationClip& clip = *clip_;
     bindings_.reserve(clip.tracks.size());
     targetRefs_.reserve(clip.tracks.size());
-    for (size_t i = 0; i < clip.tracks.size(); ++i) {
-        const AnimationTrack& track = clip.tracks[i];
-        TargetRefs refs;
-        GameObject* target = track.path.empty() ? &gameObject() : gameObject().Find(track.path);
-        refs.object = target;
-        if (target) {
-            refs.image = target->GetComponent<Image>();
-            refs.text = target->GetComponent<Text>();
+    const std::string* lastPath = nullptr;
+    for (const AnimationTrack& track : clip.tracks) {
+        // A clip lists an object's tracks side by side (a position's x and y, a colour's channels):
+        // one that names the same path as the track before it shares that one's lookup.
+        if (lastPath && *lastPath == track.path) {
+            targetRefs_.push_back(targetRefs_.back());
+        } else {
+            TargetRefs refs;
+            GameObject* target = track.path.empty() ? &gameObject() : gameObject().Find(track.path);
+            refs.object = target;
+            if (target) {
+                refs.image = target->GetComponent<Image>();
+                refs.text = target->GetComponent<Text>();
+            }
+            targetRefs_.push_back(std::move(refs));
         }
-        targetRefs_.push_back(std::move(refs));
-        bindings_.emplace_back();
-    }
-    for (size_t i = clip.tracks.size(); i-- > 0;) {
-        const bool sameAsNext = i + 1 < clip.tracks.size() && clip.tracks[i + 1].path == clip.tracks[i].path;
-        bindings_[i].runEnd = sameAsNext ? bindings_[i + 1].runEnd : static_cast<uint32_t>(i + 1);
+        lastPath = &track.path;
+        Binding& b = bindings_.emplace_back();
+        b.property = track.property;
+        switch (track.property) {
+            case AnimatedProperty::TextColorR:
+            case AnimatedProperty::TextColorG:
+            case AnimatedProperty::TextColorB:
+            case AnimatedProperty::TextColorA: b.sink = Sink::TextChannel; break;
+            case AnimatedProperty::ImageFillAmount: b.sink = Sink::Fill; break;
+            case AnimatedProperty::Active: b.sink = Sink::Active; break;
+            default: b.sink = Sink::Float; break;
+        }
+        if (track.keys.empty()) b.sink = Sink::None;
     }
     RecheckTargets();   // the handles say which targets are gone already (a Play inside OnDestroy)
 }
 
 void Animator::Pose(float time) {
-    const std::vector<AnimationTrack>& tracks = clip_->tracks;
-    const size_t n = std::min(tracks.size(), bindings_.size());
-    // Tracks of one path (x and y of a position, a colour and a move) share their target's lookup.
-    // Nothing but an active track can destroy a target in between, and it ends the run.
-    size_t i = 0;
-    while (i < n) {
-        CheckTargets();
-        const Binding& head = bindings_[i];
-        const size_t end = std::min<size_t>(head.runEnd, n);
-        GameObject* target = head.object;
-        if (!target) {
-            i = end;
+    const AnimationTrack* tracks = clip_->tracks.data();
+    const size_t n = std::min(clip_->tracks.size(), bindings_.size());
+    // Only an active track runs hooks that can destroy a target: the pointers are checked once
+    // here and again after each of those.
+    CheckTargets();
+    for (size_t i = 0; i < n; ++i) {
+        const Binding& b = bindings_[i];
+        if (b.sink == Sink::Float) {
+            if (float* value = b.value) *value = tracks[i].Value(time);
             continue;
         }
-        Image* targetImage = head.image;
-        Text* targetText = head.text;
-        RectTransform& rt = target->transform();
-        for (; i < end; ++i) {
-            const AnimationTrack& track = tracks[i];
-            if (track.keys.empty()) continue;
-            const float v = track.constant ? track.constantValue : track.Evaluate(time);
-            auto imageChannel = [&](float Color::*channel) {
-                if (Image* image = targetImage) image->color.*channel = v;
-            };
-            auto textChannel = [&](float Color::*channel) {
-                if (Text* text = targetText) {
+        switch (b.sink) {
+            case Sink::None:
+            case Sink::Float: break;
+            case Sink::TextChannel:
+                if (Text* text = b.text) {
                     Color c = text->color();
-                    c.*channel = v;
+                    const float v = tracks[i].Value(time);
+                    switch (b.property) {
+                        case AnimatedProperty::TextColorR: c.r = v; break;
+                        case AnimatedProperty::TextColorG: c.g = v; break;
+                        case AnimatedProperty::TextColorB: c.b = v; break;
+                        default: c.a = v; break;
+                    }
                     text->SetColor(c);
                 }
-            };
-            switch (track.property) {
-                case AnimatedProperty::AnchoredPositionX: rt.anchoredPosition.x = v; break;
-                case AnimatedProperty::AnchoredPositionY: rt.anchoredPosition.y = v; break;
-                case AnimatedProperty::LocalScaleX: rt.localScale.x = v; break;
-                case AnimatedProperty::LocalScaleY: rt.localScale.y = v; break;
-                case AnimatedProperty::LocalScaleZ: rt.localScale.z = v; break;
-                case AnimatedProperty::ImageColorR: imageChannel(&Color::r); break;
-                case AnimatedProperty::ImageColorG: imageChannel(&Color::g); break;
-                case AnimatedProperty::ImageColorB: imageChannel(&Color::b); break;
-                case AnimatedProperty::ImageColorA: imageChannel(&Color::a); break;
-                case AnimatedProperty::TextColorR: textChannel(&Color::r); break;
-                case AnimatedProperty::TextColorG: textChannel(&Color::g); break;
-                case AnimatedProperty::TextColorB: textChannel(&Color::b); break;
-                case AnimatedProperty::TextColorA: textChannel(&Color::a); break;
-                case AnimatedProperty::ImageFillAmount:
-                    if (Image* image = targetImage) image->SetFillAmount(v);
-                    break;
-                case AnimatedProperty::Active:
-                    // Switching objects on and off runs their hooks, which may end this animator or
-                    // destroy other targets: the next track looks its target up again.
-                    target->SetActive(v >= 0.5f);
-                    if (IsDestroyed() || !isActiveAndEnabled()) return;
-                    break;
-            }
-            if (track.property == AnimatedProperty::Active) {
-                ++i;
                 break;
-            }
+            case Sink::Fill:
+                if (Image* image = b.image) image->SetFillAmount(tracks[i].Value(time));
+                break;
+            case Sink::Active:
+                if (GameObject* target = b.object) {
+                    // Switching objects on and off runs their hooks, which may end this animator or
+                    // destroy other targets.
+                    target->SetActive(tracks[i].Value(time) >= 0.5f);
+                    if (IsDestroyed() || !isActiveAndEnabled()) return;
+                    CheckTargets();
+                }
+                break;
         }
     }
 }

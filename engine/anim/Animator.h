@@ -40,14 +40,23 @@ private:
     const AnimationClip* clip_ = nullptr;   // the current state's clip, kept by states_
     // The scene's destruction count when the targets' pointers were last checked; see CheckTargets.
     uint64_t targetsChecked_ = NotChecked;
+    // How a track's value reaches its target, fixed by its property at binding.
+    enum class Sink : uint8_t {
+        None,          // no keys: the track poses nothing
+        Float,         // a plain float of the target: position, scale, image colour
+        TextChannel,   // a channel of the text's colour, set through the text
+        Fill,          // the image's fill amount, clamped by the image
+        Active         // switches the object, running its hooks
+    };
     // Per track, the target found at binding: raw pointers, valid while targetsChecked_ holds.
+    // `value` is the float a Float track writes (null: its target or image is gone).
     struct Binding {
+        float* value = nullptr;
         GameObject* object = nullptr;
         Image* image = nullptr;
         Text* text = nullptr;
-        // Past the last of the tracks from this one on that share its path: the pose looks their
-        // target up once.
-        uint32_t runEnd = 0;
+        AnimatedProperty property = AnimatedProperty::AnchoredPositionX;
+        Sink sink = Sink::None;
     };
     std::vector<Binding> bindings_;
 

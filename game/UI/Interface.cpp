@@ -195,28 +195,8 @@ void StatusWindowCloser::OnCancel() {
 // ---- Bonuses --------------------------------------------------------------------------------
 
 const BonusPreset& Interface::Preset(BonusType type) const {
-    switch (type) {
-        case BonusType::Cups: return BonusCups;
-        case BonusType::Boost: return BonusBoost;
-        case BonusType::Rush: return BonusRush;
-        case BonusType::Speed: return BonusSpeed;
-    }
+    if (const BonusPreset* preset = FindPreset(type)) return *preset;
     throw std::out_of_range("no bonus of type " + std::to_string(static_cast<int32_t>(type)));
-}
-
-bool Interface::IsBonusActive(BonusType type) {
-    const Interface* hud = Instance();
-    if (!hud) return false;
-    switch (type) {
-        case BonusType::Cups:
-        case BonusType::Boost:
-        case BonusType::Rush:
-        case BonusType::Speed: {
-            const BonusTimer* timer = hud->Preset(type).Timer.Get();
-            return timer && timer->BonusActived;
-        }
-    }
-    return false;
 }
 
 void Interface::StartBonusLogic(BonusType Type, int64_t EndTime) {

@@ -8,6 +8,7 @@
 #include "game/Quillmark/Libs/Saves/Variables/sbool.h"
 #include "game/Quillmark/Libs/Saves/Variables/sint.h"
 #include "game/Quillmark/Libs/Saves/Variables/slong.h"
+#include "game/UI/BonusTimer.h"
 #include "game/UI/BonusType.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
@@ -20,7 +21,6 @@ class Animator;
 class Image;
 class Text;
 }  // namespace engine
-class BonusTimer;
 class BonusButton;
 
 // A bonus's timer and its offer button.
@@ -90,8 +90,16 @@ public:
     void StartBonusLogic(BonusType Type, int64_t EndTime);
 
     const BonusPreset& Preset(BonusType type) const;
-    // BonusActived of that bonus's timer; false when the HUD or the timer is missing.
-    static bool IsBonusActive(BonusType type);
+    // BonusActived of that bonus's timer; false when the HUD or the timer is missing. Asked by
+    // every riding cup on every frame: answered inline.
+    static bool IsBonusActive(BonusType type) {
+        const Interface* hud = Instance();
+        if (!hud) return false;
+        const BonusPreset* preset = hud->FindPreset(type);
+        if (!preset) return false;
+        const BonusTimer* timer = preset->Timer.Get();
+        return timer && timer->BonusActived;
+    }
     // The status index of a level: how many status levels it has reached.
     static int32_t StatusOf(int32_t level);
 
@@ -101,6 +109,16 @@ public:
     void AddDumpFields(nlohmann::json& entry) const override;
 
 private:
+    // The preset of that bonus; null for a value that names none.
+    const BonusPreset* FindPreset(BonusType type) const {
+        switch (type) {
+            case BonusType::Cups: return &BonusCups;
+            case BonusType::Boost: return &BonusBoost;
+            case BonusType::Rush: return &BonusRush;
+            case BonusType::Speed: return &BonusSpeed;
+        }
+        return nullptr;
+    }
     engine::Task BonusGenerator();
     // The saved lastStatus; a value that indexes no status level reads as -1, logged once.
     int32_t LastStatus();

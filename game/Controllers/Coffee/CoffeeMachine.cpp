@@ -51,12 +51,11 @@ void CoffeeMachine::Awake() {
 }
 
 void CoffeeMachine::Start() {
-    Events::CupMovingStarted.Subscribe(this, &CoffeeMachine::CreateCoffeeCup);
+    // CupMovingStarted reaches this machine through the factory, which calls only its stage's.
     Events::CreateBonusCup.Subscribe(this, &CoffeeMachine::CreateBonusCup);
 }
 
 void CoffeeMachine::OnDestroy() {
-    Events::CupMovingStarted.Unsubscribe(this, &CoffeeMachine::CreateCoffeeCup);
     Events::CreateBonusCup.Unsubscribe(this, &CoffeeMachine::CreateBonusCup);
     PricesChanged();   // a button that outlives its machine finds out at its next check
 }

@@ -143,6 +143,32 @@ TEST_F(BonusTimerTest, NoBonusRunsWithoutTheHud) {
     EXPECT_FALSE(Interface::IsBonusActive(BonusType::Cups));
 }
 
+// A running bonus whose timer goes stops with it, while the HUD and the other timers stay.
+TEST_F(BonusTimerTest, NoBonusRunsOnceItsTimerIsDestroyed) {
+    for (const DestroyCase& c : DestroyCases) {
+        SCOPED_TRACE(c.name);
+        auto& o = scene->CreateObject("RushTimer", panel);
+        auto& timer = o.AddComponent<BonusTimer>();
+        timer.TimerLabel = &scene->CreateObject("Label", &o).AddComponent<engine::Text>();
+        timer.ProgressValue = &scene->CreateObject("Fill", &o).AddComponent<engine::Image>();
+        hud->BonusRush.Timer = &timer;
+        hud->StartBonusLogic(BonusType::Rush, Now() + 30);
+        hud->StartBonusLogic(BonusType::Speed, Now() + 30);
+        ASSERT_TRUE(Interface::IsBonusActive(BonusType::Rush));
+
+        std::shared_ptr<engine::Component> hold = c.held ? timer.SharedFromThisBase() : nullptr;
+        if (c.immediate) {
+            scene->DestroyImmediate(o);
+        } else {
+            scene->Destroy(o);
+            EXPECT_TRUE(Interface::IsBonusActive(BonusType::Rush)) << "still there until the frame ends";
+            Frames(1, 0.25f);
+        }
+        EXPECT_FALSE(Interface::IsBonusActive(BonusType::Rush));
+        EXPECT_TRUE(Interface::IsBonusActive(BonusType::Speed));
+    }
+}
+
 // A destroyed HUD runs no bonus, whether it goes at the frame's end or at once, and while something
 // still holds its memory.
 TEST_F(BonusTimerTest, NoBonusRunsOnceTheHudIsDestroyed) {
