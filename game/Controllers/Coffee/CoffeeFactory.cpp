@@ -5,7 +5,6 @@
 
 #include "game/Controllers/Coffee/CoffeeMachine.h"
 #include "game/Controllers/CoffeeFactoryLoader.h"
-#include "game/Controllers/Game/Events.h"
 #include "game/Controllers/Game/GameController.h"
 #include "engine/services/Log.h"
 
@@ -36,14 +35,10 @@ void CoffeeFactory::Awake() {
         m->coffeeMachine = *it;
         // One entry per stage: a second machine of the same stage cannot be held.
         if (!Machine(m->resourceType)) coffeeMachines.emplace_back(m->resourceType, m);
-        const auto stage = static_cast<size_t>(m->resourceType);
-        if (stage < machinesByStage_.size()) machinesByStage_[stage].emplace_back(m);
     }
 }
 
 void CoffeeFactory::Start() {
-    // Before the machines' own Start, where each of them subscribed once.
-    Events::CupMovingStarted.Subscribe(this, &CoffeeFactory::CupMovingStarted);
     const bool firstLaunch = GameController::Instance()->FirstLaunch();
     for (auto& [type, handle] : coffeeMachines) {
         CoffeeMachine* m = handle.Get();
@@ -57,24 +52,7 @@ void CoffeeFactory::Start() {
 }
 
 void CoffeeFactory::OnDestroy() {
-    Events::CupMovingStarted.Unsubscribe(this, &CoffeeFactory::CupMovingStarted);
     if (instance_.Get() == this) instance_.Reset();
-}
-
-void CoffeeFactory::CupMovingStarted(ResourceTypes type) {
-    const auto stage = static_cast<size_t>(type);
-    if (stage >= machinesByStage_.size()) return;
-    for (const engine::Handle<CoffeeMachine>& handle : machinesByStage_[stage]) {
-        CoffeeMachine* m = handle.Get();
-        if (!m) continue;   // destroyed: it had unsubscribed
-        // Logged as the bus logs a failing handler: the other machines still run.
-        try {
-            m->CreateCoffeeCup(type);
-        } catch (const std::exception& e) {
-            engine::Log::Error(std::string(Events::CupMovingStarted.Name()) + " handler of " + m->TypeName() +
-                               " failed: " + e.what());
-        }
-    }
 }
 
 CoffeeMachine* CoffeeFactory::Machine(ResourceTypes type) const {

@@ -1,5 +1,4 @@
 #pragma once
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -35,11 +34,5 @@ public:
     CoffeeMachine* Machine(ResourceTypes type) const;
 
 private:
-    // Handler of CupMovingStarted for every machine: only the machines of the cup's stage make a
-    // cup, so the others are not called at all.
-    void CupMovingStarted(ResourceTypes type);
-
     static engine::Handle<CoffeeFactory> instance_;
-    // Every machine found at Awake, by stage, in hierarchy order (the order they would subscribe in).
-    std::array<std::vector<engine::Handle<CoffeeMachine>>, ResourceTypesCount> machinesByStage_;
 };

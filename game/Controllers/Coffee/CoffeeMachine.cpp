@@ -51,11 +51,12 @@ void CoffeeMachine::Awake() {
 }
 
 void CoffeeMachine::Start() {
-    // CupMovingStarted reaches this machine through the factory, which calls only its stage's.
+    Events::CupMovingStarted.Subscribe(this, &CoffeeMachine::CreateCoffeeCup);
     Events::CreateBonusCup.Subscribe(this, &CoffeeMachine::CreateBonusCup);
 }
 
 void CoffeeMachine::OnDestroy() {
+    Events::CupMovingStarted.Unsubscribe(this, &CoffeeMachine::CreateCoffeeCup);
     Events::CreateBonusCup.Unsubscribe(this, &CoffeeMachine::CreateBonusCup);
     PricesChanged();   // a button that outlives its machine finds out at its next check
 }

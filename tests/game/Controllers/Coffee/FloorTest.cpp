@@ -129,31 +129,6 @@ TEST_F(FloorTest, CupMovingStartedCreatesACupOnlyOnItsOwnStage) {
     EXPECT_EQ(Cups(two).size(), before2 + 1);
 }
 
-TEST_F(FloorTest, ACupOfAGoneOrBrokenStageLeavesTheOtherStagesMakingCups) {
-    std::string three = R"({"coffeeMachines":[)";
-    for (int i = 0; i < 3; ++i) {
-        three += std::string(i ? "," : "") + R"({"state":1,"resourceType":)" + std::to_string(i) +
-                 R"(,"revenueLevel":1,"conveyorLevel":1,"productionLevel":1,"reloadLevel":1})";
-    }
-    WriteText(folder / "CoffeeFactory", three + "]}");
-    auto& one = AddStage(0);
-    auto& two = AddStage(1);
-    auto& third = AddStage(2);
-    Start();
-    engine::GameObject* oneConveyor = one.conveyor.Get();
-    const size_t before1 = Cups(one).size(), before3 = Cups(third).size();
-    scene->DestroyImmediate(two.gameObject());   // its stage's cups reach nobody now
-    one.coffeePrefab = nullptr;                  // a stage whose template went missing
-    log->Clear();
-
-    Events::CupMovingStarted_Call(ResourceTypes::Resource2);
-    Events::CupMovingStarted_Call(ResourceTypes::Resource1);
-    Events::CupMovingStarted_Call(ResourceTypes::Resource3);
-    EXPECT_TRUE(log->Contains("CupMovingStarted handler of CoffeeMachine failed: no cup template CoffeeCups/Resource1"));
-    EXPECT_EQ(oneConveyor->GetComponentsInChildren<CoffeeMotion>(true).size(), before1);
-    EXPECT_EQ(Cups(third).size(), before3 + 1);
-}
-
 TEST_F(FloorTest, MissingRecordIsAppendedLockedAndLogged) {
     std::string nine = R"({"coffeeMachines":[)";
     for (int i = 0; i < 9; ++i) {
