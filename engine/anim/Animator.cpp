@@ -123,13 +123,20 @@ float* FloatOf(AnimatedProperty property, GameObject* object, Image* image) {
 }  // namespace
 
 void Animator::RecheckTargets() {
-    for (size_t i = 0; i < bindings_.size(); ++i) {
+    for (size_t i = 0; i < bindingCount_; ++i) {
         Binding& b = bindings_[i];
         const TargetRefs& refs = targetRefs_[i];
-        b.object = refs.object.Get();
-        b.image = b.object && refs.image && !refs.image->IsDestroyed() ? refs.image : nullptr;
-        b.text = b.object && refs.text && !refs.text->IsDestroyed() ? refs.text : nullptr;
-        b.value = b.sink == Sink::Float ? FloatOf(b.property, b.object, b.image) : nullptr;
+        GameObject* object = refs.object.Get();
+        Image* image = object && refs.image && !refs.image->IsDestroyed() ? refs.image : nullptr;
+        switch (b.sink) {
+            case Sink::None: b.value = nullptr; break;
+            case Sink::Float: b.value = FloatOf(b.property, object, image); break;
+            case Sink::TextChannel:
+                b.text = object && refs.text && !refs.text->IsDestroyed() ? refs.text : nullptr;
+                break;
+            case Sink::Fill: b.image = image; break;
+            case Sink::Active: b.object = object; break;
+        }
     }
     targetsChecked_ = ownerScene_ ? ownerScene_->destructions() : NotChecked;
 }
@@ -137,17 +144,24 @@ void Animator::RecheckTargets() {
 void Animator::Bind() {
     // Playing the same state again (a revenue pop per cup) keeps the objects it found last time.
     if (boundState_ == current_) {
-        CheckTargets();
         bool valid = true;
-        for (const Binding& b : bindings_) valid = valid && b.object;
-        if (valid) return;
+        for (const TargetRefs& refs : targetRefs_) valid = valid && refs.object.Get();
+        if (valid) {
+            CheckTargets();
+            return;
+        }
     }
     boundState_ = current_;
-    bindings_.clear();
     targetRefs_.clear();
     const AnimationClip& clip = *clip_;
-    bindings_.reserve(clip.tracks.size());
     targetRefs_.reserve(clip.tracks.size());
+    if (clip.tracks.size() > InlineBindings) {
+        moreBindings_.resize(clip.tracks.size());
+        bindings_ = moreBindings_.data();
+    } else {
+        bindings_ = inlineBindings_;
+    }
+    bindingCount_ = 0;
     const std::string* lastPath = nullptr;
     for (const AnimationTrack& track : clip.tracks) {
         // A clip lists an object's tracks side by side (a position's x and y, a colour's channels):
@@ -165,7 +179,8 @@ void Animator::Bind() {
             targetRefs_.push_back(std::move(refs));
         }
         lastPath = &track.path;
-        Binding& b = bindings_.emplace_back();
+        Binding& b = bindings_[bindingCount_++];
+        b = Binding{};
         b.property = track.property;
         switch (track.property) {
             case AnimatedProperty::TextColorR:
@@ -181,13 +196,14 @@ void Animator::Bind() {
     RecheckTargets();   // the handles say which targets are gone already (a Play inside OnDestroy)
 }
 
-void Animator::Pose(float time) {
+bool Animator::Pose(float time) {
     const AnimationTrack* tracks = clip_->tracks.data();
-    const size_t n = std::min(clip_->tracks.size(), bindings_.size());
+    const size_t n = std::min(clip_->tracks.size(), bindingCount_);
     // Only an active track runs hooks that can destroy a target: the pointers are checked once
     // here and again after each of those.
     CheckTargets();
-    for (size_t i = 0; i < n; ++i) {
+    bool ranHooks = false;
+    for (size_t i = 0; i < n && i < bindingCount_; ++i) {
         const Binding& b = bindings_[i];
         if (b.sink == Sink::Float) {
             if (float* value = b.value) *value = tracks[i].Value(time);
@@ -217,12 +233,14 @@ void Animator::Pose(float time) {
                     // Switching objects on and off runs their hooks, which may end this animator or
                     // destroy other targets.
                     target->SetActive(tracks[i].Value(time) >= 0.5f);
-                    if (IsDestroyed() || !isActiveAndEnabled()) return;
+                    ranHooks = true;
+                    if (IsDestroyed() || !isActiveAndEnabled()) return true;
                     CheckTargets();
                 }
                 break;
         }
     }
+    return ranHooks;
 }
 
 bool Animator::Fire(float from, float to, bool fromInclusive) {
@@ -280,8 +298,8 @@ void Animator::LateUpdate() {
         }
         if (to > duration) to = std::fmod(to, duration);
         time_ = to;
-        Pose(time_);
-        if (IsDestroyed() || !isActiveAndEnabled()) return;
+        // Only the hooks of an active track can end this animator in the middle of its step.
+        if (Pose(time_) && (IsDestroyed() || !isActiveAndEnabled())) return;
         for (int p = 0; p < passes; ++p) {
             if (ReachesEvent(*clip_, from, duration) && !Fire(from, duration, inclusive)) return;
             from = 0;
@@ -296,8 +314,7 @@ void Animator::LateUpdate() {
         finished_ = true;
     }
     time_ = to;
-    Pose(time_);
-    if (IsDestroyed() || !isActiveAndEnabled()) return;
+    if (Pose(time_) && (IsDestroyed() || !isActiveAndEnabled())) return;
     if (ReachesEvent(*clip_, from, to) && !Fire(from, to, inclusive)) return;
     if (finished_) {
         const std::string next = CurrentStateData().next;

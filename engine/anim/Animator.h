@@ -48,17 +48,27 @@ private:
         Fill,          // the image's fill amount, clamped by the image
         Active         // switches the object, running its hooks
     };
-    // Per track, the target found at binding: raw pointers, valid while targetsChecked_ holds.
-    // `value` is the float a Float track writes (null: its target or image is gone).
+    // Per track, where its value goes, found at binding: the float a Float track writes, the text
+    // of a text channel, the image of a fill, the object of an active track; null when that is
+    // gone. Raw pointers, valid while targetsChecked_ holds.
     struct Binding {
-        float* value = nullptr;
-        GameObject* object = nullptr;
-        Image* image = nullptr;
-        Text* text = nullptr;
+        union {
+            float* value = nullptr;
+            Text* text;
+            Image* image;
+            GameObject* object;
+        };
         AnimatedProperty property = AnimatedProperty::AnchoredPositionX;
         Sink sink = Sink::None;
     };
-    std::vector<Binding> bindings_;
+    // A clip of a few tracks (a cup's steam has three, a revenue pop six) keeps its bindings inside
+    // the animator, beside the fields above: the pose reads them from the lines it already holds
+    // instead of waiting on a block of their own. Longer clips use moreBindings_.
+    static constexpr size_t InlineBindings = 6;
+    Binding* bindings_ = inlineBindings_;
+    size_t bindingCount_ = 0;
+    Binding inlineBindings_[InlineBindings];
+    std::vector<Binding> moreBindings_;
 
 public:
     Animator() = default;
@@ -110,7 +120,8 @@ private:
     // without a handle check per target. Otherwise each is checked through its handle again.
     void CheckTargets();
     void RecheckTargets();
-    void Pose(float time);
+    // True when an active track ran, whose hooks may have ended this animator.
+    bool Pose(float time);
     // Calls the events in [from, to] (from exclusive unless fromInclusive). False when an event
     // started another state or ended this animator.
     bool Fire(float from, float to, bool fromInclusive);

@@ -335,6 +335,53 @@ TEST_F(AnimatorTest, ATargetDestroyedWhilePlayingIsLeftAloneAndAReplayFindsItsSu
     EXPECT_FLOAT_EQ(image.color.a, -1.0f);
 }
 
+// Clips of few and of many tracks keep their bindings in different places: switching between
+// them, and back to a state bound before, must pose the current clip's targets only.
+TEST_F(AnimatorTest, StatesOfFewAndManyTracksPoseTheirOwnTargetsWhenSwitched) {
+    auto few = std::make_shared<AnimationClip>();
+    few->duration = 1;
+    few->AnchoredPosition("Steam", {{0.0f, {0, 0}}, {1.0f, {0, 8}}});
+    auto many = std::make_shared<AnimationClip>();
+    many->duration = 1;
+    many->Scale("", {{0.0f, {0, 0, 0}}, {1.0f, {8, 8, 8}}})
+        .ImageColor("Steam", {{0.0f, {0, 0, 0, 0}}, {1.0f, {8, 8, 8, 8}}})
+        .Fill("Steam", {{0.0f, 0}, {1.0f, 1}});
+    GameObject& cup = scene.CreateObject("Cup");
+    GameObject& steam = scene.CreateObject("Steam", &cup);
+    Image& image = steam.AddComponent<Image>();
+    auto& animator = cup.AddComponent<Animator>();
+    animator.AddState("Few", few);
+    animator.AddState("Many", many);
+    scene.Start();
+    Frames(1);   // Few at 0.125
+    EXPECT_FLOAT_EQ(steam.transform().anchoredPosition.y, 1);
+
+    const std::vector<std::string> order{"Many", "Few", "Many", "Many", "Few"};
+    for (size_t k = 0; k < order.size(); ++k) {
+        SCOPED_TRACE(k);
+        // Marks on every target: the state not playing must leave its own alone.
+        cup.transform().localScale = {-1, -1, -1};
+        steam.transform().anchoredPosition = {-1, -1};
+        image.color = {-1, -1, -1, -1};
+        image.SetFillAmount(0.75f);
+        animator.Play(order[k]);
+        Frames(2);   // 0.25 into the state
+        if (order[k] == "Many") {
+            EXPECT_EQ(cup.transform().localScale, (Vector3{2, 2, 2}));
+            EXPECT_FLOAT_EQ(image.color.a, 2);
+            EXPECT_FLOAT_EQ(image.color.r, 2);
+            EXPECT_FLOAT_EQ(image.fillAmount(), 0.25f);
+            EXPECT_FLOAT_EQ(steam.transform().anchoredPosition.y, -1);
+        } else {
+            EXPECT_FLOAT_EQ(steam.transform().anchoredPosition.y, 2);
+            EXPECT_FLOAT_EQ(steam.transform().anchoredPosition.x, 0);
+            EXPECT_EQ(cup.transform().localScale, (Vector3{-1, -1, -1}));
+            EXPECT_FLOAT_EQ(image.color.a, -1);
+            EXPECT_FLOAT_EQ(image.fillAmount(), 0.75f);
+        }
+    }
+}
+
 TEST_F(AnimatorTest, ATrackWhoseKeysAllHoldOneValuePosesAsTheBlendWould) {
     // The pose of such a track skips the blend; its value must still be the blend's, bit for bit.
     const float negativeZero = -0.0f;
