@@ -30,6 +30,7 @@ void Component::SetEnabled(bool on) {
 TaskHandle Component::StartCoroutine(Task task) {
     TaskHandle h = task.Handle();
     if (!h.IsRunning()) return h;   // ended within its first step
+    h.SetOwner(this);
     if (tasks_.size() >= 16) std::erase_if(tasks_, [](const TaskHandle& t) { return !t.IsRunning(); });
     tasks_.push_back(h);
     return h;

@@ -17,6 +17,9 @@ struct TaskSlot {
     bool live = false;            // the coroutine frame exists
     bool stopRequested = false;   // stopped while its step was running: destroyed at its next wait
     bool running = false;         // a step is executing right now
+    // The component that started the task, or null: only fetched ahead of the task's step, since
+    // most steps read their component's fields first. Never followed.
+    const void* owner = nullptr;
 };
 
 // A handle to a task: tells whether it still runs and can stop it.
@@ -28,6 +31,10 @@ public:
     explicit operator bool() const { return IsRunning(); }
     void Stop();
     bool operator==(const TaskHandle&) const = default;
+    // Names the component that started the task, for the scheduler to fetch ahead of its steps.
+    void SetOwner(const void* owner) const {
+        if (IsRunning()) slot_->owner = owner;
+    }
 
 private:
     friend class TaskScheduler;

@@ -29,6 +29,7 @@ TaskSlot* TaskScheduler::Acquire() {
     slot->live = true;
     slot->stopRequested = false;
     slot->running = true;   // the first step runs inside the call that creates the task
+    slot->owner = nullptr;
     ++liveCount_;
     return slot;
 }
@@ -81,12 +82,21 @@ inline void TaskScheduler::Resume(TaskSlot* slot, uint32_t generation) {
 
 void TaskScheduler::RunNextFramePhase() {
     nextFrameWork_.swap(nextFrame_);
-    // A step reads its slot, then its coroutine frame: both are fetched a few tasks ahead.
+    // A step reads its slot, then its coroutine frame and its component: all are fetched a few tasks
+    // ahead.
     constexpr size_t slotAhead = 8, frameAhead = 4;
     const size_t n = nextFrameWork_.size();
     for (size_t i = 0; i < n; ++i) {
         if (i + slotAhead < n) Prefetch(nextFrameWork_[i + slotAhead].slot);
-        if (i + frameAhead < n) Prefetch(nextFrameWork_[i + frameAhead].slot->coroutine.address());
+        if (i + frameAhead < n) {
+            const TaskSlot* ahead = nextFrameWork_[i + frameAhead].slot;
+            Prefetch(ahead->coroutine.address());
+            // A component's own fields run past its first line (a pulse's flag and bounds do).
+            if (const char* owner = static_cast<const char*>(ahead->owner)) {
+                Prefetch(owner);
+                Prefetch(owner + 64);
+            }
+        }
         const FrameWait w = nextFrameWork_[i];
         if (!Stale(w.slot, w.generation)) Resume(w.slot, w.generation);
     }
