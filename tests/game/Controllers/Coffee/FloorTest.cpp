@@ -306,6 +306,15 @@ protected:
         splash = engine::Scene::CreateTemplate("RushSplash");
         hudController.RushSplashPrefab = splash.get();
     }
+    // The HUD set up, the scene started and the stage's first cup riding.
+    CoffeeMotion* StartRidingCup(CoffeeMachine& stage) {
+        SetUpHud();
+        Start();
+        CoffeeMotion* cup = Cups(stage)[0];
+        cup->FakeAction();
+        Frames(2);
+        return cup;
+    }
     static size_t Lines(CoffeeMachine& m) {
         size_t n = 0;
         for (const auto& c : m.gameObject().children()) n += c->name == "RushLine" && !c->IsDestroyed();
@@ -346,11 +355,7 @@ TEST_F(RushFloorTest, UnlockOpensSavesAndShowsTheRushLineOnlyDuringARush) {
 // rush and the production boost, in any order.
 TEST_F(RushFloorTest, ARidingCupsSpeedFollowsTheBeltTheRushAndTheBoost) {
     auto& one = AddStage(0);
-    SetUpHud();
-    Start();
-    CoffeeMotion* cup = Cups(one)[0];
-    cup->FakeAction();
-    Frames(2);
+    CoffeeMotion* cup = StartRidingCup(one);
     ASSERT_EQ(one.ConveyorSpeed(), 1);
     EXPECT_FLOAT_EQ(cup->speed, 2.0f);
 
@@ -376,11 +381,7 @@ TEST_F(RushFloorTest, ARidingCupsSpeedFollowsTheBeltTheRushAndTheBoost) {
 
 TEST_F(RushFloorTest, RidingCupsCarryTheSplashOnlyDuringARush) {
     auto& one = AddStage(0);
-    SetUpHud();
-    Start();
-    CoffeeMotion* cup = Cups(one)[0];
-    cup->FakeAction();
-    Frames(2);
+    CoffeeMotion* cup = StartRidingCup(one);
     EXPECT_FALSE(cup->TempRushEffect);
     rush->BonusActived = true;
     Frames(1);
