@@ -4,6 +4,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Task.h"
 
@@ -110,7 +111,7 @@ private:
     template <class T, class... Args>
     friend T& AddComponentTo(GameObject&, Args&&...);
 
-    std::vector<TaskHandle> tasks_;
+    std::vector<TaskHandle, PoolAllocator<TaskHandle>> tasks_;
 };
 
 // Gives a component its Clone. Usage: class Foo : public ComponentOf<Foo> { ... };
@@ -130,7 +131,7 @@ public:
     static constexpr ComponentType componentType{BaseType()};
 
     std::shared_ptr<Component> Clone() const override {
-        return std::make_shared<Derived>(static_cast<const Derived&>(*this));
+        return std::allocate_shared<Derived>(PoolAllocator<Derived>{}, static_cast<const Derived&>(*this));
     }
     const ComponentType* Type() const override { return &componentType; }
 };

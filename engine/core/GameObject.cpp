@@ -66,8 +66,8 @@ std::string GameObject::Path() const {
     return out;
 }
 
-std::vector<std::shared_ptr<GameObject>>& GameObject::SiblingList() const {
-    static std::vector<std::shared_ptr<GameObject>> none;
+ObjectList& GameObject::SiblingList() const {
+    static ObjectList none;
     if (parent_) return parent_->children_;
     if (scene_) return scene_->roots_;
     none.clear();

@@ -11,7 +11,13 @@
 
 namespace engine {
 
+class GameObject;
 class Scene;
+
+// Children of an object and roots of a scene; the components of an object. Their blocks come from
+// the pool, like the objects and components themselves.
+using ObjectList = std::vector<std::shared_ptr<GameObject>, PoolAllocator<std::shared_ptr<GameObject>>>;
+using ComponentList = std::vector<std::shared_ptr<Component>, PoolAllocator<std::shared_ptr<Component>>>;
 
 // A node of the scene tree: name, tag, active flag, ordered children, components and a layout
 // rectangle. Objects are owned by their parent (or the scene, or a template); refer to them through
@@ -57,7 +63,7 @@ public:
     const RectTransform& transform() const { return transform_; }
 
     GameObject* parent() const { return parent_; }
-    const std::vector<std::shared_ptr<GameObject>>& children() const { return children_; }
+    const ObjectList& children() const { return children_; }
     size_t childCount() const { return children_.size(); }
     GameObject* GetChild(size_t i) const { return children_.at(i).get(); }
     // A descendant by a path of names ("Stage1/Machine"), or null.
@@ -72,7 +78,7 @@ public:
 
     template <class T, class... Args>
     T& AddComponent(Args&&... args);
-    const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+    const ComponentList& components() const { return components_; }
 
     template <class T>
     T* GetComponent() const;
@@ -97,16 +103,16 @@ private:
     void RefreshHierarchyActive();
     template <class T, class Fn>
     bool VisitDepthFirst(bool includeInactive, Fn&& fn) const;
-    std::vector<std::shared_ptr<GameObject>>& SiblingList() const;
+    ObjectList& SiblingList() const;
 
-    std::vector<std::shared_ptr<GameObject>> children_;
-    std::vector<std::shared_ptr<Component>> components_;
+    ObjectList children_;
+    ComponentList components_;
 };
 
 template <class T, class... Args>
 T& GameObject::AddComponent(Args&&... args) {
     static_assert(std::is_base_of_v<Component, T>);
-    auto c = std::make_shared<T>(std::forward<Args>(args)...);
+    auto c = std::allocate_shared<T>(PoolAllocator<T>{}, std::forward<Args>(args)...);
     // Only components that override a per-frame hook join the per-frame lists.
     static_cast<Component&>(*c).wantsUpdate_ = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
     static_cast<Component&>(*c).wantsFixedUpdate_ =

@@ -44,20 +44,24 @@ void Scene::LogHookError(const Component& c, const char* hookName, const std::ex
     Log::Error(c.TypeName() + "." + hookName + ": " + e.what());
 }
 
+std::shared_ptr<GameObject> Scene::NewObject(std::string name) {
+    return std::allocate_shared<GameObject>(PoolAllocator<GameObject>{}, std::move(name));
+}
+
 GameObject& Scene::CreateObject(std::string name, GameObject* parent) {
     if (parent) return CreateChild(*parent, std::move(name));
-    auto o = std::make_shared<GameObject>(std::move(name));
+    auto o = NewObject(std::move(name));
     o->scene_ = this;
     roots_.push_back(o);
     return *o;
 }
 
 std::shared_ptr<GameObject> Scene::CreateTemplate(std::string name) {
-    return std::make_shared<GameObject>(std::move(name));
+    return NewObject(std::move(name));
 }
 
 GameObject& Scene::CreateChild(GameObject& parent, std::string name) {
-    auto o = std::make_shared<GameObject>(std::move(name));
+    auto o = NewObject(std::move(name));
     o->scene_ = parent.scene_;
     o->parent_ = &parent;
     o->hierarchyActive_ = parent.hierarchyActive_;
@@ -67,7 +71,7 @@ GameObject& Scene::CreateChild(GameObject& parent, std::string name) {
 }
 
 std::shared_ptr<GameObject> Scene::CloneTree(const GameObject& src, GameObject* parent) {
-    auto o = std::make_shared<GameObject>(src.name);
+    auto o = NewObject(src.name);
     o->tag = src.tag;
     o->activeSelf_ = src.activeSelf_;
     o->transform_ = src.transform_;

@@ -65,7 +65,7 @@ public:
     void SendApplicationFocus(bool focus);
     void SendApplicationPause(bool paused);
 
-    const std::vector<std::shared_ptr<GameObject>>& Roots() const { return roots_; }
+    const ObjectList& Roots() const { return roots_; }
     GameObject* FindByPath(std::string_view path) const;
     template <class T>
     T* FindObjectOfType() const;
@@ -119,6 +119,7 @@ private:
     void RunDestruction();
     void RunIoPhase();
     void Unregister(Component& c);
+    static std::shared_ptr<GameObject> NewObject(std::string name);
     std::shared_ptr<GameObject> CloneTree(const GameObject& src, GameObject* parent);
     template <class Fn>
     void ForEachActiveComponent(Fn&& fn);
@@ -129,7 +130,7 @@ private:
     };
     // First member, so destroyed last.
     std::vector<LocalSlot> locals_;
-    std::vector<std::shared_ptr<GameObject>> roots_;
+    ObjectList roots_;
     std::vector<Component*> updateList_;
     std::vector<Component*> fixedList_;
     std::vector<Component*> lateList_;
