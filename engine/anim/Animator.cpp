@@ -162,6 +162,7 @@ void Animator::Bind() {
         bindings_ = inlineBindings_;
     }
     bindingCount_ = 0;
+    floatsOnly_ = true;
     const std::string* lastPath = nullptr;
     for (const AnimationTrack& track : clip.tracks) {
         // A clip lists an object's tracks side by side (a position's x and y, a colour's channels):
@@ -192,6 +193,7 @@ void Animator::Bind() {
             default: b.sink = Sink::Float; break;
         }
         if (track.keys.empty()) b.sink = Sink::None;
+        floatsOnly_ = floatsOnly_ && (b.sink == Sink::Float || b.sink == Sink::None);
     }
     RecheckTargets();   // the handles say which targets are gone already (a Play inside OnDestroy)
 }
@@ -202,6 +204,14 @@ bool Animator::Pose(float time) {
     // Only an active track runs hooks that can destroy a target: the pointers are checked once
     // here and again after each of those.
     CheckTargets();
+    if (floatsOnly_) {
+        // A None binding's pointer is null: the one test covers it.
+        const Binding* b = bindings_;
+        for (size_t i = 0; i < n; ++i) {
+            if (float* value = b[i].value) *value = tracks[i].Value(time);
+        }
+        return false;
+    }
     bool ranHooks = false;
     for (size_t i = 0; i < n && i < bindingCount_; ++i) {
         const Binding& b = bindings_[i];

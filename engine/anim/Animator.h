@@ -67,6 +67,9 @@ private:
     static constexpr size_t InlineBindings = 6;
     Binding* bindings_ = inlineBindings_;
     size_t bindingCount_ = 0;
+    // Every binding writes a plain float or nothing (a cup's steam, its appearing): the pose runs
+    // no hooks and takes the short loop.
+    bool floatsOnly_ = false;
     Binding inlineBindings_[InlineBindings];
     std::vector<Binding> moreBindings_;
 
