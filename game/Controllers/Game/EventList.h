@@ -277,7 +277,9 @@ private:
         removed.component.Reset();
         --list.live;
         ++list.holes;
-        if (list.holes > 16 && list.holes > list.live) {
+        // Holes cost every raise a test each: a hundred buttons that re-subscribed when enabled left
+        // one each in the money list, read twice a frame.
+        if (list.holes > 16 && list.holes * 2 > list.live) {
             std::erase_if(list.entries, [](const Subscriber& s) { return s.removed; });
             list.holes = 0;
         }
