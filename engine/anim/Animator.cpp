@@ -198,25 +198,33 @@ void Animator::Bind() {
     RecheckTargets();   // the handles say which targets are gone already (a Play inside OnDestroy)
 }
 
+inline void Animator::PoseFloats(float time) {
+    CheckTargets();
+    const AnimationTrack* tracks = clip_->tracks.data();
+    const size_t n = std::min(clip_->tracks.size(), bindingCount_);
+    // A None binding's pointer is null (its track has no keys): the one test covers it, and a Float
+    // binding's track is never an active one.
+    const Binding* b = bindings_;
+    for (size_t i = 0; i < n; ++i) {
+        if (float* value = b[i].value) *value = tracks[i].BlendedValue(time);
+    }
+}
+
 bool Animator::Pose(float time) {
+    if (floatsOnly_) {
+        PoseFloats(time);
+        return false;
+    }
     const AnimationTrack* tracks = clip_->tracks.data();
     const size_t n = std::min(clip_->tracks.size(), bindingCount_);
     // Only an active track runs hooks that can destroy a target: the pointers are checked once
     // here and again after each of those.
     CheckTargets();
-    if (floatsOnly_) {
-        // A None binding's pointer is null: the one test covers it.
-        const Binding* b = bindings_;
-        for (size_t i = 0; i < n; ++i) {
-            if (float* value = b[i].value) *value = tracks[i].Value(time);
-        }
-        return false;
-    }
     bool ranHooks = false;
     for (size_t i = 0; i < n && i < bindingCount_; ++i) {
         const Binding& b = bindings_[i];
         if (b.sink == Sink::Float) {
-            if (float* value = b.value) *value = tracks[i].Value(time);
+            if (float* value = b.value) *value = tracks[i].BlendedValue(time);
             continue;
         }
         switch (b.sink) {
@@ -309,7 +317,11 @@ void Animator::LateUpdate() {
         if (to > duration) to = std::fmod(to, duration);
         time_ = to;
         // Only the hooks of an active track can end this animator in the middle of its step.
-        if (Pose(time_) && (IsDestroyed() || !isActiveAndEnabled())) return;
+        if (floatsOnly_) {
+            PoseFloats(time_);
+        } else if (Pose(time_) && (IsDestroyed() || !isActiveAndEnabled())) {
+            return;
+        }
         for (int p = 0; p < passes; ++p) {
             if (ReachesEvent(*clip_, from, duration) && !Fire(from, duration, inclusive)) return;
             from = 0;
@@ -324,7 +336,11 @@ void Animator::LateUpdate() {
         finished_ = true;
     }
     time_ = to;
-    if (Pose(time_) && (IsDestroyed() || !isActiveAndEnabled())) return;
+    if (floatsOnly_) {
+        PoseFloats(time_);
+    } else if (Pose(time_) && (IsDestroyed() || !isActiveAndEnabled())) {
+        return;
+    }
     if (ReachesEvent(*clip_, from, to) && !Fire(from, to, inclusive)) return;
     if (finished_) {
         const std::string next = CurrentStateData().next;

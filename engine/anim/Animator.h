@@ -125,6 +125,8 @@ private:
     void RecheckTargets();
     // True when an active track ran, whose hooks may have ended this animator.
     bool Pose(float time);
+    // Pose when floatsOnly_, inline in the animation step: most animators on the floor are these.
+    void PoseFloats(float time);
     // Calls the events in [from, to] (from exclusive unless fromInclusive). False when an event
     // started another state or ended this animator.
     bool Fire(float from, float to, bool fromInclusive);
