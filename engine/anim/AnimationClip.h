@@ -39,6 +39,11 @@ struct AnimationTrack {
     float Evaluate(float time) const;
     // What the pose writes: the held value of a constant track, else Evaluate's.
     float Value(float time) const { return constant ? constantValue : Evaluate(time); }
+    // Value for a track known to have keys and to blend (not Active): the pose of plain floats.
+    float BlendedValue(float time) const { return constant ? constantValue : Blend(time); }
+
+private:
+    float Blend(float time) const;
 };
 
 // Inline: the pose of every animator calls it per track and frame.
@@ -52,6 +57,10 @@ inline float AnimationTrack::Evaluate(float time) const {
         }
         return value;
     }
+    return Blend(time);
+}
+
+inline float AnimationTrack::Blend(float time) const {
     if (time <= keys.front().time) return keys.front().value;
     if (time >= keys.back().time) return keys.back().value;
     // Tracks hold a handful of keys: a forward scan beats a binary search.

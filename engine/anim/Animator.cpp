@@ -162,6 +162,7 @@ void Animator::Bind() {
         bindings_ = inlineBindings_;
     }
     bindingCount_ = 0;
+    floatsOnly_ = true;
     const std::string* lastPath = nullptr;
     for (const AnimationTrack& track : clip.tracks) {
         // A clip lists an object's tracks side by side (a position's x and y, a colour's channels):
@@ -192,11 +193,28 @@ void Animator::Bind() {
             default: b.sink = Sink::Float; break;
         }
         if (track.keys.empty()) b.sink = Sink::None;
+        floatsOnly_ = floatsOnly_ && (b.sink == Sink::Float || b.sink == Sink::None);
     }
     RecheckTargets();   // the handles say which targets are gone already (a Play inside OnDestroy)
 }
 
+inline void Animator::PoseFloats(float time) {
+    CheckTargets();
+    const AnimationTrack* tracks = clip_->tracks.data();
+    const size_t n = std::min(clip_->tracks.size(), bindingCount_);
+    // A None binding's pointer is null (its track has no keys): the one test covers it, and a Float
+    // binding's track is never an active one.
+    const Binding* b = bindings_;
+    for (size_t i = 0; i < n; ++i) {
+        if (float* value = b[i].value) *value = tracks[i].BlendedValue(time);
+    }
+}
+
 bool Animator::Pose(float time) {
+    if (floatsOnly_) {
+        PoseFloats(time);
+        return false;
+    }
     const AnimationTrack* tracks = clip_->tracks.data();
     const size_t n = std::min(clip_->tracks.size(), bindingCount_);
     // Only an active track runs hooks that can destroy a target: the pointers are checked once
@@ -206,7 +224,7 @@ bool Animator::Pose(float time) {
     for (size_t i = 0; i < n && i < bindingCount_; ++i) {
         const Binding& b = bindings_[i];
         if (b.sink == Sink::Float) {
-            if (float* value = b.value) *value = tracks[i].Value(time);
+            if (float* value = b.value) *value = tracks[i].BlendedValue(time);
             continue;
         }
         switch (b.sink) {
@@ -299,7 +317,11 @@ void Animator::LateUpdate() {
         if (to > duration) to = std::fmod(to, duration);
         time_ = to;
         // Only the hooks of an active track can end this animator in the middle of its step.
-        if (Pose(time_) && (IsDestroyed() || !isActiveAndEnabled())) return;
+        if (floatsOnly_) {
+            PoseFloats(time_);
+        } else if (Pose(time_) && (IsDestroyed() || !isActiveAndEnabled())) {
+            return;
+        }
         for (int p = 0; p < passes; ++p) {
             if (ReachesEvent(*clip_, from, duration) && !Fire(from, duration, inclusive)) return;
             from = 0;
@@ -314,7 +336,11 @@ void Animator::LateUpdate() {
         finished_ = true;
     }
     time_ = to;
-    if (Pose(time_) && (IsDestroyed() || !isActiveAndEnabled())) return;
+    if (floatsOnly_) {
+        PoseFloats(time_);
+    } else if (Pose(time_) && (IsDestroyed() || !isActiveAndEnabled())) {
+        return;
+    }
     if (ReachesEvent(*clip_, from, to) && !Fire(from, to, inclusive)) return;
     if (finished_) {
         const std::string next = CurrentStateData().next;

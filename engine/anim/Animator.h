@@ -67,6 +67,9 @@ private:
     static constexpr size_t InlineBindings = 6;
     Binding* bindings_ = inlineBindings_;
     size_t bindingCount_ = 0;
+    // Every binding writes a plain float or nothing (a cup's steam, its appearing): the pose runs
+    // no hooks and takes the short loop.
+    bool floatsOnly_ = false;
     Binding inlineBindings_[InlineBindings];
     std::vector<Binding> moreBindings_;
 
@@ -122,6 +125,8 @@ private:
     void RecheckTargets();
     // True when an active track ran, whose hooks may have ended this animator.
     bool Pose(float time);
+    // Pose when floatsOnly_, inline in the animation step: most animators on the floor are these.
+    void PoseFloats(float time);
     // Calls the events in [from, to] (from exclusive unless fromInclusive). False when an event
     // started another state or ended this animator.
     bool Fire(float from, float to, bool fromInclusive);

@@ -51,8 +51,10 @@ void CoffeeMotion::StopCoffeeMotion() { motion.Stop(); }
 void CoffeeMotion::SetSpeed() { SetSpeed(Interface::IsBonusActive(BonusType::Rush)); }
 
 void CoffeeMotion::SetSpeed(bool rush) {
-    if (!coffeeMachine) return;
-    const float conveyorSpeed = static_cast<float>(coffeeMachine->ConveyorSpeed());
+    // One look through the handle a frame, not one to test it and another to read it.
+    const CoffeeMachine* machine = coffeeMachine.Get();
+    if (!machine) return;
+    const float conveyorSpeed = static_cast<float>(machine->ConveyorSpeed());
     const bool boost = GameController::Instance()->ProductionBoosted();
     if (!rideKnown_ || conveyorSpeed != rideConveyor_ || rush != rideRush_ || boost != rideBoost_) {
         rideKnown_ = true;

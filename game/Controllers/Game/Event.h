@@ -28,6 +28,15 @@ public:
     void Unsubscribe(C* object, void (M::*handler)(Args...)) const {
         if (auto* list = FindList(SceneOf(object))) list->Unsubscribe(object, handler);
     }
+    // The handler fixed when compiling: called directly by the raise (see EventList).
+    template <auto handler, class C>
+    void Subscribe(C* object) const {
+        if (auto* list = ListOf(SceneOf(object))) list->template Subscribe<handler>(object);
+    }
+    template <auto handler, class C>
+    void Unsubscribe(C* object) const {
+        if (auto* list = FindList(SceneOf(object))) list->template Unsubscribe<handler>(object);
+    }
     void Subscribe(void (*handler)(Args...)) const {
         if (auto* list = ListOf(engine::Scene::Current())) list->Subscribe(handler);
     }

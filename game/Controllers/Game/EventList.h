@@ -40,6 +40,19 @@ public:
     void Unsubscribe(C* object, void (M::*handler)(Args...)) {
         RemoveLast(ProbeOf(object, handler));
     }
+    // The same pair with the handler fixed when compiling, Subscribe<&Button::OnMoneyChanged>(this):
+    // the raise calls it directly instead of through a member pointer, which a hundred buttons
+    // hearing every paid cup notice. Equal to the pair of the other form.
+    template <auto handler, class C>
+    void Subscribe(C* object) {
+        Subscriber s = Pair(object, handler);
+        s.call = &CallDirect<typename MemberOf<decltype(handler)>::Class, handler>;
+        Add(std::move(s));
+    }
+    template <auto handler, class C>
+    void Unsubscribe(C* object) {
+        Unsubscribe(object, handler);
+    }
     // A free or static function: a pair with no object.
     void Subscribe(void (*handler)(Args...)) { Add(Pair(handler)); }
     void Unsubscribe(void (*handler)(Args...)) { RemoveLast(ProbeOf(handler)); }
@@ -68,7 +81,7 @@ public:
                 if (!target) continue;
             }
             try {
-                s.thunk(s, args...);
+                s.call(s, args...);
             } catch (const std::exception& e) {
                 LogFailure(target, e.what());
             } catch (...) {
@@ -93,6 +106,7 @@ private:
         engine::Handle<engine::Component> component;
         Thunk thunk = nullptr;          // one per handler type: calls the handler stored below
         HandlerBytes handlerBytes{};
+        Thunk call = nullptr;           // what the raise calls: thunk, or one for this handler alone
         uint64_t order = 0;             // rises with every subscription: the list is sorted by it
     };
     // What makes two pairs equal, short of the liveness of their components.
@@ -175,6 +189,16 @@ private:
         }
     };
 
+    template <class T>
+    struct MemberOf;
+    template <class M>
+    struct MemberOf<void (M::*)(Args...)> {
+        using Class = M;
+    };
+    template <class M, auto handler>
+    static void CallDirect(const Subscriber& s, Args... args) {
+        (static_cast<M*>(s.target)->*handler)(args...);
+    }
     template <class M>
     static void CallMember(const Subscriber& s, Args... args) {
         void (M::*handler)(Args...);
@@ -227,6 +251,7 @@ private:
         s.target = target;
         s.thunk = p.key.thunk;
         s.handlerBytes = p.key.handlerBytes;
+        s.call = s.thunk;
         return s;
     }
 
@@ -235,6 +260,7 @@ private:
         Subscriber s;
         s.thunk = p.key.thunk;
         s.handlerBytes = p.key.handlerBytes;
+        s.call = s.thunk;
         return s;
     }
 
@@ -277,7 +303,9 @@ private:
         removed.component.Reset();
         --list.live;
         ++list.holes;
-        if (list.holes > 16 && list.holes > list.live) {
+        // Holes cost every raise a test each: a hundred buttons that re-subscribed when enabled left
+        // one each in the money list, read twice a frame.
+        if (list.holes > 16 && list.holes * 2 > list.live) {
             std::erase_if(list.entries, [](const Subscriber& s) { return s.removed; });
             list.holes = 0;
         }

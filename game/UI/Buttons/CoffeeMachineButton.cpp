@@ -16,15 +16,15 @@ void CoffeeMachineButton::Start() { Bind(); }
 
 void CoffeeMachineButton::OnEnable() { Bind(); }
 
-void CoffeeMachineButton::OnDestroy() { Events::MoneyChanged.Unsubscribe(this, &CoffeeMachineButton::OnMoneyChanged); }
+void CoffeeMachineButton::OnDestroy() { Events::MoneyChanged.Unsubscribe<&CoffeeMachineButton::OnMoneyChanged>(this); }
 
 // One subscription however often the button is enabled.
 void CoffeeMachineButton::Bind() {
     LoadReferences();
     lookShown_ = Look::None;
     stale_ = true;
-    Events::MoneyChanged.Unsubscribe(this, &CoffeeMachineButton::OnMoneyChanged);
-    Events::MoneyChanged.Subscribe(this, &CoffeeMachineButton::OnMoneyChanged);
+    Events::MoneyChanged.Unsubscribe<&CoffeeMachineButton::OnMoneyChanged>(this);
+    Events::MoneyChanged.Subscribe<&CoffeeMachineButton::OnMoneyChanged>(this);
 }
 
 void CoffeeMachineButton::OnMoneyChanged() {

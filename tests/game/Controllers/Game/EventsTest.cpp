@@ -283,6 +283,45 @@ TEST_F(EventsTest, UnsubscribeRemovesTheLastEqualPairOnly) {
     EXPECT_EQ(TakeJournal(), (Journal{"A", "B"}));
 }
 
+// A handler fixed when compiling is called directly, but it is the same pair as the one named by a
+// member pointer: either form removes the other, and the order of the list is kept.
+TEST_F(EventsTest, AHandlerFixedWhenCompilingIsThePairOfItsMemberPointer) {
+    auto& a = Make("A");
+    auto& b = Make("B");
+    Events::Tap.Subscribe<&Listener::OnTap>(&a);
+    Events::Tap.Subscribe(&b, &Listener::OnTap);
+    Events::Tap.Subscribe<&Listener::OnTapAgain>(&a);
+    Events::Tap.Subscribe(&a, &Listener::OnTap);
+    Events::Tap.Subscribe<&Listener::OnTap>(&b);
+    Events::Tap_Call();
+    EXPECT_EQ(TakeJournal(), (Journal{"A", "B", "A+", "A", "B"}));
+
+    const Journal afterEach[] = {
+        {"A", "B", "A+", "B"},   // the newest (a, OnTap), subscribed through its member pointer
+        {"B", "A+", "B"},        // then the one fixed when compiling
+        {"B", "B"},
+        {"B"},
+    };
+    void (*const removals[])(Listener&, Listener&) = {
+        [](Listener& a, Listener&) { Events::Tap.Unsubscribe<&Listener::OnTap>(&a); },
+        [](Listener& a, Listener&) { Events::Tap.Unsubscribe(&a, &Listener::OnTap); },
+        [](Listener& a, Listener&) { Events::Tap.Unsubscribe(&a, &Listener::OnTapAgain); },
+        [](Listener&, Listener& b) { Events::Tap.Unsubscribe<&Listener::OnTap>(&b); },
+    };
+    for (size_t k = 0; k < std::size(removals); ++k) {
+        SCOPED_TRACE(k);
+        removals[k](a, b);
+        Events::Tap_Call();
+        EXPECT_EQ(TakeJournal(), afterEach[k]);
+    }
+
+    // A destroyed subscriber is skipped as in the other form.
+    Events::Tap.Subscribe<&Listener::OnTapAgain>(&a);
+    scene.DestroyImmediate(b.gameObject());
+    Events::Tap_Call();
+    EXPECT_EQ(TakeJournal(), Journal{"A+"});
+}
+
 TEST_F(EventsTest, FreeFunctionsAndPlainObjectsAreSubscribersToo) {
     PlainListener plain{&journal};
     Events::Tap.Subscribe(&FreeTap);
