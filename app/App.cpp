@@ -408,7 +408,9 @@ void App::PrefetchFirstScreen(int width, int height, const std::string& fontPath
     std::vector<platform::SvgRasteriser::Request> wanted;
     platform::SdlBackend::ShownPictures(list, width, height, wanted);
     if (!wanted.empty()) {
-        prefetch_ = std::make_unique<platform::PicturePrefetch>(AssetDir(), wanted, platform::PictureCache::DefaultThreads());
+        // The window's thread makes the renderer meanwhile and this one renders the labels: on few
+        // processors, more rasterising threads would only slow the renderer down.
+        prefetch_ = std::make_unique<platform::PicturePrefetch>(AssetDir(), wanted, platform::PictureCache::ThreadsBeside(2));
     }
     std::vector<const engine::DrawCommand*> texts;
     platform::SdlBackend::ShownTexts(list, width, height, texts);
