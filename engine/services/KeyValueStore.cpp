@@ -13,9 +13,9 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "engine/services/Clock.h"
 #include "engine/services/Log.h"
 #include "engine/services/ServiceSlot.h"
+#include "engine/services/StoreFile.h"
 
 namespace engine {
 
@@ -41,38 +41,6 @@ std::string ValueText(const KeyValueStore::Value& v) {
         return std::string(buf, res.ptr);
     }
     return std::get<std::string>(v);
-}
-
-// SQLite's integrity reports run over several lines; the log wants one short line.
-std::string OneLine(std::string text) {
-    for (char& c : text)
-        if (c == '\n' || c == '\r' || c == '\t') c = ' ';
-    constexpr size_t Limit = 160;
-    if (text.size() > Limit) text = text.substr(0, Limit) + "...";
-    return text;
-}
-
-// Whether a failure to open or check the file is the file's own fault (set it aside) or the
-// machine's: permissions, a full disk, a lock held elsewhere, no memory. Permissions are checked
-// before SQLite opens the file, so a plain "read-only" from SQLite comes from the file's header.
-bool IsDamage(int code) {
-    if (code == SQLITE_READONLY) return true;
-    switch (code & 0xff) {
-        case SQLITE_CANTOPEN:
-        case SQLITE_IOERR:
-        case SQLITE_FULL:
-        case SQLITE_NOMEM:
-        case SQLITE_PERM:
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-        case SQLITE_AUTH:
-        case SQLITE_NOLFS:
-        case SQLITE_READONLY:
-        case SQLITE_INTERRUPT:
-            return false;
-        default:
-            return true;
-    }
 }
 
 const char* StorageName(int storage) {
@@ -172,7 +140,7 @@ std::optional<OpenFailure> KeyValueStore::Impl::TryOpen(const std::string& path)
         Close();
         values.clear();
         unreadable.clear();
-        return OpenFailure{OneLine(std::move(reason)), IsDamage(code)};
+        return OpenFailure{StoreFile::OneLine(std::move(reason)), StoreFile::IsDamage(code)};
     };
     if (rc != SQLITE_OK) {
         std::string msg = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
@@ -234,7 +202,7 @@ std::optional<OpenFailure> KeyValueStore::Impl::TryOpen(const std::string& path)
             if (!bad.empty()) {
                 // One bad value is no damaged database: the key reads as its default.
                 if (!quiet)
-                    Log::Error("KeyValueStore: \"" + OneLine(k) + "\" in \"" + path + "\" cannot be read (" + bad +
+                    Log::Error("KeyValueStore: \"" + StoreFile::OneLine(k) + "\" in \"" + path + "\" cannot be read (" + bad +
                            "); it reads as its default");
                 unreadable.insert(std::move(k));
             }
@@ -268,39 +236,13 @@ void KeyValueStore::Impl::Prepare() {
         throw std::runtime_error(sqlite3_errmsg(db));
 }
 
-namespace {
-
-// "prefs.sqlite.damaged-<unix seconds>", with "-2", "-3"... if that name is taken.
-std::string AsideName(const std::string& path) {
-    const std::string base = path + ".damaged-" + std::to_string(Clock::Current().NowUnixSeconds());
-    std::string name = base;
-    std::error_code ec;
-    for (int n = 2; fs::exists(name, ec) || fs::exists(name + "-journal", ec) || fs::exists(name + "-wal", ec); ++n)
-        name = base + "-" + std::to_string(n);
-    return name;
-}
-
-void EnsureWritableFolder(const std::string& path) {
-    fs::path folder = fs::path(path).parent_path();
-    if (folder.empty()) folder = ".";
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-    if (ec || !fs::is_directory(folder, ec))
-        throw std::runtime_error("KeyValueStore: cannot create the data folder \"" + folder.string() +
-                                 "\"" + (ec ? ": " + ec.message() : ""));
-    if (access(folder.c_str(), W_OK | X_OK) != 0)
-        throw std::runtime_error("KeyValueStore: the data folder \"" + folder.string() + "\" is not writable");
-}
-
-}  // namespace
-
 KeyValueStore::KeyValueStore() : impl_(std::make_unique<Impl>()) {}
 
 KeyValueStore::KeyValueStore(std::string path) : KeyValueStore(std::move(path), nullptr) {}
 
 KeyValueStore::KeyValueStore(std::string path, Recovery recovery)
     : impl_(std::make_unique<Impl>()), path_(std::move(path)) {
-    EnsureWritableFolder(path_);
+    StoreFile::EnsureWritableFolder(path_);
     // SQLite quietly opens a file it may not write read-only; that is the user's setting, not
     // damage, and setting the file aside would lose the progress in it.
     std::error_code ec;
@@ -311,16 +253,7 @@ KeyValueStore::KeyValueStore(std::string path, Recovery recovery)
     if (!failure->damaged)
         throw std::runtime_error("KeyValueStore: cannot open \"" + path_ + "\": " + failure->reason);
 
-    const std::string aside = AsideName(path_);
-    fs::rename(path_, aside, ec);
-    if (ec)
-        throw std::runtime_error("KeyValueStore: cannot move the damaged database \"" + path_ + "\" to \"" +
-                                 aside + "\": " + ec.message());
-    // A leftover journal belongs to the damaged file; SQLite would replay it into the fresh one.
-    for (const char* suffix : {"-journal", "-wal"}) {
-        if (fs::exists(path_ + suffix, ec)) fs::rename(path_ + suffix, aside + suffix, ec);
-    }
-    fs::remove(path_ + "-shm", ec);
+    const std::string aside = StoreFile::SetAside(path_);
     const std::string moved =
         "KeyValueStore: damaged database \"" + path_ + "\" (" + failure->reason + ") moved to \"" + aside + "\"";
 
@@ -342,45 +275,7 @@ KeyValueStore::KeyValueStore(std::string path, Recovery recovery)
         throw std::runtime_error("KeyValueStore: cannot create \"" + path_ + "\": " + again->reason);
 }
 
-void KeyValueStore::BackUp(const std::string& from, const std::string& to) {
-    sqlite3* source = nullptr;
-    sqlite3* target = nullptr;
-    std::string error;
-    std::error_code ec;
-    fs::remove(to, ec);
-    // Read-write, as the store opens it: a hot journal is rolled back, not copied as it lies.
-    int rc = sqlite3_open_v2(from.c_str(), &source, SQLITE_OPEN_READWRITE, nullptr);
-    if (rc != SQLITE_OK) {
-        sqlite3_close_v2(source);
-        source = nullptr;
-        rc = sqlite3_open_v2(from.c_str(), &source, SQLITE_OPEN_READONLY, nullptr);
-    }
-    if (rc != SQLITE_OK) {
-        error = source ? sqlite3_errmsg(source) : sqlite3_errstr(rc);
-    } else {
-        sqlite3_busy_timeout(source, 2000);
-        rc = sqlite3_open_v2(to.c_str(), &target, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        if (rc != SQLITE_OK) {
-            error = target ? sqlite3_errmsg(target) : sqlite3_errstr(rc);
-        } else if (sqlite3_exec(target, "PRAGMA synchronous = FULL", nullptr, nullptr, nullptr) != SQLITE_OK) {
-            error = sqlite3_errmsg(target);
-        } else if (sqlite3_backup* backup = sqlite3_backup_init(target, "main", source, "main"); !backup) {
-            error = sqlite3_errmsg(target);
-        } else {
-            rc = sqlite3_backup_step(backup, -1);
-            const int finished = sqlite3_backup_finish(backup);
-            if (rc != SQLITE_DONE) error = sqlite3_errstr(rc);
-            else if (finished != SQLITE_OK) error = sqlite3_errmsg(target);
-        }
-    }
-    sqlite3_close_v2(target);
-    sqlite3_close_v2(source);
-    if (!error.empty()) {
-        fs::remove(to, ec);
-        fs::remove(to + "-journal", ec);
-        throw std::runtime_error("KeyValueStore: cannot back up \"" + from + "\": " + OneLine(error));
-    }
-}
+void KeyValueStore::BackUp(const std::string& from, const std::string& to) { StoreFile::Copy(from, to); }
 
 bool KeyValueStore::Loads(const std::string& path, std::string& reason) {
     std::error_code ec;
@@ -413,7 +308,7 @@ const T* KeyValueStore::Impl::Find(std::string_view key, KeyValueStore::Type ask
     if (it == values.end()) return nullptr;
     if (const auto* v = std::get_if<T>(&it->second)) return v;
     if (warned.insert(std::string(key)).second)
-        Log::Error("KeyValueStore: \"" + OneLine(std::string(key)) + "\" in \"" + path + "\" holds a " +
+        Log::Error("KeyValueStore: \"" + StoreFile::OneLine(std::string(key)) + "\" in \"" + path + "\" holds a " +
                    TypeName(TypeOf(it->second)) + ", read as a " + TypeName(asked) + "; it reads as its default");
     return nullptr;
 }
