@@ -22,6 +22,7 @@
 #include "app/Backups.h"
 #include "app/FrameDriver.h"
 #include "app/InputPlayer.h"
+#include "app/MallocTuning.h"
 #include "app/ProcessStart.h"
 #include "app/WindowFile.h"
 #include "engine/ads/AdSdk.h"
@@ -227,6 +228,7 @@ int App::Setup() {
         clockInstalled_ = true;
     }
     if (options_.headless || options_.dumpPrefs) {
+        MallocTuning::ReturnBigBlocks();
         if (int rc = PrepareGame(folder); rc != 0 || options_.dumpPrefs) return rc;
         backend_ = std::make_unique<platform::HeadlessBackend>(options_.windowWidth, options_.windowHeight);
         // Nobody sees a headless frame, so it is not drawn.
@@ -408,7 +410,9 @@ void App::PrefetchFirstScreen(int width, int height, const std::string& fontPath
     std::vector<platform::SvgRasteriser::Request> wanted;
     platform::SdlBackend::ShownPictures(list, width, height, wanted);
     if (!wanted.empty()) {
-        prefetch_ = std::make_unique<platform::PicturePrefetch>(AssetDir(), wanted, platform::PictureCache::DefaultThreads());
+        // The window's thread makes the renderer meanwhile and this one renders the labels: on few
+        // processors, more rasterising threads would only slow the renderer down.
+        prefetch_ = std::make_unique<platform::PicturePrefetch>(AssetDir(), wanted, platform::PictureCache::ThreadsBeside(2));
     }
     std::vector<const engine::DrawCommand*> texts;
     platform::SdlBackend::ShownTexts(list, width, height, texts);
@@ -446,6 +450,7 @@ int App::Loop() {
         scene.Step(dt);
         if (window_ && !firstFrameLogged_ && driver_->framesPresented() > 0) {
             LogFirstFrame();
+            MallocTuning::ReturnBigBlocks();
             // Once the player sees the game: a sound server may take a while to answer.
             audio_ = std::make_unique<GameAudio>();
         }

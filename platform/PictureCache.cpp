@@ -1,6 +1,7 @@
 #include "platform/PictureCache.h"
 
 #include <SDL2/SDL.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <thread>
@@ -9,9 +10,17 @@
 
 namespace platform {
 
-unsigned PictureCache::DefaultThreads() {
-    // More would mostly wait for the largest picture.
-    return std::clamp(std::thread::hardware_concurrency(), 1u, 8u);
+unsigned PictureCache::UsableCpus() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(CPU_COUNT(&set));
+    return std::max(std::thread::hardware_concurrency(), 1u);
+}
+
+unsigned PictureCache::ThreadsBeside(unsigned busy) {
+    const unsigned cpus = UsableCpus();
+    // More than 8 would mostly wait for the largest picture.
+    return std::clamp(cpus > busy ? cpus - busy : 1u, 1u, 8u);
 }
 
 PictureCache::~PictureCache() {

@@ -18,8 +18,14 @@ class PictureCache {
 public:
     PictureCache(TextureAtlas& atlas, std::string assetDir, unsigned threads = DefaultThreads())
         : atlas_(atlas), rasteriser_(std::move(assetDir)), threads_(threads) {}
-    // Workers for Prefetch: 1 rasterises on the calling thread only.
-    static unsigned DefaultThreads();
+    // Workers for Prefetch: 1 rasterises on the calling thread only. As many as the processors
+    // this process may run on, up to 8.
+    static unsigned DefaultThreads() { return ThreadsBeside(0); }
+    // The same, less `busy` processors left to threads doing other work meanwhile; at least 1.
+    static unsigned ThreadsBeside(unsigned busy);
+    // The processors the process may run on: its affinity mask, which taskset or a container may
+    // narrow, where the count of installed processors would overcommit them.
+    static unsigned UsableCpus();
 
     ~PictureCache();
     PictureCache(const PictureCache&) = delete;
