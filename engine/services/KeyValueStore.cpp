@@ -3,13 +3,13 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <functional>
 #include <filesystem>
-#include <map>
 #include <optional>
-#include <set>
 #include <stdexcept>
 #include <system_error>
 
@@ -88,16 +88,56 @@ private:
 }  // namespace
 
 struct KeyValueStore::Impl {
-    // Sorted so dumps and Entries() come out in key order.
-    std::map<std::string, Value, std::less<>> values;
-    // Changes since the last Save; nullopt marks a deletion.
-    std::map<std::string, std::optional<Value>, std::less<>> pending;
+    // What the store knows of one key. A key is kept while it has a value, is unreadable or has a
+    // change waiting for Save (a deletion is a pending slot without a value).
+    struct Slot {
+        std::optional<Value> value;
+        bool pending = false;      // changed since the last Save
+        bool unreadable = false;   // its stored row could not be read: read as the default until set again
+        mutable bool warned = false;   // already logged as read with another type, so a value read every frame logs once
+    };
+    struct KeyHash {
+        using is_transparent = void;
+        // Not noexcept on purpose: the standard library then keeps each key's hash in its node, and
+        // a lookup compares those instead of hashing every other key of the bucket again.
+        size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+    // Hashed, since the game sets and reads keys every frame; Entries() and Save sort what they
+    // need so dumps and writes still come in key order.
+    using Slots = std::unordered_map<std::string, Slot, KeyHash, std::equal_to<>>;
+    Slots slots;
+    // The slots with pending changes, each once. Nodes of an unordered_map stay put on rehash.
+    std::vector<Slots::value_type*> pending;
     bool clearAll = false;   // DeleteAll since the last Save
-    // Keys whose stored row could not be read: present, but read as the default until set again.
-    std::set<std::string, std::less<>> unreadable;
-    // Keys already logged as read with another type, so a value read every frame logs once.
-    mutable std::set<std::string, std::less<>> warned;
     bool quiet = false;   // a check of another file: its bad keys are not this run's to log
+
+    const Slot* Get(std::string_view key) const {
+        auto it = slots.find(key);
+        return it == slots.end() ? nullptr : &it->second;
+    }
+    // The key's slot, made when missing, marked pending; a key set or deleted is no longer
+    // unreadable, nor logged as read with another type.
+    Slot& Change(std::string_view key) {
+        auto it = slots.find(key);
+        if (it == slots.end()) it = slots.try_emplace(std::string(key)).first;
+        Slot& slot = it->second;
+        if (!slot.pending) {
+            slot.pending = true;
+            pending.push_back(&*it);
+        }
+        slot.unreadable = false;
+        slot.warned = false;
+        return slot;
+    }
+    // After a Save: nothing pending, and deleted keys gone.
+    void Settle() {
+        for (Slots::value_type* entry : pending) {
+            entry->second.pending = false;
+            if (!entry->second.value && !entry->second.unreadable) slots.erase(slots.find(entry->first));
+        }
+        pending.clear();
+        clearAll = false;
+    }
 
     sqlite3* db = nullptr;
     sqlite3_stmt* upsert = nullptr;
@@ -132,14 +172,13 @@ struct KeyValueStore::Impl {
 };
 
 std::optional<OpenFailure> KeyValueStore::Impl::TryOpen(const std::string& path) {
-    values.clear();
-    unreadable.clear();
-    warned.clear();
+    slots.clear();
+    pending.clear();
     int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     auto fail = [&](int code, std::string reason) -> std::optional<OpenFailure> {
         Close();
-        values.clear();
-        unreadable.clear();
+        slots.clear();
+        pending.clear();
         return OpenFailure{StoreFile::OneLine(std::move(reason)), StoreFile::IsDamage(code)};
     };
     if (rc != SQLITE_OK) {
@@ -189,13 +228,13 @@ std::optional<OpenFailure> KeyValueStore::Impl::TryOpen(const std::string& path)
                 if (v < INT32_MIN || v > INT32_MAX)
                     bad = "int value " + std::to_string(v) + " out of range";
                 else
-                    values[k] = static_cast<int32_t>(v);
+                    slots[k].value = static_cast<int32_t>(v);
             } else if (type == static_cast<int>(Type::Float) &&
                        (storage == SQLITE_FLOAT || storage == SQLITE_INTEGER)) {
-                values[k] = static_cast<float>(sqlite3_column_double(s, 2));
+                slots[k].value = static_cast<float>(sqlite3_column_double(s, 2));
             } else if (type == static_cast<int>(Type::String) && storage == SQLITE_TEXT) {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 2));
-                values[k] = std::string(text, static_cast<size_t>(sqlite3_column_bytes(s, 2)));
+                slots[k].value = std::string(text, static_cast<size_t>(sqlite3_column_bytes(s, 2)));
             } else {
                 bad = "type " + std::to_string(type) + " with a value stored as " + StorageName(storage);
             }
@@ -204,7 +243,7 @@ std::optional<OpenFailure> KeyValueStore::Impl::TryOpen(const std::string& path)
                 if (!quiet)
                     Log::Error("KeyValueStore: \"" + StoreFile::OneLine(k) + "\" in \"" + path + "\" cannot be read (" + bad +
                            "); it reads as its default");
-                unreadable.insert(std::move(k));
+                slots[std::move(k)].unreadable = true;
             }
         }
         if (rc != SQLITE_DONE) return fail(rc, sqlite3_errmsg(db));
@@ -299,17 +338,20 @@ bool KeyValueStore::Loads(const std::string& path, std::string& reason) {
 KeyValueStore::~KeyValueStore() = default;
 
 bool KeyValueStore::HasKey(std::string_view key) const {
-    return impl_->values.find(key) != impl_->values.end() || impl_->unreadable.count(key) > 0;
+    const Impl::Slot* slot = impl_->Get(key);
+    return slot && (slot->value || slot->unreadable);
 }
 
 template <typename T>
 const T* KeyValueStore::Impl::Find(std::string_view key, KeyValueStore::Type asked, const std::string& path) const {
-    auto it = values.find(key);
-    if (it == values.end()) return nullptr;
-    if (const auto* v = std::get_if<T>(&it->second)) return v;
-    if (warned.insert(std::string(key)).second)
+    const Slot* slot = Get(key);
+    if (!slot || !slot->value) return nullptr;
+    if (const auto* v = std::get_if<T>(&*slot->value)) return v;
+    if (!slot->warned) {
+        slot->warned = true;
         Log::Error("KeyValueStore: \"" + StoreFile::OneLine(std::string(key)) + "\" in \"" + path + "\" holds a " +
-                   TypeName(TypeOf(it->second)) + ", read as a " + TypeName(asked) + "; it reads as its default");
+                   TypeName(TypeOf(*slot->value)) + ", read as a " + TypeName(asked) + "; it reads as its default");
+    }
     return nullptr;
 }
 
@@ -320,9 +362,9 @@ int32_t KeyValueStore::GetInt(std::string_view key, int32_t defaultValue) const 
 
 float KeyValueStore::GetFloat(std::string_view key, float defaultValue) const {
     // An int widens to a float without surprise (money written by an older tool, say).
-    auto it = impl_->values.find(key);
-    if (it != impl_->values.end())
-        if (const auto* i = std::get_if<int32_t>(&it->second)) return static_cast<float>(*i);
+    const Impl::Slot* slot = impl_->Get(key);
+    if (slot && slot->value)
+        if (const auto* i = std::get_if<int32_t>(&*slot->value)) return static_cast<float>(*i);
     const auto* v = impl_->Find<float>(key, Type::Float, path_);
     return v ? *v : defaultValue;
 }
@@ -332,50 +374,28 @@ std::string KeyValueStore::GetString(std::string_view key, std::string_view defa
     return v ? *v : std::string(defaultValue);
 }
 
-namespace {
+void KeyValueStore::SetInt(std::string_view key, int32_t value) { impl_->Change(key).value = value; }
 
-template <typename Map, typename V>
-void Assign(Map& map, std::string_view key, V&& value) {
-    auto it = map.find(key);
-    if (it == map.end())
-        map.emplace(std::string(key), std::forward<V>(value));
-    else
-        it->second = std::forward<V>(value);
-}
-
-}  // namespace
-
-void KeyValueStore::SetInt(std::string_view key, int32_t value) {
-    Forget(key);
-    Assign(impl_->values, key, Value(value));
-    Assign(impl_->pending, key, std::optional<Value>(value));
-}
-
-void KeyValueStore::SetFloat(std::string_view key, float value) {
-    Forget(key);
-    Assign(impl_->values, key, Value(value));
-    Assign(impl_->pending, key, std::optional<Value>(value));
-}
+void KeyValueStore::SetFloat(std::string_view key, float value) { impl_->Change(key).value = value; }
 
 void KeyValueStore::SetString(std::string_view key, std::string_view value) {
-    Forget(key);
-    Assign(impl_->values, key, Value(std::string(value)));
-    Assign(impl_->pending, key, std::optional<Value>(std::string(value)));
+    std::optional<Value>& slot = impl_->Change(key).value;
+    // Text set every frame reuses the room of the text before it.
+    if (slot)
+        if (auto* text = std::get_if<std::string>(&*slot)) {
+            text->assign(value);
+            return;
+        }
+    slot.emplace(std::in_place_type<std::string>, value);
 }
 
 void KeyValueStore::DeleteKey(std::string_view key) {
-    auto it = impl_->values.find(key);
-    const bool wasUnreadable = impl_->unreadable.count(key) > 0;
-    if (it == impl_->values.end() && !wasUnreadable) return;
-    Forget(key);
-    if (it != impl_->values.end()) impl_->values.erase(it);
-    Assign(impl_->pending, key, std::optional<Value>());
+    if (!HasKey(key)) return;
+    impl_->Change(key).value.reset();
 }
 
 void KeyValueStore::DeleteAll() {
-    impl_->values.clear();
-    impl_->unreadable.clear();
-    impl_->warned.clear();
+    impl_->slots.clear();
     impl_->pending.clear();
     impl_->clearAll = true;
 }
@@ -383,8 +403,7 @@ void KeyValueStore::DeleteAll() {
 void KeyValueStore::Save() {
     Impl& s = *impl_;
     if (!s.db) {
-        s.pending.clear();
-        s.clearAll = false;
+        s.Settle();
         return;
     }
     if (s.pending.empty() && !s.clearAll) return;
@@ -397,7 +416,12 @@ void KeyValueStore::Save() {
     check(sqlite3_exec(s.db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), "begin");
     try {
         if (s.clearAll) check(sqlite3_exec(s.db, "DELETE FROM prefs", nullptr, nullptr, nullptr), "delete all");
-        for (const auto& [key, value] : s.pending) {
+        // In key order, as the file has always been written.
+        std::sort(s.pending.begin(), s.pending.end(),
+                  [](const Impl::Slots::value_type* a, const Impl::Slots::value_type* b) { return a->first < b->first; });
+        for (const Impl::Slots::value_type* entry : s.pending) {
+            const std::string& key = entry->first;
+            const std::optional<Value>& value = entry->second.value;
             sqlite3_stmt* st = value ? s.upsert : s.remove;
             sqlite3_reset(st);
             sqlite3_clear_bindings(st);
@@ -423,21 +447,17 @@ void KeyValueStore::Save() {
         // The changes stay pending so a later Save can retry them.
         throw;
     }
-    s.pending.clear();
-    s.clearAll = false;
+    s.Settle();
 }
 
 bool KeyValueStore::HasPendingChanges() const { return !impl_->pending.empty() || impl_->clearAll; }
 
-void KeyValueStore::Forget(std::string_view key) {
-    if (auto it = impl_->unreadable.find(key); it != impl_->unreadable.end()) impl_->unreadable.erase(it);
-    if (auto it = impl_->warned.find(key); it != impl_->warned.end()) impl_->warned.erase(it);
-}
-
 std::vector<KeyValueStore::Entry> KeyValueStore::Entries() const {
     std::vector<Entry> out;
-    out.reserve(impl_->values.size());
-    for (const auto& [key, value] : impl_->values) out.push_back({key, TypeOf(value), ValueText(value)});
+    out.reserve(impl_->slots.size());
+    for (const auto& [key, slot] : impl_->slots)
+        if (slot.value) out.push_back({key, TypeOf(*slot.value), ValueText(*slot.value)});
+    std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
     return out;
 }
 

@@ -72,9 +72,6 @@ public:
     static std::shared_ptr<KeyValueStore> Install(std::shared_ptr<KeyValueStore> store);
 
 private:
-    // A key set or deleted is no longer unreadable, nor logged as read with another type.
-    void Forget(std::string_view key);
-
     struct Impl;
     std::unique_ptr<Impl> impl_;
     std::string path_;

@@ -8,7 +8,10 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "SceneServices.h"
 #include "engine/services/Clock.h"
@@ -291,6 +294,86 @@ TEST_F(KeyValueStoreTest, InMemoryStoreKeepsValuesAndSaveDoesNothing) {
     EXPECT_EQ(store.GetInt("A"), 1);
     EXPECT_TRUE(store.Path().empty());
     EXPECT_TRUE(fs::is_empty(dir_));
+}
+
+// The store after a run of changes, as the file gives it back: "key=text" in key order.
+std::vector<std::string> Reopened(const std::string& path) {
+    KeyValueStore store(path);
+    std::vector<std::string> out;
+    for (const auto& e : store.Entries()) out.push_back(e.key + "=" + e.text);
+    return out;
+}
+
+struct ChangesCase {
+    const char* name;
+    // "set K V" (an int), "text K V", "del K", "save", "many" (300 keys, Many0 ... Many299).
+    std::vector<std::string> ops;
+    std::vector<std::string> expected;   // besides the Many keys
+};
+
+class StoreChangesTest : public KeyValueStoreTest, public ::testing::WithParamInterface<ChangesCase> {};
+
+TEST_P(StoreChangesTest, LastChangeOfEachKeyReachesTheFile) {
+    {
+        KeyValueStore store(path_);
+        store.SetInt("A", 1);
+        store.SetInt("B", 2);
+        store.Save();
+        for (const std::string& op : GetParam().ops) {
+            std::istringstream in(op);
+            std::string verb, key, value;
+            in >> verb >> key >> value;
+            if (verb == "set") store.SetInt(key, std::stoi(value));
+            else if (verb == "text") store.SetString(key, value);
+            else if (verb == "del") store.DeleteKey(key);
+            else if (verb == "save") store.Save();
+            else if (verb == "many")
+                for (int i = 0; i < 300; ++i) store.SetInt("Many" + std::to_string(i), i);
+            else FAIL() << op;
+        }
+        store.Save();
+        EXPECT_FALSE(store.HasPendingChanges());
+    }
+    std::vector<std::string> entries;
+    for (const std::string& e : Reopened(path_))
+        if (e.rfind("Many", 0) != 0) entries.push_back(e);
+    EXPECT_EQ(entries, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, StoreChangesTest,
+    ::testing::Values(
+        ChangesCase{"SetTwice", {"set A 5", "set A 6"}, {"A=6", "B=2"}},
+        ChangesCase{"DeletedThenSetAgain", {"del A", "set A 7"}, {"A=7", "B=2"}},
+        ChangesCase{"NewKeySetThenDeleted", {"set C 3", "del C"}, {"A=1", "B=2"}},
+        ChangesCase{"SetAgainAfterASave", {"set A 5", "save", "set A 6"}, {"A=6", "B=2"}},
+        ChangesCase{"SetAgainAfterASavedDeletion", {"del A", "save", "set A 8"}, {"A=8", "B=2"}},
+        ChangesCase{"TextIntText", {"text A x", "set A 4", "text A longer-than-a-short-string"},
+                    {"A=longer-than-a-short-string", "B=2"}},
+        ChangesCase{"ManyKeysAmongPendingOnes", {"set A 5", "many", "del B", "set C 3"}, {"A=5", "C=3"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(KeyValueStoreTest, ManyKeysSurviveAReopen) {
+    KeyValueStore store(path_);
+    for (int i = 0; i < 300; ++i) store.SetInt("Many" + std::to_string(i), i);
+    store.Save();
+    KeyValueStore reader(path_);
+    for (int i = 0; i < 300; ++i) ASSERT_EQ(reader.GetInt("Many" + std::to_string(i), -1), i) << i;
+}
+
+TEST_F(KeyValueStoreTest, FileBytesDoNotDependOnTheOrderOfSets) {
+    const std::string other = (dir_ / "other.sqlite").string();
+    std::vector<std::string> keys;
+    for (int i = 0; i < 40; ++i) keys.push_back("Key" + std::to_string(i * 7919 % 40));
+    {
+        KeyValueStore forward(path_);
+        for (const std::string& k : keys) forward.SetString(k, "value of " + k);
+        forward.Save();
+        KeyValueStore backward(other);
+        for (auto it = keys.rbegin(); it != keys.rend(); ++it) backward.SetString(*it, "value of " + *it);
+        backward.Save();
+    }
+    EXPECT_EQ(ReadBytes(path_), ReadBytes(other));
 }
 
 struct DamagedCase {
