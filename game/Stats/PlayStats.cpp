@@ -32,7 +32,9 @@ void LogBad(const std::string& key, const std::string& text, const char* what) {
 }
 
 void WriteCount(const char* key, uint64_t value) {
-    engine::KeyValueStore::Current().SetString(key, std::to_string(value));
+    char buffer[24];
+    const auto r = std::to_chars(buffer, buffer + sizeof buffer, value);
+    engine::KeyValueStore::Current().SetString(key, std::string_view(buffer, static_cast<size_t>(r.ptr - buffer)));
 }
 
 void WriteAmount(const char* key, double value) {

@@ -61,12 +61,15 @@ void GameController::SetSound(bool value) {
 void GameController::SetMoney(float value) {
     if (value < 0) throw NegativeMoneyError();
     _money = value;
-    Store().SetFloat(Key(PlayerPrefsNames::Money), value);
+    // Set on every paid cup: the key is made once.
+    static const std::string key = Key(PlayerPrefsNames::Money);
+    Store().SetFloat(key, value);
 }
 
 void GameController::SetTotallyEarned(float value) {
     _totallyEarned = value;
-    Store().SetFloat(Key(PlayerPrefsNames::TotallyEarned), value);
+    static const std::string key = Key(PlayerPrefsNames::TotallyEarned);
+    Store().SetFloat(key, value);
 }
 
 void GameController::SetLevel(int32_t value) {
