@@ -310,6 +310,7 @@ struct ChangesCase {
     std::vector<std::string> ops;
     std::vector<std::string> expected;   // besides the Many keys
 };
+void PrintTo(const ChangesCase& c, std::ostream* out) { *out << c.name; }
 
 class StoreChangesTest : public KeyValueStoreTest, public ::testing::WithParamInterface<ChangesCase> {};
 
