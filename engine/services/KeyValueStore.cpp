@@ -423,8 +423,9 @@ void KeyValueStore::Save() {
             const std::string& key = entry->first;
             const std::optional<Value>& value = entry->second.value;
             sqlite3_stmt* st = value ? s.upsert : s.remove;
+            // Every parameter is bound again below, so the bindings need no clearing; the reset
+            // here also covers a step that failed in an earlier Save.
             sqlite3_reset(st);
-            sqlite3_clear_bindings(st);
             check(sqlite3_bind_text(st, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC), "bind");
             if (value) {
                 check(sqlite3_bind_int(st, 2, static_cast<int>(TypeOf(*value))), "bind");
@@ -439,7 +440,6 @@ void KeyValueStore::Save() {
                 }
             }
             check(sqlite3_step(st), "write");
-            sqlite3_reset(st);
         }
         check(sqlite3_exec(s.db, "COMMIT", nullptr, nullptr, nullptr), "commit");
     } catch (...) {
