@@ -122,8 +122,8 @@ struct KeyValueStore::Impl {
         if (it == slots.end()) it = slots.try_emplace(std::string(key)).first;
         Slot& slot = it->second;
         if (!slot.pending) {
+            pending.push_back(&*it);   // first, so a failed push leaves the slot as it was
             slot.pending = true;
-            pending.push_back(&*it);
         }
         slot.unreadable = false;
         slot.warned = false;
