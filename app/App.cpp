@@ -36,6 +36,7 @@
 #include "engine/ui/CameraProjection.h"
 #include "engine/ui/SceneDump.h"
 #include "engine/ui/UiRenderer.h"
+#include "game/Controllers/CoffeeFactoryLoader.h"
 #include "platform/AdBanner.h"
 #include "platform/FfmpegVideoSource.h"
 #include "platform/HeadlessBackend.h"
@@ -208,6 +209,12 @@ int App::Setup() {
         Fail(error);
         return 1;
     }
+    try {
+        Backups(folder).FinishInterruptedRestore();
+    } catch (const std::exception& e) {
+        Fail(e.what());
+        return 1;
+    }
     if (int rc = CheckOutputs(); rc != 0) return rc;
     const std::string factoryFile = folder + "/CoffeeFactory";
     if (std::string reason; !CanUseFactoryFile(factoryFile, reason)) {
@@ -354,10 +361,7 @@ int App::PrepareGame(const std::string& folder) {
     sceneOptions.assetDir = AssetDir();
     sceneOptions.factoryFile = factoryFile_;
     // The two files agree after every upgrade and unlock, whenever the game is killed.
-    sceneOptions.onFactorySaved = [this] {
-        engine::KeyValueStore::Current().Save();
-        autoSave_.Saved();
-    };
+    sceneOptions.commitSaves = [this] { return autoSave_.Commit(); };
     sceneOptions.recoverFactory = [folder](const std::string& file) { return Backups(folder).RecoverFactory(file); };
     try {
         scene::BuildGameScene(*scene_, sceneOptions);
@@ -454,7 +458,7 @@ int App::Loop() {
             // Once the player sees the game: a sound server may take a while to answer.
             audio_ = std::make_unique<GameAudio>();
         }
-        autoSave_.Tick(dt);
+        if (autoSave_.Tick(dt)) CoffeeFactoryLoader::CatchUp();
         if (manualClock_) manualClock_->AdvanceSeconds(scene.time().deltaTime);
         ++frame;
         if (stopWhenPlayed && player_->Done()) break;
@@ -503,6 +507,7 @@ void App::Quit() {
         }
     }
     engine::KeyValueStore::Current().Save();
+    CoffeeFactoryLoader::CatchUp();
 }
 
 }  // namespace app

@@ -1,17 +1,34 @@
 #include "app/AutoSave.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "engine/services/KeyValueStore.h"
+#include "engine/services/Log.h"
 
 namespace app {
 
-void AutoSave::Tick(double seconds) {
+bool AutoSave::Tick(double seconds) {
     sinceSave_ += seconds;
     // Frame times summed in floating point fall a hair short: 300 frames of 1/60 s are 5 s.
-    if (sinceSave_ < interval_ - 1e-9) return;
-    engine::KeyValueStore& store = engine::KeyValueStore::Current();
-    if (!store.HasPendingChanges()) return;
-    store.Save();
+    if (sinceSave_ < interval_ - 1e-9) return false;
+    if (!engine::KeyValueStore::Current().HasPendingChanges()) return false;
+    return Commit();
+}
+
+bool AutoSave::Commit() {
+    // A failure waits for the next interval as a success does, so a full disk is not hammered.
     sinceSave_ = 0;
+    try {
+        engine::KeyValueStore::Current().Save();
+    } catch (const std::runtime_error& e) {
+        if (!failing_) engine::Log::Error(std::string(e.what()) + "; the game keeps its progress and tries again");
+        failing_ = true;
+        return false;
+    }
+    if (failing_) engine::Log::Info("the store is saved again");
+    failing_ = false;
+    return true;
 }
 
 }  // namespace app

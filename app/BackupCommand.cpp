@@ -26,6 +26,12 @@ bool Lock(const std::string& folder, DataFolderLock& lock) {
         Fail(error);
         return false;
     }
+    try {
+        Backups(folder).FinishInterruptedRestore();
+    } catch (const std::exception& e) {
+        Fail(e.what());
+        return false;
+    }
     return true;
 }
 
@@ -75,24 +81,23 @@ int BackupCommand::Restore(const std::string& dataFolder, int64_t number, int64_
         return 1;
     }
     std::string restored, kept;
-    auto put = [&](const char* name, const Backups::File& f, auto&& putFile) {
-        if (!f.loads) {
-            kept += std::string(kept.empty() ? "" : "; ") + "kept the current " + name + ": the backup's " +
-                    (f.present ? "does not load" : "is missing");
+    auto choose = [&](const char* name, const Backups::File& f) {
+        if (f.loads) {
+            restored += std::string(restored.empty() ? "" : " and ") + name;
             return true;
         }
-        try {
-            putFile(chosen.folder / name, (std::filesystem::path(dataFolder) / name).string());
-        } catch (const std::exception& e) {
-            Fail("cannot restore " + std::string(name) + ": " + e.what());
-            return false;
-        }
-        restored += std::string(restored.empty() ? "" : " and ") + name;
-        return true;
+        kept += std::string(kept.empty() ? "" : "; ") + "kept the current " + name + ": the backup's " +
+                (f.present ? "does not load" : "is missing");
+        return false;
     };
-    if (!put(Backups::StoreName, chosen.store, Backups::PutStore) ||
-        !put(Backups::FactoryName, chosen.factory, Backups::PutFactory))
+    const bool store = choose(Backups::StoreName, chosen.store);
+    const bool factory = choose(Backups::FactoryName, chosen.factory);
+    try {
+        backups.Restore(chosen, store, factory);
+    } catch (const std::exception& e) {
+        Fail("cannot restore backup " + std::to_string(number) + ": " + e.what());
         return 1;
+    }
     std::string line = "restored " + restored + " from backup " + std::to_string(number) + " (" + chosen.name + ")";
     if (!saved.empty()) line += "; the saves before it are backup 1 (" + saved + ")";
     if (!kept.empty()) line += "; " + kept;

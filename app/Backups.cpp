@@ -17,6 +17,7 @@
 #include "engine/services/Clock.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/services/Log.h"
+#include "engine/services/StoreFile.h"
 #include "game/Controllers/CoffeeFactoryLoader.h"
 
 namespace app {
@@ -303,8 +304,8 @@ std::string Backups::RecoverFactory(const std::string& target) const {
 }
 
 void Backups::PutStore(const fs::path& copy, const std::string& target) {
-    const std::string temp = target + ".restoring";
-    engine::KeyValueStore::BackUp(copy.string(), temp);
+    const std::string temp = target + Staged;
+    engine::StoreFile::Copy(copy.string(), temp, true);
     // A journal beside the old file would be played into the new one.
     std::error_code ec;
     for (const char* suffix : {"-journal", "-wal", "-shm"}) fs::remove(target + suffix, ec);
@@ -332,6 +333,71 @@ void Backups::PutFactory(const fs::path& copy, const std::string& target) {
         throw error;
     }
     SyncFolder(fs::path(target).parent_path());
+}
+
+void Backups::Restore(const Backup& backup, bool store, bool factory) const {
+    const fs::path storeStaged = data_ / (std::string(StoreName) + Staged);
+    const fs::path factoryStaged = data_ / (std::string(FactoryName) + Staged);
+    const fs::path marker = data_ / RestoreMarker;
+    std::error_code ec;
+    try {
+        if (store) engine::StoreFile::Copy((backup.folder / StoreName).string(), storeStaged.string(), true);
+        if (factory) CopyDurably(backup.folder / FactoryName, factoryStaged);
+        SyncFolder(data_);
+        // The commit of the restore: from here on a start finishes it.
+        const fs::path temp = marker.string() + ".tmp";
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0) throw Failure("cannot write", temp);
+        const bool synced = ::fsync(fd) == 0;
+        ::close(fd);
+        if (!synced || ::rename(temp.c_str(), marker.c_str()) != 0) {
+            const auto error = Failure("cannot write", marker);
+            fs::remove(temp, ec);
+            throw error;
+        }
+        SyncFolder(data_);
+    } catch (...) {
+        fs::remove(storeStaged, ec);
+        fs::remove(factoryStaged, ec);
+        throw;
+    }
+    MoveStagedIn();
+}
+
+void Backups::MoveStagedIn() const {
+    std::error_code ec;
+    const std::string store = (data_ / StoreName).string();
+    const fs::path storeStaged = store + Staged;
+    if (fs::exists(storeStaged, ec)) {
+        // A journal beside the old file would be played into the new one.
+        for (const char* suffix : {"-journal", "-wal", "-shm"}) fs::remove(store + suffix, ec);
+        fs::rename(storeStaged, store, ec);
+        if (ec) throw std::runtime_error("cannot move " + storeStaged.string() + " to " + store + ": " + ec.message());
+    }
+    const fs::path factory = data_ / FactoryName;
+    const fs::path factoryStaged = factory.string() + Staged;
+    if (fs::exists(factoryStaged, ec)) {
+        fs::rename(factoryStaged, factory, ec);
+        if (ec) throw std::runtime_error("cannot move " + factoryStaged.string() + " to " + factory.string() + ": " + ec.message());
+    }
+    SyncFolder(data_);
+    fs::remove(data_ / RestoreMarker, ec);
+    SyncFolder(data_);
+}
+
+void Backups::FinishInterruptedRestore() const {
+    std::error_code ec;
+    if (fs::exists(data_ / RestoreMarker, ec)) {
+        MoveStagedIn();
+        engine::Log::Warning("finished a restore of the saves that was interrupted");
+        return;
+    }
+    bool removed = false;
+    // The store's copy may have left its own journal.
+    for (const std::string& name : {std::string(StoreName) + Staged, std::string(StoreName) + Staged + "-journal",
+                                    std::string(FactoryName) + Staged, std::string(RestoreMarker) + ".tmp"})
+        removed = fs::remove(data_ / name, ec) || removed;
+    if (removed) engine::Log::Warning("removed the files of a restore of the saves that was interrupted before it was committed");
 }
 
 }  // namespace app

@@ -55,6 +55,18 @@ public:
     static void PutStore(const std::filesystem::path& copy, const std::string& target);
     static void PutFactory(const std::filesystem::path& copy, const std::string& target);
 
+    // Puts the backup's copies of the saves chosen back in place, all or nothing: each is staged
+    // beside its live file ("<name>.restoring"), a marker file says the restore is committed, then
+    // they are moved in and the marker removed. Throws std::runtime_error when staging fails; the
+    // live files are untouched then.
+    void Restore(const Backup& backup, bool store, bool factory) const;
+    // At every start, once the lock is held: a committed restore that a crash interrupted is
+    // finished; staged files without the marker are removed. One log line either way.
+    void FinishInterruptedRestore() const;
+
+    static constexpr const char* RestoreMarker = "restore.committed";
+    static constexpr const char* Staged = ".restoring";
+
     const std::filesystem::path& folder() const { return folder_; }
 
 private:
@@ -63,6 +75,8 @@ private:
     void Prune(const std::string& spare) const;
     static File CheckStore(const std::filesystem::path& file);
     static File CheckFactory(const std::filesystem::path& file);
+    // Moves the staged files in, then removes the marker.
+    void MoveStagedIn() const;
 
     std::filesystem::path data_;
     std::filesystem::path folder_;

@@ -29,7 +29,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
         CoffeeFactoryLoader::Reset();
         CoffeeFactoryLoader::SetPath(options.factoryFile);
     }
-    CoffeeFactoryLoader::SetSavedListener(options.onFactorySaved);
+    CoffeeFactoryLoader::SetCommit(options.commitSaves);
     CoffeeFactoryLoader::SetRecovery(options.recoverFactory);
     Templates::RegisterAll();
     GameDumpFields::Install();
@@ -73,7 +73,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
 }
 
 void DetachGameScene() {
-    CoffeeFactoryLoader::SetSavedListener(nullptr);
+    CoffeeFactoryLoader::SetCommit(nullptr);
     CoffeeFactoryLoader::SetRecovery(nullptr);
 }
 

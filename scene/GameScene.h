@@ -12,8 +12,9 @@ struct GameSceneOptions {
     std::string assetDir;
     // The factory file of this run; empty keeps the one the loader has (tests, tools).
     std::string factoryFile;
-    // Called after every successful write of the factory file (the host saves the store then).
-    std::function<void()> onFactorySaved;
+    // The commit point of both saves: called at every factory save once the store holds the new
+    // record, before the file is written; commits the store and says whether it did.
+    std::function<bool()> commitSaves;
     // Called when the factory file does not parse, once it is set aside: may put a backup in its
     // place and returns the backup's name, or "" (see CoffeeFactoryLoader::SetRecovery).
     std::function<std::string(const std::string& file)> recoverFactory;

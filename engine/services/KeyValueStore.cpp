@@ -66,14 +66,24 @@ KeyValueStore::Type TypeOf(const KeyValueStore::Value& v) {
     return static_cast<KeyValueStore::Type>(v.index());
 }
 
+// An SQLite failure with the code it had when it happened: a rollback after it resets the
+// connection's own code, and the code decides whether the file is damaged.
+struct SqliteError : std::runtime_error {
+    SqliteError(sqlite3* db, std::string message)
+        : std::runtime_error(std::move(message)), code(db ? sqlite3_extended_errcode(db) : SQLITE_ERROR) {
+        if (code == SQLITE_OK) code = SQLITE_ERROR;
+    }
+    int code;
+};
+
 class Statement {
 public:
     Statement(sqlite3* db, const char* sql) {
         if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) {
-            std::string msg = sqlite3_errmsg(db);
+            SqliteError error(db, sqlite3_errmsg(db));
             sqlite3_finalize(stmt_);
             stmt_ = nullptr;
-            throw std::runtime_error(msg);
+            throw error;
         }
     }
     ~Statement() { sqlite3_finalize(stmt_); }
@@ -157,24 +167,26 @@ struct KeyValueStore::Impl {
     void Exec(const char* sql) {
         char* err = nullptr;
         if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-            std::string msg = err ? err : sqlite3_errmsg(db);
+            SqliteError error(db, err ? err : sqlite3_errmsg(db));
             sqlite3_free(err);
-            throw std::runtime_error(msg);
+            throw error;
         }
     }
 
     // Opens the file and loads every row. On failure the handle is closed and the reason returned.
-    std::optional<OpenFailure> TryOpen(const std::string& path);
+    // A read-only check (of a backup) writes nothing: no table is made, no test write tried.
+    std::optional<OpenFailure> TryOpen(const std::string& path, bool readOnly = false);
     void Prepare();
     // The value of the key when it holds a T; otherwise nullopt, logging once a value of another type.
     template <typename T>
     const T* Find(std::string_view key, KeyValueStore::Type asked, const std::string& path) const;
 };
 
-std::optional<OpenFailure> KeyValueStore::Impl::TryOpen(const std::string& path) {
+std::optional<OpenFailure> KeyValueStore::Impl::TryOpen(const std::string& path, bool readOnly) {
     slots.clear();
     pending.clear();
-    int rc = sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &db, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             nullptr);
     auto fail = [&](int code, std::string reason) -> std::optional<OpenFailure> {
         Close();
         slots.clear();
@@ -187,6 +199,9 @@ std::optional<OpenFailure> KeyValueStore::Impl::TryOpen(const std::string& path)
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, 2000);
+    // SQLite falls back to reading a file it may not write (a read-only mount, say): that is the
+    // machine's doing, and every save of the run would fail.
+    if (!readOnly && sqlite3_db_readonly(db, "main") == 1) return fail(SQLITE_CANTOPEN, "the file cannot be written");
     try {
         // The full check, not quick_check: an index that does not match its table passes the quick
         // one and then fails every write of the run.
@@ -212,11 +227,19 @@ std::optional<OpenFailure> KeyValueStore::Impl::TryOpen(const std::string& path)
             if (rc != SQLITE_DONE) return fail(rc, sqlite3_errmsg(db));
         }
         if (!hasPrefs && otherTables > 0) return fail(SQLITE_CORRUPT, "not a key-value store (no prefs table)");
+        if (!hasPrefs && readOnly) return std::nullopt;   // an empty store
         if (!hasPrefs) Exec(CreateTableSql);
 
-        Statement rows(db, "SELECT key, type, value FROM prefs");
-        while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
-            sqlite3_stmt* s = rows.get();
+        std::optional<Statement> rows;
+        try {
+            rows.emplace(db, "SELECT key, type, value FROM prefs");
+        } catch (const SqliteError& e) {
+            // A prefs table of other columns: some other program's database.
+            if ((e.code & 0xff) != SQLITE_ERROR) throw;
+            return fail(SQLITE_CORRUPT, std::string("not a key-value store (") + e.what() + ")");
+        }
+        while ((rc = sqlite3_step(rows->get())) == SQLITE_ROW) {
+            sqlite3_stmt* s = rows->get();
             const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
             const int type = sqlite3_column_int(s, 1);
             const int storage = sqlite3_column_type(s, 2);
@@ -246,7 +269,9 @@ std::optional<OpenFailure> KeyValueStore::Impl::TryOpen(const std::string& path)
                 slots[std::move(k)].unreadable = true;
             }
         }
-        if (rc != SQLITE_DONE) return fail(rc, sqlite3_errmsg(db));
+        if (rc != SQLITE_DONE) return fail(sqlite3_extended_errcode(db), sqlite3_errmsg(db));
+        rows.reset();
+        if (readOnly) return std::nullopt;
         // Durable commits: a saved value survives a power cut.
         Exec("PRAGMA synchronous = FULL");
         Prepare();
@@ -256,14 +281,13 @@ std::optional<OpenFailure> KeyValueStore::Impl::TryOpen(const std::string& path)
         try {
             Exec("INSERT OR REPLACE INTO prefs (key, type, value) VALUES ('', 2, '')");
         } catch (...) {
+            // The error keeps its code: the rollback resets the connection's.
             sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
             throw;
         }
         Exec("ROLLBACK");
-    } catch (const std::runtime_error& e) {
-        // Wrong columns and the like surface as prepare errors.
-        const int code = db ? sqlite3_extended_errcode(db) : SQLITE_ERROR;
-        return fail(code == SQLITE_OK ? SQLITE_ERROR : code, e.what());
+    } catch (const SqliteError& e) {
+        return fail(e.code, e.what());
     }
     return std::nullopt;
 }
@@ -272,7 +296,7 @@ void KeyValueStore::Impl::Prepare() {
     if (sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs (key, type, value) VALUES (?1, ?2, ?3)", -1,
                            &upsert, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v2(db, "DELETE FROM prefs WHERE key = ?1", -1, &remove, nullptr) != SQLITE_OK)
-        throw std::runtime_error(sqlite3_errmsg(db));
+        throw SqliteError(db, sqlite3_errmsg(db));
 }
 
 KeyValueStore::KeyValueStore() : impl_(std::make_unique<Impl>()) {}
@@ -322,13 +346,14 @@ bool KeyValueStore::Loads(const std::string& path, std::string& reason) {
         reason = "missing";
         return false;
     }
-    if (access(path.c_str(), R_OK | W_OK) != 0) {
+    if (access(path.c_str(), R_OK) != 0) {
         reason = std::strerror(errno);
         return false;
     }
     Impl check;
     check.quiet = true;
-    if (std::optional<OpenFailure> failure = check.TryOpen(path)) {
+    // Read only: a backup is checked as it lies, never written.
+    if (std::optional<OpenFailure> failure = check.TryOpen(path, true)) {
         reason = failure->reason;
         return false;
     }

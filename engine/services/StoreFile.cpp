@@ -53,14 +53,15 @@ std::string StoreFile::SetAside(const std::string& path) {
     return aside;
 }
 
-void StoreFile::Copy(const std::string& from, const std::string& to) {
+void StoreFile::Copy(const std::string& from, const std::string& to, bool readOnlySource) {
     sqlite3* source = nullptr;
     sqlite3* target = nullptr;
     std::string error;
     std::error_code ec;
     fs::remove(to, ec);
-    // Read-write, as the store opens it: a hot journal is rolled back, not copied as it lies.
-    int rc = sqlite3_open_v2(from.c_str(), &source, SQLITE_OPEN_READWRITE, nullptr);
+    // Read-write, as the store opens it: a hot journal is rolled back, not copied as it lies. A
+    // backup has no journal and is never written.
+    int rc = readOnlySource ? SQLITE_CANTOPEN : sqlite3_open_v2(from.c_str(), &source, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
         sqlite3_close_v2(source);
         source = nullptr;
@@ -93,25 +94,18 @@ void StoreFile::Copy(const std::string& from, const std::string& to) {
     }
 }
 
-// Permissions are checked before SQLite opens the file, so a plain "read-only" from SQLite comes
-// from the file's header.
+// Only SQLite's own verdict on the file's contents: anything else (a full disk, an I/O error, a
+// lock held elsewhere, no memory, no permission) is the machine's and leaves the file alone.
+// Permissions are checked before SQLite opens the file, so a plain "read-only" comes from the file's
+// header (a format SQLite may read but not write).
 bool StoreFile::IsDamage(int code) {
     if (code == SQLITE_READONLY) return true;
     switch (code & 0xff) {
-        case SQLITE_CANTOPEN:
-        case SQLITE_IOERR:
-        case SQLITE_FULL:
-        case SQLITE_NOMEM:
-        case SQLITE_PERM:
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-        case SQLITE_AUTH:
-        case SQLITE_NOLFS:
-        case SQLITE_READONLY:
-        case SQLITE_INTERRUPT:
-            return false;
-        default:
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT:
             return true;
+        default:
+            return false;
     }
 }
 

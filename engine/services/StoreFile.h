@@ -14,12 +14,13 @@ public:
     // taken), bytes kept, and returns that name. Throws std::runtime_error when the rename fails.
     static std::string SetAside(const std::string& path);
     // Copies the database at from into a new file at to through SQLite's online backup, so a journal
-    // left by a crash is rolled back rather than copied. Throws std::runtime_error naming the reason;
-    // to is then removed.
-    static void Copy(const std::string& from, const std::string& to);
+    // left by a crash is rolled back rather than copied; a read-only source (a backup) is only read.
+    // Throws std::runtime_error naming the reason; to is then removed.
+    static void Copy(const std::string& from, const std::string& to, bool readOnlySource = false);
 
     // Whether an SQLite result code that stopped an open or check is the file's own fault (set it
-    // aside) rather than the machine's: permissions, a full disk, a lock held elsewhere, no memory.
+    // aside: SQLite says it is no database, or a corrupt one) rather than the machine's: permissions,
+    // a full disk, an I/O error, a lock held elsewhere, no memory.
     static bool IsDamage(int code);
     // SQLite's reports run over several lines; a log line wants one short line.
     static std::string OneLine(std::string text);

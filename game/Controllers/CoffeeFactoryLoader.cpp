@@ -14,6 +14,7 @@
 
 #include "engine/services/Clock.h"
 #include "engine/services/HostServices.h"
+#include "engine/services/KeyValueStore.h"
 #include "engine/services/Log.h"
 
 using Assets::Scripts::Model::CoffeeFactory;
@@ -22,7 +23,8 @@ using Assets::Scripts::Model::CoffeeMachineState;
 
 std::shared_ptr<CoffeeFactory> CoffeeFactoryLoader::coffeeFactory;
 std::string CoffeeFactoryLoader::path;
-std::function<void()> CoffeeFactoryLoader::savedListener;
+std::function<bool()> CoffeeFactoryLoader::commit;
+bool CoffeeFactoryLoader::fileBehind = false;
 std::function<std::string(const std::string&)> CoffeeFactoryLoader::recovery;
 
 namespace {
@@ -91,7 +93,7 @@ bool WriteAll(int fd, std::string_view text) {
 
 void CoffeeFactoryLoader::SetPath(std::string filePath) { path = std::move(filePath); }
 
-void CoffeeFactoryLoader::SetSavedListener(std::function<void()> listener) { savedListener = std::move(listener); }
+void CoffeeFactoryLoader::SetCommit(std::function<bool()> hook) { commit = std::move(hook); }
 
 void CoffeeFactoryLoader::SetRecovery(std::function<std::string(const std::string& file)> hook) {
     recovery = std::move(hook);
@@ -138,6 +140,27 @@ std::shared_ptr<CoffeeFactory> CoffeeFactoryLoader::ReadFile() {
     }
     ::close(fd);
 
+    const std::string committed = CommittedText();
+    if (!committed.empty() && committed != text) {
+        std::string problem;
+        if (Parses(committed, problem)) {
+            // Killed after the store's commit and before the file's rename: the store holds what
+            // was paid for. A file that does not parse is kept aside first, as always.
+            if (std::string ignored; !text.empty() && !Parses(text, ignored)) SetAside(ignored);
+            text = committed;
+            try {
+                WriteAtomically(text);
+                fileBehind = false;
+            } catch (const std::runtime_error& error) {
+                fileBehind = true;
+                engine::Log::Error(error.what());
+            }
+            engine::Log::Warning("CoffeeFactory restored from the store's last commit");
+        } else {
+            engine::Log::Error("The store's copy of the factory file does not parse (" + problem + "); keeping " + file);
+        }
+    }
+
     engine::Log::Info("jsonString " + text);
 
     std::shared_ptr<CoffeeFactory> factory;
@@ -183,8 +206,24 @@ void CoffeeFactoryLoader::ClearFile() {}
 void CoffeeFactoryLoader::Reset() {
     coffeeFactory.reset();
     path.clear();
-    savedListener = nullptr;
+    commit = nullptr;
+    fileBehind = false;
     recovery = nullptr;
+}
+
+std::string CoffeeFactoryLoader::CommittedText() {
+    const engine::KeyValueStore& store = engine::KeyValueStore::Current();
+    return store.HasKey(CommittedKey) ? store.GetString(CommittedKey) : std::string();
+}
+
+void CoffeeFactoryLoader::CatchUp() {
+    if (!fileBehind || !coffeeFactory) return;
+    try {
+        WriteAtomically(Serialize(*coffeeFactory));
+        fileBehind = false;
+    } catch (const std::runtime_error& error) {
+        engine::Log::Error(error.what());
+    }
 }
 
 void CoffeeFactoryLoader::RemoveStaleTemporary() {
@@ -201,6 +240,22 @@ void CoffeeFactoryLoader::RemoveStaleTemporary() {
 
 void CoffeeFactoryLoader::WriteFile() {
     const std::string text = Serialize(*coffeeFactory);
+    // The store's commit carries the record it pays for; the file follows it.
+    engine::KeyValueStore::Current().SetString(CommittedKey, text);
+    if (commit && !commit()) {
+        fileBehind = true;
+        return;
+    }
+    try {
+        WriteAtomically(text);
+    } catch (...) {
+        fileBehind = true;
+        throw;
+    }
+    fileBehind = false;
+}
+
+void CoffeeFactoryLoader::WriteAtomically(const std::string& text) {
     const std::string& file = Path();
     // A crash mid-write must never leave the player's factory cut short: write a sibling file,
     // make it durable, then swap it in with one rename.
@@ -233,7 +288,6 @@ void CoffeeFactoryLoader::WriteFile() {
         ::fsync(dirFd);
         ::close(dirFd);
     }
-    if (savedListener) savedListener();
 }
 
 std::string CoffeeFactoryLoader::Serialize(const CoffeeFactory& factory) {

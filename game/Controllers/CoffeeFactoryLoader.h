@@ -22,8 +22,11 @@ public:
     static const std::string& Path();
 
     // Loads the file, or builds the default factory (stage 1 open, 29 locked) when the file is
-    // missing or empty; a temporary file left by a crash during a save is removed first; a file that does not parse is set aside under a new name and the default
-    // factory is used. Throws std::runtime_error when the file cannot be opened at all.
+    // missing or empty; a temporary file left by a crash during a save is removed first. A file
+    // that differs from the text the store last committed is replaced by that text (a crash came
+    // between the commit and the file's write). A file that does not parse is set aside under a
+    // new name and the default factory is used. Throws std::runtime_error when the file cannot be
+    // opened at all.
     static std::shared_ptr<Assets::Scripts::Model::CoffeeFactory> ReadFile();
     // Puts the record in place of the first record of its stage and rewrites the file.
     // Throws std::runtime_error when the file cannot be written; memory keeps the change.
@@ -34,9 +37,18 @@ public:
     // Nothing ever deletes or empties the factory file.
     static void ClearFile();
 
-    // The host's hook, called after every successful write of the file: it saves the key-value
-    // store right then, so the money an upgrade cost and the upgrade reach the disk together.
-    static void SetSavedListener(std::function<void()> listener);
+    // The key under which the key-value store keeps the factory file's text as of its last commit.
+    static constexpr const char* CommittedKey = "CoffeeFactory";
+
+    // The host's commit point for both saves: every write of the file first puts its text in the
+    // key-value store and calls this hook, which commits the store (money and factory in one
+    // transaction) and says whether it did. Only then is the file written, so a crash between the
+    // two leaves a file that ReadFile puts back from the store. A failed commit leaves the file
+    // as it was, behind the store's memory, until CatchUp.
+    static void SetCommit(std::function<bool()> commit);
+    // After a commit of the store made another way (the periodic save, quit): writes the file when
+    // an earlier commit failed and left it behind. Logs a failure; never throws.
+    static void CatchUp();
     // The host's way back from a file that does not parse: called once it has been set aside, the
     // hook may put a good copy in its place (a backup) and returns a name for the log line, or ""
     // to start from the default factory.
@@ -50,6 +62,10 @@ public:
 
 private:
     static void WriteFile();
+    // Temporary file, full write, fsync, rename, fsync of the folder. Throws std::runtime_error.
+    static void WriteAtomically(const std::string& text);
+    // The file's text at the store's last commit, "" when the store has none.
+    static std::string CommittedText();
     static std::string Serialize(const Assets::Scripts::Model::CoffeeFactory& factory);
     static std::shared_ptr<Assets::Scripts::Model::CoffeeFactory> Parse(const std::string& text);
     static std::shared_ptr<Assets::Scripts::Model::CoffeeFactory> CreateDefaultFactory();
@@ -61,6 +77,7 @@ private:
     static void RemoveStaleTemporary();
 
     static std::string path;
-    static std::function<void()> savedListener;
+    static std::function<bool()> commit;
+    static bool fileBehind;   // the store holds a newer record than the file
     static std::function<std::string(const std::string&)> recovery;
 };

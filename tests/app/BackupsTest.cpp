@@ -145,8 +145,9 @@ TEST_F(BackupsTest, AStartsBackupHoldsTheSavesAsTheRunBeforeLeftThem) {
     EXPECT_NE(Read(data + "/prefs.sqlite"), prefs);
 }
 
-// Damaged saves at a start: each is kept aside as before, and comes back from the newest backup
-// whose copy of it loads, on its own; from nothing only when none does.
+// Damaged saves at a start: each is kept aside as before. The store comes back from the newest
+// backup whose copy loads, and the factory with it, from the record that store committed, so the
+// pair is one that was saved together; from nothing only when no backup loads.
 TEST_F(BackupsTest, DamagedSavesStartFromTheNewestBackupThatLoads) {
     History();
     const fs::path history = folder / "history";
@@ -155,16 +156,17 @@ TEST_F(BackupsTest, DamagedSavesStartFromTheNewestBackupThatLoads) {
         const char* name;
         std::function<void(const std::vector<fs::path>& backups)> damageBackups;
         int store, factory;   // the backup (from 1, newest first) each should come from; 0: fresh
+        bool factoryFromStore;   // the factory is the restored store's committed record
     };
     const std::vector<Case> cases = {
-        {"both from the last backup", [](const auto&) {}, 1, 1},
+        {"both from the last backup", [](const auto&) {}, 1, 1, true},
         {"a damaged backup is skipped for an older one",
          [](const auto& b) {
              CutShort(b[0] / "prefs.sqlite");
              CutShort(b[0] / "CoffeeFactory");
              Garbage(b[1] / "CoffeeFactory");
          },
-         2, 3},
+         2, 2, true},
         {"no backup loads",
          [](const auto& b) {
              for (const auto& backup : b) {
@@ -172,7 +174,7 @@ TEST_F(BackupsTest, DamagedSavesStartFromTheNewestBackupThatLoads) {
                  fs::remove(backup / "CoffeeFactory");
              }
          },
-         0, 0},
+         0, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -205,7 +207,10 @@ TEST_F(BackupsTest, DamagedSavesStartFromTheNewestBackupThatLoads) {
             EXPECT_EQ(Progress(data + "/prefs.sqlite"), (Prefs{{"Level", "1"}, {"Money", "0"}}));
         }
         if (c.factory) {
-            EXPECT_NE(err.find(from(c.factory, "CoffeeFactory")), std::string::npos) << err;
+            if (c.factoryFromStore)
+                EXPECT_NE(err.find("CoffeeFactory restored from the store's last commit"), std::string::npos) << err;
+            else
+                EXPECT_NE(err.find(from(c.factory, "CoffeeFactory")), std::string::npos) << err;
             EXPECT_EQ(Factory(data + "/CoffeeFactory"), factoryOf[c.factory]);
         } else {
             EXPECT_NE(err.find("starting from the default factory"), std::string::npos) << err;

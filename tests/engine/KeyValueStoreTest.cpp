@@ -1,4 +1,5 @@
 #include "engine/services/KeyValueStore.h"
+#include "engine/services/StoreFile.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -508,6 +509,25 @@ TEST_F(KeyValueStoreTest, FileThatCannotBeOpenedThrowsAndIsLeftAlone) {
         EXPECT_TRUE(ErrorLines().empty());
         std::error_code ec;
         fs::permissions(path_, fs::perms::owner_all, ec);
+    }
+}
+
+// A backup is checked and copied as it lies: neither may write a byte into it, or the backup
+// that should save the player changes under the check (an empty one got a table made in it).
+TEST_F(KeyValueStoreTest, ABackupIsCheckedAndCopiedWithoutAByteWrittenToIt) {
+    const std::string empty = (dir_ / "empty.sqlite").string();
+    ExecSql(empty, "PRAGMA user_version = 3");
+    MakeStore(path_, 5);
+    for (const std::string& backup : {empty, path_}) {
+        SCOPED_TRACE(backup);
+        const std::string before = ReadBytes(backup);
+        ASSERT_FALSE(before.empty());
+        std::string reason;
+        EXPECT_TRUE(KeyValueStore::Loads(backup, reason)) << reason;
+        const std::string copy = (dir_ / "copy.sqlite").string();
+        engine::StoreFile::Copy(backup, copy, true);
+        EXPECT_EQ(ReadBytes(backup), before);
+        EXPECT_TRUE(KeyValueStore::Loads(copy, reason)) << reason;
     }
 }
 

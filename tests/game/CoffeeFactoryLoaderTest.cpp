@@ -250,28 +250,98 @@ TEST_F(CoffeeFactoryLoaderTest, TemporaryFileLeftByACrashIsRemovedAtLoad) {
                               ".tmp left by an unfinished save"));
 }
 
-// The host saves the store from this hook: it must run after each write, once the new text is in
-// place, and never for a write that failed.
-TEST_F(CoffeeFactoryLoaderTest, SavedListenerRunsAfterEachWriteThatSucceeded) {
-    std::vector<std::string> seen;
-    CoffeeFactoryLoader::SetSavedListener([&] { seen.push_back(ReadText(file)); });
+// The host commits the store from this hook: it must see the new record in the store while the
+// file still holds the old text, and a failed commit must leave the file as it was until CatchUp.
+TEST_F(CoffeeFactoryLoaderTest, TheStoreCommitsEachRecordBeforeTheFileIsWritten) {
+    struct Seen {
+        std::string record, file;
+    };
+    std::vector<Seen> seen;
+    bool commits = true;
+    CoffeeFactoryLoader::SetCommit([&] {
+        seen.push_back({store->GetString(CoffeeFactoryLoader::CommittedKey), ReadText(file)});
+        return commits;
+    });
     const auto factory = CoffeeFactoryLoader::ReadFile();
-    EXPECT_TRUE(seen.empty());   // loading writes nothing
+    EXPECT_TRUE(seen.empty());   // loading commits nothing
 
     factory->coffeeMachines[0]->revenueLevel = 2;
     CoffeeFactoryLoader::SaveProgress(factory->coffeeMachines[0]);
     ASSERT_EQ(seen.size(), 1u);
-    EXPECT_NE(seen[0].find(R"("revenueLevel":2)"), std::string::npos);
+    EXPECT_NE(seen[0].record.find(R"("revenueLevel":2)"), std::string::npos);
+    EXPECT_EQ(seen[0].file, "");
+    EXPECT_EQ(ReadText(file), seen[0].record);
 
-    std::filesystem::create_directory(data / "CoffeeFactory.tmp");
-    EXPECT_THROW(CoffeeFactoryLoader::SaveProgress(factory->coffeeMachines[0]), std::runtime_error);
-    EXPECT_EQ(seen.size(), 1u);
+    // A full disk: the file keeps the last committed text until a later commit succeeds.
+    commits = false;
+    const std::string committed = ReadText(file);
+    factory->coffeeMachines[0]->revenueLevel = 3;
+    CoffeeFactoryLoader::SaveProgress(factory->coffeeMachines[0]);
+    EXPECT_EQ(ReadText(file), committed);
+    commits = true;
+    CoffeeFactoryLoader::CatchUp();
+    EXPECT_NE(ReadText(file).find(R"("revenueLevel":3)"), std::string::npos);
+    const std::string caughtUp = ReadText(file);
+    std::filesystem::remove(file);
+    CoffeeFactoryLoader::CatchUp();   // nothing behind: nothing written
+    EXPECT_FALSE(std::filesystem::exists(file));
+    WriteText(file, caughtUp);
 
     CoffeeFactoryLoader::Reset();
     CoffeeFactoryLoader::SetPath(file.string());
-    std::filesystem::remove(data / "CoffeeFactory.tmp");
     CoffeeFactoryLoader::SaveProgress(CoffeeFactoryLoader::ReadFile()->coffeeMachines[0]);
-    EXPECT_EQ(seen.size(), 1u);   // Reset forgets the listener
+    EXPECT_EQ(seen.size(), 2u);   // Reset forgets the hook
+}
+
+// What a start makes of the file against the text the store committed last.
+TEST_F(CoffeeFactoryLoaderTest, AStartPutsBackTheStoresLastCommittedFactory) {
+    const std::string older = Factory({Record(1, 0, 4)});
+    const std::string newer = Factory({Record(1, 0, 5), Record(1, 1)});
+    struct Case {
+        const char* name;
+        std::string fileText;   // "" for no file
+        std::string committed;  // "" for none in the store
+        int revenueLevel;
+        std::size_t stages;
+        bool restored;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"KilledBetweenCommitAndRename", older, newer, 5, 2, true, "CoffeeFactory restored from the store's last commit"},
+        {"FileLost", "", newer, 5, 2, true, "CoffeeFactory restored from the store's last commit"},
+        {"FileDoesNotParse", "{\"coffeeMach", newer, 5, 2, true, "CoffeeFactory restored from the store's last commit"},
+        {"Agree", newer, newer, 5, 2, false, nullptr},
+        {"StoreOfAnOlderGame", older, "", 4, 1, false, nullptr},
+        {"StoresCopyDoesNotParse", older, "[1,", 4, 1, false, "The store's copy of the factory file does not parse"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CoffeeFactoryLoader::Reset();
+        CoffeeFactoryLoader::SetPath(file.string());
+        log->Clear();
+        std::filesystem::remove_all(data);
+        std::filesystem::create_directories(data);
+        if (!c.fileText.empty()) WriteText(file, c.fileText);
+        if (c.committed.empty()) store->DeleteKey(CoffeeFactoryLoader::CommittedKey);
+        else store->SetString(CoffeeFactoryLoader::CommittedKey, c.committed);
+
+        const auto factory = CoffeeFactoryLoader::ReadFile();
+        ASSERT_EQ(factory->coffeeMachines.size(), c.stages);
+        EXPECT_EQ(factory->coffeeMachines[0]->revenueLevel, c.revenueLevel);
+        EXPECT_EQ(ReadText(file), c.restored ? c.committed : c.fileText);
+        const auto lines = LogLines();
+        auto count = [&](const std::string& text) {
+            return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+        };
+        if (c.logged) {
+            EXPECT_EQ(count(c.logged), 1);
+        }
+        EXPECT_EQ(count("restored from the store's last commit"), c.restored ? 1 : 0);
+        // An unreadable file is kept aside, never overwritten.
+        if (std::string(c.name) == "FileDoesNotParse") {
+            EXPECT_EQ(FolderListing().size(), 2u);
+        }
+    }
 }
 
 TEST_F(CoffeeFactoryLoaderTest, WriteErrorReachesTheCallerAndKeepsTheOldFile) {
