@@ -64,6 +64,9 @@ bool InputScript::Parse(const std::string& text, const std::string& fileName, In
         if (w.empty()) continue;
         InputCommand c;
         c.line = lineNo;
+        const bool digits = w[0].find_first_not_of("0123456789") == std::string::npos;
+        if (digits && (!ToInt(w[0], c.frame) || c.frame > kLastFrame))
+            return fail("frame numbers go up to " + std::to_string(kLastFrame) + ", not '" + w[0] + "'");
         if (!ToInt(w[0], c.frame) || c.frame < 0) return fail("expected a frame number, got '" + w[0] + "'");
         if (w.size() < 2) return fail("missing command after the frame number");
         const std::string& cmd = w[1];

@@ -16,7 +16,7 @@ namespace app {
 //   FRAME clock +SECONDS             moves the local clock forward
 //   FRAME wheel DY                   scrolls DY canvas units at the pointer (positive: content up)
 //   FRAME key NAME                   a key by its SDL name (PageDown, Home, Escape, F11, ...)
-// FRAME counts from 0 (the first frame); '#' starts a comment.
+// FRAME counts from 0 (the first frame) up to kLastFrame; '#' starts a comment.
 struct InputCommand {
     enum class Kind { Click, Tap, Drag, Focus, Pause, Clock, Wheel, Key };
     int64_t frame = 0;
@@ -32,6 +32,10 @@ struct InputCommand {
 
 class InputScript {
 public:
+    // The last frame a command may name. A headless replay without --frames steps every frame up to
+    // its last command: at 60 frames a second this is about 46 hours of play, stepped in a minute or two.
+    static constexpr int64_t kLastFrame = 10'000'000;
+
     // Parses the text; on a malformed line returns false with error "FILE:LINE: reason".
     static bool Parse(const std::string& text, const std::string& fileName, InputScript& out, std::string& error);
     static bool Load(const std::string& path, InputScript& out, std::string& error);

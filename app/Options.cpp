@@ -104,9 +104,10 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
         } else if (name == "--list-backups") {
             ok = flag(o.listBackups);
         } else if (name == "--restore-backup") {
-            ok = valued("a backup number from --list-backups (1 is the newest)", [&](const std::string& v) {
+            // Exactly as listed: a restore overwrites the saves, and "01" is more likely a typo.
+            ok = valued("a backup number as --list-backups shows it (1, 2, ...)", [&](const std::string& v) {
                 int64_t n = 0;
-                if (!ParseUnsigned(v, n) || n < 1) return false;
+                if (!ParseUnsigned(v, n) || n < 1 || v[0] == '0') return false;
                 o.restoreBackup = n;
                 return true;
             });

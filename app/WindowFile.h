@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -15,9 +16,12 @@ public:
     // Sizes outside this range are taken for damage.
     static constexpr int kMinSize = 120;
     static constexpr int kMaxSize = 16384;
+    // A larger file is taken for something else in its place; the game writes under 100 bytes.
+    static constexpr size_t kMaxBytes = 4096;
 
-    // The remembered placement; nothing when there is no file. A file that cannot be read or
-    // holds no sound placement is logged as a warning and ignored (the next quit rewrites it).
+    // The remembered placement; nothing when there is no file. A file that cannot be read, is not a
+    // regular file of at most kMaxBytes or holds no sound placement is logged as a warning and
+    // ignored (the next quit rewrites it).
     static std::optional<Placement> Load(const std::string& path);
     // Writes the file atomically (a temporary file renamed over it). Returns false with a reason.
     static bool Save(const std::string& path, const Placement& placement, std::string& error);

@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "CremaRun.h"
 #include "TempFolder.h"
 #include "app/DataFolderLock.h"
 #include "app/Options.h"
@@ -130,6 +131,15 @@ TEST_F(AppTest, TapOnAMissingObjectStopsTheRunWithTheLineAndPath) {
     EXPECT_EQ(Run(Headless({"--frames", "10", "--input", input, "--dump", dump})), 2);
     EXPECT_EQ(err, "crema: " + input + ":2: no object Canvas/NoSuchThing\n");
     EXPECT_FALSE(fs::exists(dump)) << "a run that failed dumps nothing";
+}
+
+// The program itself: a replay without --frames would step up to the far frame, for ever.
+TEST_F(AppTest, AFrameBeyondTheLimitStopsTheProgramBeforeItsFirstFrame) {
+    const std::string input = folder.Write("far.txt", "0 focus lost\n9223372036854775807 focus gained\n");
+    const apptest::ProgramRun run = apptest::RunProgram(folder, Headless({"--input", input}));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "crema: " + input + ":2: frame numbers go up to 10000000, not '9223372036854775807'\n");
+    EXPECT_FALSE(fs::exists(data + "/prefs.sqlite"));
 }
 
 // Errors known before the first frame: one line, and nothing runs (no store is opened).

@@ -78,6 +78,35 @@ TEST(InputScript, NumbersUpToTheirLimitsAreAccepted) {
     EXPECT_FLOAT_EQ(s.Commands()[2].y1, -3e38f);
 }
 
+// A replay without --frames steps every frame up to its last command, so a far-off frame number
+// would keep it running for days (or for ever): past the limit a line is malformed.
+TEST(InputScript, FrameNumbersEndAtTheLimit) {
+    static_assert(InputScript::kLastFrame == 10'000'000, "README.md gives the limit");
+    const std::string beyond = "in.txt:2: frame numbers go up to 10000000, not '";
+    const std::pair<const char*, std::string> cases[] = {
+        {"10000000 pause on\n", ""},
+        {"0010000000 pause on\n", ""},   // the same number
+        {"10000001 pause on\n", beyond + "10000001'"},
+        {"100000000 pause on\n", beyond + "100000000'"},
+        {"9223372036854775807 pause on\n", beyond + "9223372036854775807'"},
+        {"9223372036854775808 pause on\n", beyond + "9223372036854775808'"},
+        {"99999999999999999999999999 pause on\n", beyond + "99999999999999999999999999'"},
+        {"-9223372036854775809 pause on\n", "in.txt:2: expected a frame number, got '-9223372036854775809'"},
+        {"+5 pause on\n", "in.txt:2: expected a frame number, got '+5'"},
+    };
+    for (const auto& [line, expected] : cases) {
+        InputScript s;
+        std::string error;
+        const bool ok = InputScript::Parse(std::string("0 focus lost\n") + line, "in.txt", s, error);
+        EXPECT_EQ(ok, expected.empty()) << line << error;
+        EXPECT_EQ(error, expected) << line;
+        if (ok) {
+            ASSERT_EQ(s.Commands().size(), 2u) << line;
+            EXPECT_EQ(s.Commands()[1].frame, InputScript::kLastFrame) << line;
+        }
+    }
+}
+
 TEST(InputScript, WheelAndKeyCommands) {
     InputScript s;
     std::string error;

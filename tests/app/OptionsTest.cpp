@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -145,6 +146,53 @@ TEST(OptionsTest, BadCommandLinesGiveOneLineNamingTheOption) {
         EXPECT_EQ(error.rfind("crema", 0), std::string::npos) << "the caller names the program: " << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
         EXPECT_EQ(o.windowWidth, 1);
+    }
+}
+
+// A backup number is taken only as --list-backups prints it: anything else is more likely a typo
+// than a backup meant, and a restore overwrites the saves.
+TEST(OptionsTest, RestoreBackupTakesTheNumberAsListed) {
+    struct Case {
+        const char* value;
+        std::optional<int64_t> backup;   // nothing: refused
+    };
+    const Case cases[] = {
+        {"1", 1},
+        {"5", 5},
+        {"10", 10},
+        {"9223372036854775807", INT64_MAX},   // a number; the restore says there is no such backup
+        {"01", std::nullopt},
+        {"007", std::nullopt},
+        {"00", std::nullopt},
+        {"0", std::nullopt},
+        {"+1", std::nullopt},
+        {"-1", std::nullopt},
+        {" 1", std::nullopt},
+        {"1 ", std::nullopt},
+        {"1x", std::nullopt},
+        {"1.0", std::nullopt},
+        {"", std::nullopt},
+        {"9223372036854775808", std::nullopt},
+        {"99999999999999999999", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        for (const bool inlineValue : {false, true}) {
+            const std::vector<std::string> args =
+                inlineValue ? std::vector<std::string>{std::string("--restore-backup=") + c.value}
+                            : std::vector<std::string>{"--restore-backup", c.value};
+            SCOPED_TRACE(args[0] + (inlineValue ? "" : " '" + args[1] + "'"));
+            Options o;
+            std::string error;
+            const bool ok = app::ParseOptions(args, o, error);
+            EXPECT_EQ(ok, c.backup.has_value()) << error;
+            if (ok) {
+                EXPECT_EQ(o.restoreBackup, c.backup);
+            } else {
+                EXPECT_EQ(error, std::string("option --restore-backup needs a backup number as --list-backups "
+                                             "shows it (1, 2, ...), not '") +
+                                     c.value + "'");
+            }
+        }
     }
 }
 

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "TempFolder.h"
@@ -56,6 +62,48 @@ TEST_F(WindowFileTest, ADamagedFileIsLoggedAndIgnored) {
         ASSERT_EQ(log->Entries().size(), 1u) << text;
         EXPECT_EQ(log->Entries()[0].level, engine::LogLevel::Warning);
         EXPECT_NE(log->Entries()[0].line.find(path), std::string::npos);
+    }
+}
+
+// The file is read at the windowed start: something in its place that never ends, or never
+// answers, must not hold the start up or fill the memory.
+TEST_F(WindowFileTest, OnlyASmallRegularFileIsRead) {
+    const std::string good = "{\"x\":1,\"y\":2,\"width\":540,\"height\":960}";
+    const std::string path = folder / "window.json";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+        const char* says;   // nothing: it loads
+    };
+    const Case cases[] = {
+        {"a file of 4096 bytes", [&] { folder.Write("window.json", good + std::string(4096 - good.size(), ' ')); },
+         nullptr},
+        {"a file of 4097 bytes", [&] { folder.Write("window.json", good + std::string(4097 - good.size(), ' ')); },
+         "is larger than 4096 bytes"},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << std::strerror(errno); },
+         "is not a regular file"},
+        {"a link to /dev/zero", [&] { std::filesystem::create_symlink("/dev/zero", path); }, "is not a regular file"},
+        {"a folder", [&] { std::filesystem::create_directory(path); }, "is not a regular file"},
+    };
+    auto check = [&](const Case& c) {
+        std::filesystem::remove_all(path);
+        log->Clear();
+        c.make();
+        const auto p = app::WindowFile::Load(path);
+        if (!c.says) {
+            ASSERT_TRUE(p);
+            EXPECT_EQ(p->height, 960);
+            EXPECT_TRUE(log->Entries().empty());
+            return;
+        }
+        EXPECT_FALSE(p);
+        ASSERT_EQ(log->Entries().size(), 1u);
+        EXPECT_EQ(log->Entries()[0].level, engine::LogLevel::Warning);
+        EXPECT_NE(log->Entries()[0].line.find(path + " " + c.says), std::string::npos) << log->Entries()[0].line;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        check(c);
     }
 }
 
