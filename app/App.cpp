@@ -243,6 +243,10 @@ int App::Setup() {
     } else if (int rc = OpenWindowBesideGame(folder); rc != 0) {
         return rc;
     }
+    // Focus loss and pause commit as the periodic save does: a full disk then costs no run.
+    driver_->SetSave([this] {
+        if (autoSave_.Commit()) CoffeeFactoryLoader::CatchUp();
+    });
     if (!options_.input.empty()) {
         player_ = std::make_unique<InputPlayer>(script_, options_.input, *driver_, *scene_, manualClock_);
     }

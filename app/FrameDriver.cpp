@@ -52,14 +52,19 @@ void FrameDriver::Poll() {
 void FrameDriver::SetFocus(bool focused) {
     scene_.SendApplicationFocus(focused);
     engine::SoundService::Current().SetFocused(focused);
-    if (!focused) engine::KeyValueStore::Current().Save();
+    if (!focused) Save();
 }
 
 void FrameDriver::SetPause(bool paused) {
     paused_ = paused;
     scene_.SendApplicationPause(paused);
     engine::SoundService::Current().SetMinimised(paused);
-    if (paused) engine::KeyValueStore::Current().Save();
+    if (paused) Save();
+}
+
+void FrameDriver::Save() {
+    if (save_) save_();
+    else engine::KeyValueStore::Current().Save();
 }
 
 void FrameDriver::Key(engine::KeyCode key) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <cstdint>
 #include <vector>
 
@@ -39,6 +40,9 @@ public:
     // as the phone's host does.
     void SetFocus(bool focused);
     void SetPause(bool paused);
+    // How those save: the store's own Save unless the host gives its commit (which logs a
+    // failure and keeps the values for the next save instead of ending the run).
+    void SetSave(std::function<void()> save) { save_ = std::move(save); }
     // A key of the window: F11 switches full screen here; the others go to the event system in
     // the next input phase.
     void Key(engine::KeyCode key);
@@ -51,9 +55,11 @@ public:
 
 private:
     void Render();
+    void Save();
 
     engine::Scene& scene_;
     engine::Backend* backend_ = nullptr;
+    std::function<void()> save_;
     bool draw_;
     engine::EventSystem events_;
     engine::UiRenderer renderer_;
