@@ -217,6 +217,22 @@ TEST_F(FfmpegVideoTest, FilesThatAreNotVideosDoNotOpen) {
     EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
 }
 
+TEST_F(FfmpegVideoTest, AClipWhoseContainerGivesItsSizePlays) {
+    // Matroska states the size in its track header, which is checked before decoding; MP4 leaves
+    // an MPEG-4 stream's size to the decoder.
+    const std::string clip = (folder_ / "promo.mkv").string();
+    ASSERT_GT(Remux(WriteClip("promo.mp4"), clip, kWidth, kHeight).size(), 1000u);
+    std::string error;
+    auto video = platform::FfmpegVideoDecoder::Open(clip, error);
+    ASSERT_TRUE(video) << error;
+    EXPECT_EQ(video->Width(), kWidth);
+    EXPECT_EQ(video->Height(), kHeight);
+    std::vector<std::uint8_t> pixels(Bytes(Format::Yuv420));
+    int frames = 0;
+    while (frames < 100 && video->NextFrame(pixels)) ++frames;
+    EXPECT_EQ(frames, kFrames);
+}
+
 TEST_F(FfmpegVideoTest, DamagedFramesInTheMiddleDoNotStopTheRest) {
     const std::string clip = WriteClip("damaged.mp4");
     std::fstream file(clip, std::ios::in | std::ios::out | std::ios::binary);
