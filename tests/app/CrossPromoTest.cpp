@@ -338,6 +338,16 @@ TEST_F(CrossPromoTest, AVideoAddressWithoutASafeFileNameIsNotDownloaded) {
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
 
+TEST_F(CrossPromoTest, AFileWhereTheVideoFolderGoesIsLeftAloneAndNothingIsFetched) {
+    // An older version cached a video named "videos" beside the saves.
+    folder.Write("videos", "an old video");
+    ASSERT_TRUE(LaunchedTo(Status::Loading));
+    ASSERT_TRUE(FramesUntil([&] { return services.Logged(engine::LogLevel::Error, "Video download refused: cannot make the folder"); }));
+    EXPECT_EQ(apptest::TempFolder::Read(folder / "videos"), "an old video");
+    EXPECT_EQ(Count("/videos/"), 0u);
+    EXPECT_FALSE(window->activeSelf());
+}
+
 TEST_F(CrossPromoTest, HiddenDuringTheDownloadTheVideoIsCachedButNotShown) {
     videoGated = true;
     settle = false;   // the download waits for the test
