@@ -1,6 +1,9 @@
 #include "platform/ffmpeg/FfmpegVideoDecoder.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
+#include <vector>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -25,29 +28,121 @@ constexpr double kMaxRate = 240;
 
 constexpr int kThreads = 2;
 
+// The codecs a promotion clip comes in. Still-picture codecs (PNG, MJPEG, GIF, BMP, TIFF, WebP and
+// the like) are left out: a picture of a few hundred bytes may claim a huge frame, which its
+// decoder allocates before it reads a pixel, and it would do so again at every start.
+constexpr AVCodecID kVideoCodecs[] = {AV_CODEC_ID_H264, AV_CODEC_ID_HEVC, AV_CODEC_ID_VP8,   AV_CODEC_ID_VP9,
+                                      AV_CODEC_ID_AV1,  AV_CODEC_ID_MPEG4, AV_CODEC_ID_THEORA};
+
+// What the stream information may read before the video is judged: enough for a clip's header
+// and first frames, not a whole file of something else.
+constexpr const char* kProbeBytes = "2000000";
+constexpr const char* kAnalyzeMicroseconds = "2000000";
+
+bool Playable(AVCodecID id) { return std::find(std::begin(kVideoCodecs), std::end(kVideoCodecs), id) != std::end(kVideoCodecs); }
+
+// This build's decoders of those codecs by name, for FFmpeg's own list of what it may open while
+// it looks for the stream information.
+std::string DecoderNames() {
+    std::string names;
+    void* it = nullptr;
+    while (const AVCodec* c = av_codec_iterate(&it)) {
+        if (av_codec_is_decoder(c) && Playable(c->id)) names += (names.empty() ? "" : ",") + std::string(c->name);
+    }
+    return names;
+}
+
+// The stream to play: the first video stream in a codec we play that is no cover picture; -1 if none.
+int PlayableStream(const AVFormatContext* format) {
+    for (unsigned i = 0; i < format->nb_streams; ++i) {
+        const AVStream* st = format->streams[i];
+        if (st->codecpar->codec_type == AVMEDIA_TYPE_VIDEO && Playable(st->codecpar->codec_id) &&
+            !(st->disposition & AV_DISPOSITION_ATTACHED_PIC))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// Why the file has nothing to play, naming the video codec it has instead.
+std::string NoPlayableStream(const AVFormatContext* format) {
+    for (unsigned i = 0; i < format->nb_streams; ++i) {
+        const AVCodecParameters* par = format->streams[i]->codecpar;
+        if (par->codec_type == AVMEDIA_TYPE_VIDEO && par->codec_id != AV_CODEC_ID_NONE)
+            return std::string("codec ") + avcodec_get_name(par->codec_id) + " is not one of the video codecs played";
+    }
+    return "no video stream that this build can decode";
+}
+
+bool SizeInRange(int width, int height) {
+    return width >= 1 && height >= 1 && width <= FfmpegVideoDecoder::kMaxSide && height <= FfmpegVideoDecoder::kMaxSide &&
+           int64_t{width} * height <= FfmpegVideoDecoder::kMaxPixels;
+}
+
+std::string SizeText(int width, int height) {
+    return "frame size " + std::to_string(width) + "x" + std::to_string(height) + " out of range";
+}
+
 }  // namespace
 
 std::unique_ptr<FfmpegVideoDecoder> FfmpegVideoDecoder::Open(const std::string& path, std::string& error,
                                                              Format output) {
     std::unique_ptr<FfmpegVideoDecoder> d(new FfmpegVideoDecoder());
     d->output_ = output;
-    int rc = avformat_open_input(&d->format_, path.c_str(), nullptr, nullptr);
+    const std::string decoders = DecoderNames();
+    AVDictionary* formatOptions = nullptr;
+    av_dict_set(&formatOptions, "probesize", kProbeBytes, 0);
+    av_dict_set(&formatOptions, "analyzeduration", kAnalyzeMicroseconds, 0);
+    av_dict_set(&formatOptions, "codec_whitelist", decoders.c_str(), 0);
+    int rc = avformat_open_input(&d->format_, path.c_str(), nullptr, &formatOptions);
+    av_dict_free(&formatOptions);
     if (rc < 0) {
         error = "cannot open: " + ErrorText(rc);
         return nullptr;
     }
-    rc = avformat_find_stream_info(d->format_, nullptr);
+    // Judged on the container's header before anything is decoded: the stream information below
+    // decodes a frame of every stream whose size it does not know yet.
+    if (d->format_->nb_streams > 0) {
+        const int chosen = PlayableStream(d->format_);
+        if (chosen < 0) {
+            error = NoPlayableStream(d->format_);
+            return nullptr;
+        }
+        const AVCodecParameters* par = d->format_->streams[chosen]->codecpar;
+        if ((par->width != 0 || par->height != 0) && !SizeInRange(par->width, par->height)) {
+            error = SizeText(par->width, par->height);
+            return nullptr;
+        }
+    }
+    {
+        // Each stream's probing decoder: one of ours, one thread, no frame past the size limit.
+        std::vector<AVDictionary*> streamOptions(d->format_->nb_streams, nullptr);
+        for (AVDictionary*& o : streamOptions) {
+            av_dict_set(&o, "codec_whitelist", decoders.c_str(), 0);
+            av_dict_set_int(&o, "max_pixels", kMaxPixels, 0);
+            av_dict_set(&o, "threads", "1", 0);
+        }
+        rc = avformat_find_stream_info(d->format_, streamOptions.empty() ? nullptr : streamOptions.data());
+        for (AVDictionary*& o : streamOptions) av_dict_free(&o);
+    }
     if (rc < 0) {
         error = "no stream information: " + ErrorText(rc);
         return nullptr;
     }
-    const AVCodec* codec = nullptr;
-    d->stream_ = av_find_best_stream(d->format_, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
-    if (d->stream_ < 0 || !codec) {
-        error = "no video stream that this build can decode";
+    d->stream_ = PlayableStream(d->format_);
+    const AVCodec* codec = d->stream_ < 0 ? nullptr : avcodec_find_decoder(d->format_->streams[d->stream_]->codecpar->codec_id);
+    if (!codec) {
+        error = NoPlayableStream(d->format_);
         return nullptr;
     }
+    // The other streams are not even read.
+    for (unsigned i = 0; i < d->format_->nb_streams; ++i) {
+        if (static_cast<int>(i) != d->stream_) d->format_->streams[i]->discard = AVDISCARD_ALL;
+    }
     AVStream* stream = d->format_->streams[d->stream_];
+    if (!SizeInRange(stream->codecpar->width, stream->codecpar->height)) {
+        error = SizeText(stream->codecpar->width, stream->codecpar->height);
+        return nullptr;
+    }
     d->codec_ = avcodec_alloc_context3(codec);
     if (!d->codec_ || avcodec_parameters_to_context(d->codec_, stream->codecpar) < 0) {
         error = "cannot set up the decoder";
@@ -57,6 +152,8 @@ std::unique_ptr<FfmpegVideoDecoder> FfmpegVideoDecoder::Open(const std::string& 
     // then mostly only collects it, a key frame included.
     d->codec_->thread_count = kThreads;
     d->codec_->thread_type = FF_THREAD_FRAME;
+    // A frame whose own header claims more than the container said is refused as it comes.
+    d->codec_->max_pixels = kMaxPixels;
     rc = avcodec_open2(d->codec_, codec, nullptr);
     if (rc < 0) {
         error = "cannot open the decoder: " + ErrorText(rc);
@@ -64,8 +161,8 @@ std::unique_ptr<FfmpegVideoDecoder> FfmpegVideoDecoder::Open(const std::string& 
     }
     d->width_ = d->codec_->width;
     d->height_ = d->codec_->height;
-    if (d->width_ < 1 || d->height_ < 1 || d->width_ > kMaxSide || d->height_ > kMaxSide) {
-        error = "frame size " + std::to_string(d->width_) + "x" + std::to_string(d->height_) + " out of range";
+    if (!SizeInRange(d->width_, d->height_)) {
+        error = SizeText(d->width_, d->height_);
         return nullptr;
     }
     d->planes_ = engine::StreamingTexture::PlanesFor(d->width_, d->height_, output);

@@ -23,10 +23,13 @@ class FfmpegVideoDecoder : public engine::VideoDecoder {
 public:
     using Format = engine::StreamingTexture::Format;
 
-    // Sides past this are refused: a damaged header must not make us allocate gigabytes.
+    // Sides and frames past these are refused, judged on the container's header before a frame is
+    // decoded where it tells: a damaged or hostile header must not make us allocate gigabytes.
     static constexpr int kMaxSide = 4096;
+    static constexpr std::int64_t kMaxPixels = std::int64_t{4096} * 2304;
 
-    // Null with error set when the file is missing or holds no video stream that decodes.
+    // Null with error set when the file is missing or holds no video stream that decodes. Only
+    // H.264, HEVC, VP8, VP9, AV1, MPEG-4 Part 2 and Theora streams are played.
     static std::unique_ptr<FfmpegVideoDecoder> Open(const std::string& path, std::string& error,
                                                     Format output = Format::Yuv420);
     ~FfmpegVideoDecoder() override;

@@ -155,7 +155,7 @@ protected:
         widget->Launch();
         return FramesUntil([&] { return MarrowbyMore::CrossPromoStatus == status && engine::HttpClient::Current()->InFlight() == 0; });
     }
-    std::string Cached() const { return folder / "promo1.mp4"; }
+    std::string Cached() const { return folder / "videos/promo1.mp4"; }
     size_t Count(const std::string& prefix) {
         size_t n = 0;
         for (const std::string& t : server.Targets()) n += t.rfind(prefix, 0) == 0;
@@ -181,7 +181,8 @@ TEST_F(CrossPromoTest, ALaunchAsksWhereItIsFetchesTheAdvertCachesItsVideoPlaysIt
     EXPECT_TRUE(player->isPlaying());
     EXPECT_EQ(player->url, Cached());
     EXPECT_EQ(apptest::TempFolder::Read(Cached()), videoBytes);
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1) << "no temporary left";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1) << "videos/ alone";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "videos"), {}), 1) << "no temporary left";
     Frames(30);
     EXPECT_GT(player->framesShown(), 1);
 
@@ -337,6 +338,16 @@ TEST_F(CrossPromoTest, AVideoAddressWithoutASafeFileNameIsNotDownloaded) {
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
 }
 
+TEST_F(CrossPromoTest, AFileWhereTheVideoFolderGoesIsLeftAloneAndNothingIsFetched) {
+    // An older version cached a video named "videos" beside the saves.
+    folder.Write("videos", "an old video");
+    ASSERT_TRUE(LaunchedTo(Status::Loading));
+    ASSERT_TRUE(FramesUntil([&] { return services.Logged(engine::LogLevel::Error, "Video download refused: cannot make the folder"); }));
+    EXPECT_EQ(apptest::TempFolder::Read(folder / "videos"), "an old video");
+    EXPECT_EQ(Count("/videos/"), 0u);
+    EXPECT_FALSE(window->activeSelf());
+}
+
 TEST_F(CrossPromoTest, HiddenDuringTheDownloadTheVideoIsCachedButNotShown) {
     videoGated = true;
     settle = false;   // the download waits for the test
@@ -376,7 +387,8 @@ TEST_F(CrossPromoTest, AClickOpensTheTargetOnlyOnceAnAdvertCame) {
 }
 
 TEST_F(CrossPromoTest, ACachedFileThatIsNoVideoIsLoggedAndTheWindowStaysHidden) {
-    folder.Write("promo1.mp4", "<html>404 Not Found</html>");
+    std::filesystem::create_directory(folder / "videos");
+    folder.Write("videos/promo1.mp4", "<html>404 Not Found</html>");
     ASSERT_TRUE(LaunchedTo(Status::Loading));
     ASSERT_TRUE(FramesUntil([&] {
         return services.Logged(engine::LogLevel::Error, "Cross-promotion video " + Cached() + " does not play");

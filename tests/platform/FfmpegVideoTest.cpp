@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+extern "C" {
+#include <libavformat/avformat.h>
+}
+
 #include "platform/FfmpegVideoSource.h"
 #include "platform/ffmpeg/FfmpegVideoDecoder.h"
 #include "platform/ffmpeg/FfmpegVideoWriter.h"
@@ -77,6 +81,59 @@ protected:
     fs::path folder_;
 };
 
+// The clip's frames copied into Matroska, its track header claiming width x height; the bytes.
+std::string Remux(const std::string& from, const std::string& to, int width, int height) {
+    AVFormatContext* in = nullptr;
+    AVFormatContext* out = nullptr;
+    AVPacket* packet = av_packet_alloc();
+    if (avformat_open_input(&in, from.c_str(), nullptr, nullptr) == 0 && avformat_find_stream_info(in, nullptr) >= 0 &&
+        avformat_alloc_output_context2(&out, nullptr, "matroska", to.c_str()) >= 0) {
+        AVStream* source = in->streams[0];
+        AVStream* track = avformat_new_stream(out, nullptr);
+        avcodec_parameters_copy(track->codecpar, source->codecpar);
+        track->codecpar->codec_tag = 0;
+        track->codecpar->width = width;
+        track->codecpar->height = height;
+        track->time_base = source->time_base;
+        if (avio_open(&out->pb, to.c_str(), AVIO_FLAG_WRITE) >= 0 && avformat_write_header(out, nullptr) >= 0) {
+            while (av_read_frame(in, packet) >= 0) {
+                av_packet_rescale_ts(packet, source->time_base, track->time_base);
+                packet->stream_index = 0;
+                av_interleaved_write_frame(out, packet);
+            }
+            av_write_trailer(out);
+        }
+        avio_closep(&out->pb);
+    }
+    avformat_free_context(out);
+    avformat_close_input(&in);
+    av_packet_free(&packet);
+    std::ifstream file(to, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+// A PNG whose header claims width x height of RGB but whose data is a few bytes: what a hostile
+// server may send as its video.
+std::string HugePng(std::uint32_t width, std::uint32_t height) {
+    auto be32 = [](std::uint32_t v) {
+        return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    };
+    auto chunk = [&](const std::string& type, const std::string& data) {
+        std::uint32_t crc = 0xFFFFFFFF;
+        for (const char ch : type + data) {
+            crc ^= static_cast<std::uint8_t>(ch);
+            for (int k = 0; k < 8; ++k) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+        }
+        return be32(static_cast<std::uint32_t>(data.size())) + type + data + be32(~crc);
+    };
+    // One stored deflate block of zeros (the start of the first rows) in a zlib wrapper.
+    const std::string zeros(16, '\0');
+    std::string idat = std::string("\x78\x01\x01", 3) + std::string{char(16), char(0), char(~16), char(0xFF)} + zeros;
+    idat += be32(16u << 16 | 1);   // Adler-32 of 16 zero bytes
+    std::string ihdr = be32(width) + be32(height) + std::string("\x08\x02\x00\x00\x00", 5);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", idat) + chunk("IEND", "");
+}
+
 TEST_F(FfmpegVideoTest, DecodesEveryFrameInOrderAndRewinds) {
     const std::string clip = WriteClip("promo.mp4");
     for (const Format format : {Format::Yuv420, Format::Rgba}) {
@@ -123,17 +180,26 @@ TEST_F(FfmpegVideoTest, DecodesEveryFrameInOrderAndRewinds) {
 TEST_F(FfmpegVideoTest, FilesThatAreNotVideosDoNotOpen) {
     const std::string clip = WriteClip("whole.mp4");
     const auto size = fs::file_size(clip);
+    std::ifstream in(clip, std::ios::binary);
+    std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // The clip's frames in a container whose track claims 16000 x 16000.
+    const std::string huge = Remux(clip, (folder_ / "huge.mkv").string(), 16000, 16000);
+    ASSERT_GT(huge.size(), 1000u);
     struct Case {
         const char* name;
         std::string bytes;
+        const char* error;   // part of the reason; null: any
     };
-    std::ifstream in(clip, std::ios::binary);
-    std::string whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::vector<Case> cases = {
-        {"text.mp4", "this is not a video\n"},
-        {"empty.mp4", ""},
-        {"cut.mp4", whole.substr(0, size / 2)},   // the index is written last, so this half has none
-        {"noise.mp4", std::string(4096, '\x5a')},
+        {"text.mp4", "this is not a video\n", nullptr},
+        {"empty.mp4", "", nullptr},
+        {"cut.mp4", whole.substr(0, size / 2), nullptr},   // the index is written last, so this half has none
+        {"header.mp4", whole.substr(0, 40), nullptr},
+        {"noise.mp4", std::string(4096, '\x5a'), nullptr},
+        // Refused on the header alone, before a frame is decoded.
+        {"huge-picture.mp4", HugePng(16000, 16000), "codec png is not one of the video codecs played"},
+        {"picture.mp4", HugePng(64, 36), "codec png is not one of the video codecs played"},
+        {"huge-header.mp4", huge, "frame size 16000x16000 out of range"},
     };
     for (const Case& c : cases) {
         const fs::path path = folder_ / c.name;
@@ -141,10 +207,30 @@ TEST_F(FfmpegVideoTest, FilesThatAreNotVideosDoNotOpen) {
         std::string error;
         EXPECT_FALSE(platform::FfmpegVideoDecoder::Open(path.string(), error)) << c.name;
         EXPECT_FALSE(error.empty()) << c.name;
+        if (c.error) {
+            EXPECT_NE(error.find(c.error), std::string::npos) << c.name << ": " << error;
+        }
+        EXPECT_EQ(error.find('\n'), std::string::npos) << "one line";
     }
     std::string error;
     EXPECT_FALSE(platform::FfmpegVideoDecoder::Open((folder_ / "missing.mp4").string(), error));
     EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
+}
+
+TEST_F(FfmpegVideoTest, AClipWhoseContainerGivesItsSizePlays) {
+    // Matroska states the size in its track header, which is checked before decoding; MP4 leaves
+    // an MPEG-4 stream's size to the decoder.
+    const std::string clip = (folder_ / "promo.mkv").string();
+    ASSERT_GT(Remux(WriteClip("promo.mp4"), clip, kWidth, kHeight).size(), 1000u);
+    std::string error;
+    auto video = platform::FfmpegVideoDecoder::Open(clip, error);
+    ASSERT_TRUE(video) << error;
+    EXPECT_EQ(video->Width(), kWidth);
+    EXPECT_EQ(video->Height(), kHeight);
+    std::vector<std::uint8_t> pixels(Bytes(Format::Yuv420));
+    int frames = 0;
+    while (frames < 100 && video->NextFrame(pixels)) ++frames;
+    EXPECT_EQ(frames, kFrames);
 }
 
 TEST_F(FfmpegVideoTest, DamagedFramesInTheMiddleDoNotStopTheRest) {

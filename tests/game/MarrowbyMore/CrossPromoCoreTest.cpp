@@ -135,26 +135,52 @@ TEST(CrossPromoAnswerTest, AnswersThatAreNoRecordAreRefusedWithTheReason) {
     EXPECT_TRUE(CrossPromoClasses::GeoData{}.Empty());
 }
 
-TEST(CrossPromoCacheTest, TheCacheNameIsTheLastSegmentWhenItIsASafeBaseName) {
+TEST(CrossPromoCacheTest, TheCacheNameIsTheLastSegmentWhenItIsAPlainVideoName) {
     struct Case {
-        const char* videoUrl;
+        std::string videoUrl;
         const char* name;
     };
     const Case cases[] = {
         {"/videos/promo1.mp4", "promo1.mp4"},
         {"promo1.mp4", "promo1.mp4"},
         {"/a/b/../c.mp4", "c.mp4"},
-        {"/videos/..promo.mp4", "..promo.mp4"},
+        {"/v/Clip_2-final.WebM", "Clip_2-final.WebM"},
+        {"/v/a.b.mkv", "a.b.mkv"},
+        {"/v/" + std::string(96, 'x') + ".mov", nullptr},   // 100 characters: filled in below
+        {"/v/" + std::string(97, 'x') + ".mov", ""},
+        {"/videos/..promo.mp4", ""},
+        {"/videos/.hidden.mp4", ""},
+        {"/videos/.mp4", ""},
+        {"/videos/prefs.sqlite-journal", ""},
+        {"/videos/backups", ""},
+        {"/videos/CoffeeFactory", ""},
+        {"/videos/clip.png", ""},
+        {"/videos/clip.mp4.png", ""},
+        {"/videos/clip.mp4 ", ""},
+        {"/videos/clip mp4.mp4", ""},
+        {"/videos/clip.mp4?x=1", ""},
+        {"/videos/..%2Fprefs.mp4", ""},
         {"/videos/", ""},
         {"", ""},
         {"/videos/..", ""},
         {"/videos/.", ""},
-        {"..", ""},
         {"/videos/a\\..\\b.mp4", ""},
         {"/videos/a\nb.mp4", ""},
+        {"/videos/caf\xc3\xa9.mp4", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(CrossPromoClient::CacheFileName(c.videoUrl), c.name) << c.videoUrl;
+    for (const Case& c : cases) {
+        const std::string expected = c.name ? c.name : c.videoUrl.substr(3);
+        EXPECT_EQ(CrossPromoClient::CacheFileName(c.videoUrl), expected) << c.videoUrl;
+    }
     EXPECT_EQ(CrossPromoClient::CacheFileName(std::string("/videos/a\0b.mp4", 15)), "");
+}
+
+TEST(CrossPromoCacheTest, TheVideoAddressMustBeAPathOnTheServer) {
+    for (const char* good : {"/videos/promo1.mp4", "/a", "/v/@x.mp4"}) EXPECT_TRUE(CrossPromoClient::IsServerPath(good)) << good;
+    for (const char* bad : {"", "/", "@127.0.0.1:9/v/clip.mp4", "//127.0.0.1:9/clip.mp4", "videos/promo1.mp4",
+                            ".evil.example/clip.mp4", ":9/clip.mp4"}) {
+        EXPECT_FALSE(CrossPromoClient::IsServerPath(bad)) << bad;
+    }
 }
 
 class CrossPromoWriteTest : public ::testing::Test {

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -29,14 +30,27 @@ bool WriteAll(int fd, std::string_view bytes) {
 
 }  // namespace
 
+bool CrossPromoClient::IsServerPath(std::string_view videoUrl) {
+    return videoUrl.size() > 1 && videoUrl[0] == '/' && videoUrl[1] != '/';
+}
+
 std::string CrossPromoClient::CacheFileName(std::string_view videoUrl) {
     const size_t slash = videoUrl.rfind('/');
     const std::string_view name = slash == std::string_view::npos ? videoUrl : videoUrl.substr(slash + 1);
-    if (name.empty() || name == "." || name == "..") return {};
+    if (name.empty() || name.size() > MaxNameLength || name.front() == '.') return {};
     for (const char c : name) {
-        if (c == '\\' || static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return {};
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                           c == '_' || c == '-';
+        if (!plain) return {};
     }
-    return std::string(name);
+    const size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos) return {};
+    std::string extension(name.substr(dot));
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* video : {".mp4", ".m4v", ".mov", ".mkv", ".webm", ".ogv"}) {
+        if (extension == video) return std::string(name);
+    }
+    return {};
 }
 
 bool CrossPromoClient::WriteAtomically(const std::string& path, std::string_view bytes, std::string& error) {

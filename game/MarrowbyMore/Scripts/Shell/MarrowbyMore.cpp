@@ -74,18 +74,34 @@ engine::Task MarrowbyMore::LaunchTask() {
 std::string MarrowbyMore::CachedVideoPath() {
     const std::string name = Core::CrossPromoClient::CacheFileName(CurrentAd.Content.VideoURL);
     if (name.empty()) return {};
-    return engine::HostServices::DataFolder() + "/" + name;
+    return engine::HostServices::DataFolder() + "/" + Core::CrossPromoClient::VideoFolder + "/" + name;
 }
 
 engine::Task MarrowbyMore::PlayTask() {
-    const std::string video = ServerAdress + CurrentAd.Content.VideoURL;
+    using Core::CrossPromoClient;
+    const std::string& videoUrl = CurrentAd.Content.VideoURL;
+    if (!CrossPromoClient::IsServerPath(videoUrl)) {
+        engine::Log::Error("Video download refused: \"" + videoUrl + "\" is no path on the server");
+        co_return;
+    }
+    const std::string video = ServerAdress + videoUrl;
     const std::string path = CachedVideoPath();
     if (path.empty()) {
-        engine::Log::Error("Video download refused: \"" + CurrentAd.Content.VideoURL + "\" names no safe file");
+        engine::Log::Error("Video download refused: \"" + videoUrl + "\" names no safe video file");
         co_return;
     }
     std::error_code ignored;
     if (!std::filesystem::exists(path, ignored)) {
+        // The folder is made only for a download; a file in its way (left by an older version)
+        // keeps the widget quiet rather than being removed.
+        const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+        std::error_code error;
+        std::filesystem::create_directory(folder, error);
+        if (!std::filesystem::is_directory(folder, ignored)) {
+            engine::Log::Error("Video download refused: cannot make the folder " + folder.string() +
+                               (error ? ": " + error.message() : std::string(": a file is in the way")));
+            co_return;
+        }
         engine::Task download = Core::CrossPromoClient::DownloadVideo(*this, video, path);
         StartCoroutine(download);
         co_await download;

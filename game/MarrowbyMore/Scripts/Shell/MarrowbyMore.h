@@ -15,7 +15,7 @@ class VideoPlayer;
 namespace MarrowbyGames::CrossPromo {
 
 // The cross-promotion window: asks the server for a video advert of another game, downloads the
-// video once into the data folder, plays it with the game's title and button label, and opens the
+// video once into the data folder's videos/, plays it with the game's title and button label, and opens the
 // game's store page on a click. Without a server address it stays quiet.
 class MarrowbyMore : public engine::ComponentOf<MarrowbyMore>, public engine::IDumpFields {
 public:
@@ -46,7 +46,8 @@ public:
     // Starts the watcher that tries again 5 seconds after the widget went Offline; once.
     void CheckOfflineStatus();
 
-    // The cache's path for the current advert's video; empty when its name is not safe.
+    // The cache's path for the current advert's video, in the data folder's videos/; empty when its
+    // name is not safe.
     static std::string CachedVideoPath();
 
     void AddDumpFields(nlohmann::json& entry) const override;
