@@ -138,7 +138,7 @@ std::shared_ptr<CoffeeFactory> CoffeeFactoryLoader::ReadFile() {
     }
     ::close(fd);
 
-    engine::Log::Info("jsonString " + text);
+    engine::Log::Info("jsonString " + engine::Log::Outside(text));
 
     std::shared_ptr<CoffeeFactory> factory;
     if (text.empty()) {

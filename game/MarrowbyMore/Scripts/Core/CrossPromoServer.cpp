@@ -36,7 +36,7 @@ engine::Task CrossPromoServer::Interaction::Send(MarrowbyMore& shell, std::strin
         co_return;
     }
     if (callback) callback(response.Text());
-    engine::Log::Info("Server Responce: " + response.Text());
+    engine::Log::Info("Server Responce: " + engine::Log::Outside(response.Text()));
 }
 
 engine::Task CrossPromoServer::Interaction::GetAd(MarrowbyMore& shell) {
@@ -61,7 +61,7 @@ engine::Task CrossPromoServer::UserDevice::GetGeoInformation(MarrowbyMore& shell
                                     .maxBytes = engine::HttpRequest::TextCap};
         const engine::HttpResponse response = co_await engine::HttpClient::Get(std::move(request));
         if (!response.ok) {
-            engine::Log::Warning(response.error);
+            engine::Log::Warning(engine::Log::Outside(response.error));
         } else {
             std::string error;
             if (auto geo = CrossPromoClasses::GeoData::Parse(response.Text(), error)) {
@@ -69,7 +69,7 @@ engine::Task CrossPromoServer::UserDevice::GetGeoInformation(MarrowbyMore& shell
             } else {
                 engine::Log::Error("Geolocation answer not read: " + error);
             }
-            engine::Log::Info(response.Text());
+            engine::Log::Info(engine::Log::Outside(response.Text()));
         }
     }
     if (Analytics::UserGeoData.Empty()) Analytics::UserGeoData = CrossPromoClasses::GeoData::Fallback();

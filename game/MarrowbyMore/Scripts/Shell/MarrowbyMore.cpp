@@ -81,7 +81,7 @@ engine::Task MarrowbyMore::PlayTask() {
     const std::string video = ServerAdress + CurrentAd.Content.VideoURL;
     const std::string path = CachedVideoPath();
     if (path.empty()) {
-        engine::Log::Error("Video download refused: \"" + CurrentAd.Content.VideoURL + "\" names no safe file");
+        engine::Log::Error("Video download refused: \"" + engine::Log::Outside(CurrentAd.Content.VideoURL) + "\" names no safe file");
         co_return;
     }
     std::error_code ignored;
