@@ -40,10 +40,13 @@ engine::Task CrossPromoServer::Interaction::Send(MarrowbyMore& shell, std::strin
 }
 
 engine::Task CrossPromoServer::Interaction::GetAd(MarrowbyMore& shell) {
-    engine::Task send = Send(shell, CrossPromoConstants::AdBranch, {}, [](const std::string& answer) {
+    shell.AdRequestAnswered(false);
+    // The shell outlives its tasks, and the callback runs inside one of them.
+    engine::Task send = Send(shell, CrossPromoConstants::AdBranch, {}, [&shell](const std::string& answer) {
         std::string error;
         if (auto ad = CrossPromoClasses::AdPreset::Parse(answer, error)) {
             MarrowbyMore::CurrentAd = std::move(*ad);
+            shell.AdRequestAnswered(true);
         } else {
             engine::Log::Error("Cross-promotion advert not read: " + error);
         }

@@ -68,6 +68,9 @@ engine::Task MarrowbyMore::LaunchTask() {
         StartCoroutine(PlayTask());
     } else {
         engine::Log::Info("Ad for this app not find!");
+        // A failed request is asked again on the watcher's beat; a server that offers no advert
+        // has answered, and the widget waits.
+        if (!adAnswered_) CrossPromoStatus = Status::Offline;
     }
 }
 
