@@ -61,7 +61,7 @@ void AdRevenueReport::OnRevenuePaid(const std::string&, const engine::AdInfo& in
     }
     // The completion touches nothing of ours: the report may be gone by then.
     client->Send({.url = address, .maxBytes = AnswerCap}, [](const engine::HttpResponse& response) {
-        if (response.ok) engine::Log::Error("Response = " + response.Text());
+        if (response.ok) engine::Log::Error("Response = " + engine::Log::Outside(response.Text()));
     });
 }
 
@@ -131,4 +131,9 @@ std::string AdRevenueReport::Address(std::string_view baseUrl, std::string_view 
            UrlEncode(precision) + "&idfa=" + UrlEncode(idfa);
 }
 
-std::string AdRevenueReport::GetAaid() { return engine::AdvertisingId::Current().Read(); }
+std::string AdRevenueReport::GetAaid() {
+    std::string id = engine::AdvertisingId::Current().Read();
+    // Whatever provider is installed: a server that echoes its request must not put the id in the log.
+    engine::Log::AddSecret(id);
+    return id;
+}

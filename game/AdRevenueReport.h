@@ -20,7 +20,8 @@ public:
     // The revenue-paid handler; the ad-unit id is not read.
     void OnRevenuePaid(const std::string& adUnitId, const engine::AdInfo& info);
 
-    // The device's advertising id, read afresh every time; throws when the host cannot tell it.
+    // The device's advertising id, read afresh every time and masked in the log from then on; throws
+    // when the host cannot tell it.
     static std::string GetAaid();
 
     // The general number format of "en-US": at most 15 significant digits, no trailing zeros, "."

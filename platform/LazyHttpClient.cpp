@@ -8,7 +8,8 @@ namespace platform {
 
 namespace {
 
-void WarnToLog(const char* line) { engine::Log::Warning(line); }
+// The module's lines carry addresses, some of them a server's (a video's): one line each.
+void WarnToLog(const char* line) { engine::Log::Warning(engine::Log::Outside(line)); }
 
 }  // namespace
 

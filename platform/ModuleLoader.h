@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -9,9 +10,13 @@ namespace platform {
 // order, loaded once, and never unloaded: objects it made may outlive any one caller.
 class ModuleLoader {
 public:
-    // Beside the running program, then in ../lib/crema-works from it (an installed game), then
-    // the build's own folder.
+    // SearchFolders for the running program and the build compiled in.
     static std::vector<std::string> DefaultFolders();
+    // Beside `program`, then in ../lib/crema-works from it (an installed game); then, only for a
+    // program inside `buildTree` (one that runs from its build tree), `buildModules`. An installed
+    // or copied game never loads a module from a build folder that happens to be on the machine.
+    static std::vector<std::string> SearchFolders(const std::filesystem::path& program, const std::string& buildTree,
+                                                  const std::string& buildModules);
 
     // what names the module in the log line ("video module"); entry is its one exported symbol.
     ModuleLoader(std::string what, std::string fileName, std::string entry, std::vector<std::string> folders);

@@ -31,7 +31,7 @@ void Reap(pid_t pid, std::string program, std::string address) {
     } while (done < 0 && errno == EINTR);
     if (done < 0) return;
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return;
-    engine::Log::Warning(program + " could not open " + address + " (" + Outcome(status) + ")");
+    engine::Log::Warning(program + " could not open " + engine::Log::Outside(address) + " (" + Outcome(status) + ")");
 }
 
 }  // namespace
@@ -51,10 +51,10 @@ void XdgAddressOpener::Launch(const std::string& address) {
     const int error = ::posix_spawnp(&pid, program.c_str(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     if (error != 0) {
-        engine::Log::Error("cannot open " + address + ": cannot run " + program_ + ": " + std::strerror(error));
+        engine::Log::Error("cannot open " + engine::Log::Outside(address) + ": cannot run " + program_ + ": " + std::strerror(error));
         return;
     }
-    engine::Log::Info("opening " + address + " with " + program_);
+    engine::Log::Info("opening " + engine::Log::Outside(address) + " with " + program_);
     // A handler may run until the browser it started is closed: the game never waits for it.
     std::thread(Reap, pid, program_, address).detach();
 }

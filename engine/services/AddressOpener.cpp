@@ -21,17 +21,6 @@ bool SameLetters(std::string_view a, std::string_view b) {
     return true;
 }
 
-// A log line must stay one line whatever the address holds.
-std::string Printable(std::string_view address) {
-    std::string out;
-    for (const char c : address.substr(0, 200)) {
-        const auto u = static_cast<unsigned char>(c);
-        out.push_back(u < 0x20 || u == 0x7f ? '?' : c);
-    }
-    if (address.size() > 200) out += "...";
-    return out;
-}
-
 }  // namespace
 
 bool AddressOpener::Allowed(std::string_view address) {
@@ -50,7 +39,7 @@ bool AddressOpener::Allowed(std::string_view address) {
 
 bool AddressOpener::Open(std::string_view address) {
     if (!Allowed(address)) {
-        Log::Warning("refused to open the address \"" + Printable(address) +
+        Log::Warning("refused to open the address \"" + Log::Outside(address) +
                      "\": only market:, https: and http: addresses are opened");
         return false;
     }

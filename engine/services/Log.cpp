@@ -1,5 +1,6 @@
 #include "engine/services/Log.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <mutex>
 
@@ -27,7 +28,102 @@ std::recursive_mutex& SinkMutex() {
 
 using SinkSlot = ServiceSlot<LogSink>;
 
+// Texts masked in every line; the log's own, under the sink's lock, like the sink.
+std::vector<std::string>& Secrets() {
+    static std::vector<std::string> secrets;
+    return secrets;
+}
+
+char Lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Lower(x) == Lower(y); });
+}
+
+std::string Mask(std::string_view secret) { return std::string(secret.substr(0, 4)) + "..."; }
+
+// How many bytes the UTF-8 sequence starting at text[i] has, or 0 when it is not a whole one.
+size_t Utf8Length(std::string_view text, size_t i) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const size_t n = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
+    if (n == 0 || lead > 0xF4 || i + n > text.size()) return 0;
+    for (size_t k = 1; k < n; ++k) {
+        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 0;
+    }
+    return n;
+}
+
 }  // namespace
+
+void Log::AddSecret(std::string_view secret) {
+    if (secret.size() < MinSecretSize) return;
+    std::lock_guard lock(SinkMutex());
+    std::vector<std::string>& secrets = Secrets();
+    for (const std::string& s : secrets) {
+        if (EqualNoCase(s, secret)) return;
+    }
+    secrets.emplace_back(secret);
+}
+
+std::string Log::MaskSecrets(std::string_view text) {
+    std::lock_guard lock(SinkMutex());
+    std::string out(text);
+    for (const std::string& secret : Secrets()) {
+        const std::string mask = Mask(secret);
+        for (size_t at = 0; at + secret.size() <= out.size();) {
+            if (EqualNoCase(std::string_view(out).substr(at, secret.size()), secret)) {
+                out.replace(at, secret.size(), mask);
+                at += mask.size();
+            } else {
+                ++at;
+            }
+        }
+    }
+    return out;
+}
+
+std::string Log::Outside(std::string_view text) {
+    // Masked first: a cut through the middle of a secret would leave most of it unmasked.
+    const std::string masked = MaskSecrets(text);
+    static constexpr char Hex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(std::min(masked.size(), OutsideCap) + 24);
+    size_t i = 0;
+    while (i < masked.size()) {
+        const auto c = static_cast<unsigned char>(masked[i]);
+        std::string piece;
+        size_t used = 1;
+        if (c == '\n') {
+            piece = "\\n";
+        } else if (c == '\r') {
+            piece = "\\r";
+        } else if (c == '\t') {
+            piece = "\\t";
+        } else if (c < 0x20 || c == 0x7F) {
+            piece = {'\\', 'x', Hex[c >> 4], Hex[c & 15]};
+        } else if (c < 0x80) {
+            piece = static_cast<char>(c);
+        } else if (const size_t n = Utf8Length(masked, i); n == 0) {
+            // Not UTF-8: the byte by its value, so the line stays valid text.
+            piece = {'\\', 'x', Hex[c >> 4], Hex[c & 15]};
+        } else if (c == 0xC2 && static_cast<unsigned char>(masked[i + 1]) < 0xA0) {
+            // C1 controls (U+0080 .. U+009F): some terminals take U+009B for an escape sequence.
+            const auto second = static_cast<unsigned char>(masked[i + 1]);
+            piece = {'\\', 'u', '0', '0', Hex[second >> 4], Hex[second & 15]};
+            used = 2;
+        } else {
+            piece = masked.substr(i, n);
+            used = n;
+        }
+        // Cut between characters, never inside one or inside an escape.
+        if (out.size() + piece.size() > OutsideCap) break;
+        out += piece;
+        i += used;
+    }
+    if (i < masked.size()) out += "... (" + std::to_string(text.size()) + " bytes)";
+    return out;
+}
+
 
 void StderrLogSink::Write(LogLevel level, std::string_view line) {
     std::string text = Prefix(level);
@@ -54,7 +150,11 @@ void Log::Error(std::string_view line) { Write(LogLevel::Error, line); }
 
 void Log::Write(LogLevel level, std::string_view line) {
     std::lock_guard lock(SinkMutex());
-    SinkSlot::GetOrInstall<StderrLogSink>().Write(level, line);
+    if (Secrets().empty()) {
+        SinkSlot::GetOrInstall<StderrLogSink>().Write(level, line);
+    } else {
+        SinkSlot::GetOrInstall<StderrLogSink>().Write(level, MaskSecrets(line));
+    }
 }
 
 std::shared_ptr<LogSink> Log::SetSink(std::shared_ptr<LogSink> sink) {

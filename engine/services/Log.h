@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,7 +42,23 @@ public:
     static void Info(std::string_view line);
     static void Warning(std::string_view line);
     static void Error(std::string_view line);
+    // Every registered secret in the line is masked before any sink sees it.
     static void Write(LogLevel level, std::string_view line);
+
+    // A text that must never be logged whole (the advertising id): from now on every occurrence,
+    // in any letter case, shows as its first four characters and "...". Texts shorter than
+    // MinSecretSize are too common to mask everywhere and are ignored.
+    static constexpr size_t MinSecretSize = 8;
+    static void AddSecret(std::string_view secret);
+    // `text` with every registered secret masked.
+    static std::string MaskSecrets(std::string_view text);
+
+    // Text from outside (a server's answer, a file's contents) made fit for one log line: secrets
+    // masked, control characters escaped (\n, \r, \t, \x1b, \u0085 ...; UTF-8 otherwise as it is),
+    // and cut after about OutsideCap bytes with the full length noted ("... (1834 bytes)"), so
+    // it can neither start a line of its own nor flood the log.
+    static constexpr size_t OutsideCap = 200;
+    static std::string Outside(std::string_view text);
     // Replaces the sink; returns the previous one. nullptr restores stderr.
     static std::shared_ptr<LogSink> SetSink(std::shared_ptr<LogSink> sink);
 

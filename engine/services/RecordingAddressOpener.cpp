@@ -5,7 +5,7 @@
 namespace engine {
 
 void RecordingAddressOpener::Launch(const std::string& address) {
-    Log::Info("open address " + address + " (not opened: no system handler in this run)");
+    Log::Info("open address " + Log::Outside(address) + " (not opened: no system handler in this run)");
     opened_.push_back(address);
 }
 

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "engine/services/Clock.h"
+#include "engine/services/Log.h"
 
 namespace engine {
 
@@ -109,12 +110,6 @@ bool StoreFile::IsDamage(int code) {
     }
 }
 
-std::string StoreFile::OneLine(std::string text) {
-    for (char& c : text)
-        if (c == '\n' || c == '\r' || c == '\t') c = ' ';
-    constexpr size_t Limit = 160;
-    if (text.size() > Limit) text = text.substr(0, Limit) + "...";
-    return text;
-}
+std::string StoreFile::OneLine(std::string text) { return Log::Outside(text); }
 
 }  // namespace engine

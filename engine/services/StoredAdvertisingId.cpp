@@ -49,10 +49,14 @@ std::string StoredAdvertisingId::Read() {
     KeyValueStore& store = KeyValueStore::Current();
     if (store.HasKey(Key)) {
         std::string stored = store.GetString(Key);
-        if (WellFormed(stored)) return stored;
+        if (WellFormed(stored)) {
+            Log::AddSecret(stored);
+            return stored;
+        }
         Log::Warning("the stored advertising id is not an id; a new one is made");
     }
     std::string id = NewId();
+    Log::AddSecret(id);
     store.SetString(Key, id);
     // Kept at once: an id that changed after a crash would count the player twice.
     store.Save();

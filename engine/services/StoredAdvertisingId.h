@@ -8,6 +8,7 @@ namespace engine {
 
 // The desktop's advertising identifier: a random id in the phone's form (lower-case UUID), made
 // the first time it is asked for and kept in the key-value store, so it stays the same across runs.
+// Once read, the log masks it in every line.
 class StoredAdvertisingId final : public AdvertisingId {
 public:
     static constexpr std::string_view Key = "AdvertisingId";

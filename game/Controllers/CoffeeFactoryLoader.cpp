@@ -161,7 +161,7 @@ std::shared_ptr<CoffeeFactory> CoffeeFactoryLoader::ReadFile() {
         }
     }
 
-    engine::Log::Info("jsonString " + text);
+    engine::Log::Info("jsonString " + engine::Log::Outside(text));
 
     std::shared_ptr<CoffeeFactory> factory;
     if (text.empty()) {

@@ -28,7 +28,7 @@ bool StoredText(const std::string& key, std::string& text) {
 }
 
 void LogBad(const std::string& key, const std::string& text, const char* what) {
-    engine::Log::Error("PlayStats: \"" + key + "\" holds \"" + text + "\", not " + what + "; it reads as 0");
+    engine::Log::Error("PlayStats: \"" + key + "\" holds \"" + engine::Log::Outside(text) + "\", not " + what + "; it reads as 0");
 }
 
 void WriteCount(const char* key, uint64_t value) {

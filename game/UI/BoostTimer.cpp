@@ -54,7 +54,7 @@ void BoostTimer::ShowTimer() {
     int64_t start = 0;
     if (!ParseTicks(text, start)) {
         // Every start writes the key first; without it the ring measures from now.
-        engine::Log::Warning(key + " \"" + text + "\" is not a timestamp; the boost timer measures from now.");
+        engine::Log::Warning(key + " \"" + engine::Log::Outside(text) + "\" is not a timestamp; the boost timer measures from now.");
         start = now;
     }
     const double perSecond = static_cast<double>(engine::Clock::TicksPerSecond);

@@ -89,7 +89,7 @@ int64_t Interface::ReadEndTime(const Quillmark::Saves::Variables::slong& variabl
     // The store logs a value of the wrong type itself and hands out "".
     const std::string text = store.GetString(key);
     if (!text.empty() && !IsDecimal(text)) {
-        engine::Log::Warning(std::string("Interface: ") + key + " \"" + text + "\" is not a number; no bonus restored");
+        engine::Log::Warning(std::string("Interface: ") + key + " \"" + engine::Log::Outside(text) + "\" is not a number; no bonus restored");
         return 0;
     }
     const int64_t end = variable.Value();

@@ -252,13 +252,11 @@ TEST_F(CrossPromoTest, WithoutALocationEveryRequestCarriesTheFallback) {
 
 TEST_F(CrossPromoTest, AFailedAdvertRequestLogsWhetherTheServerAnsweredAndKeepsTheAdvertBefore) {
     adStatus = 404;
-    ASSERT_TRUE(LaunchedTo(Status::Loading));
-    ASSERT_TRUE(FramesUntil([&] { return Logged("Ad for this app not find!"); }));
+    ASSERT_TRUE(LaunchedTo(Status::Offline)) << "for the watcher to try again";
+    EXPECT_TRUE(Logged("Ad for this app not find!"));
     EXPECT_TRUE(Logged("True"));
     EXPECT_FALSE(MarrowbyMore::CurrentAd.Success);
     EXPECT_FALSE(window->activeSelf());
-    widget->Play();   // still Loading: nothing
-    Frames(5);
     EXPECT_EQ(Count("/ad/"), 1u);
 
     // After an advert came, a failed request plays that one again.
@@ -287,18 +285,19 @@ TEST_F(CrossPromoTest, AFailedAdvertRequestLogsWhetherTheServerAnsweredAndKeepsT
     EXPECT_FALSE(Logged("True"));
 }
 
-TEST_F(CrossPromoTest, AnAnswerThatIsNoAdvertLeavesTheWidgetWaiting) {
+TEST_F(CrossPromoTest, AnAnswerThatIsNoAdvertLeavesTheWidgetWaitingOrToBeAskedAgain) {
     struct Case {
         const char* answer;
         const char* logged;   // beside "Ad for this app not find!"
+        Status status;        // Offline: the watcher asks again; Loading: the server offers none
     };
     const Case cases[] = {
-        {"<html>maintenance</html>", "Cross-promotion advert not read: not JSON"},
-        {"[1]", "Cross-promotion advert not read: a JSON array, not an object"},
-        {R"({"success":1,"data":{}})", R"(Cross-promotion advert not read: "success" is number)"},
-        {R"({"success":true,"data":[]})", R"(Cross-promotion advert not read: "data" is array)"},
-        {R"({"success":false})", nullptr},
-        {"{}", nullptr},
+        {"<html>maintenance</html>", "Cross-promotion advert not read: not JSON", Status::Offline},
+        {"[1]", "Cross-promotion advert not read: a JSON array, not an object", Status::Offline},
+        {R"({"success":1,"data":{}})", R"(Cross-promotion advert not read: "success" is number)", Status::Offline},
+        {R"({"success":true,"data":[]})", R"(Cross-promotion advert not read: "data" is array)", Status::Offline},
+        {R"({"success":false})", nullptr, Status::Loading},
+        {"{}", nullptr, Status::Loading},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.answer);
@@ -308,7 +307,7 @@ TEST_F(CrossPromoTest, AnAnswerThatIsNoAdvertLeavesTheWidgetWaiting) {
             adBody = c.answer;
         }
         widget->Hide();
-        ASSERT_TRUE(LaunchedTo(Status::Loading));
+        ASSERT_TRUE(LaunchedTo(c.status));
         ASSERT_TRUE(FramesUntil([&] { return Logged("Ad for this app not find!"); }));
         if (c.logged) {
             EXPECT_TRUE(Logged(c.logged));
@@ -433,6 +432,37 @@ TEST_F(CrossPromoTest, TheWatcherTriesAgainFiveSecondsAfterTheWidgetWentOffline)
     engine::HostServices::SetNetworkReachable(true);
     Frames(60 * 3);
     EXPECT_TRUE(FramesUntil([&] { return server.Targets().size() > asked; }));
+}
+
+TEST_F(CrossPromoTest, AFailedOrUnreadableAdvertRequestIsAskedAgainOnTheWatchersBeat) {
+    adStatus = 500;
+    widget->CheckOfflineStatus();
+    widget->Launch();
+    Frames(60 * 4);
+    EXPECT_EQ(Count("/ad/"), 1u);
+    EXPECT_EQ(MarrowbyMore::CrossPromoStatus, Status::Offline);
+    {
+        std::lock_guard lock(mutex);
+        adStatus = 200;
+        adBody = "<html>busy</html>";
+    }
+    Frames(60 * 2);
+    EXPECT_EQ(Count("/ad/"), 2u) << "5 s after the failure";
+    EXPECT_TRUE(Logged("Cross-promotion advert not read: not JSON"));
+    {
+        std::lock_guard lock(mutex);
+        adBody = Advert;
+    }
+    Frames(60 * 4);
+    EXPECT_EQ(Count("/ad/"), 2u) << "not before 5 seconds";
+    Frames(60 * 2);
+    EXPECT_EQ(Count("/ad/"), 3u);
+    ASSERT_TRUE(FramesUntil([&] { return MarrowbyMore::CrossPromoStatus == Status::Playing; }));
+    EXPECT_EQ(MarrowbyMore::CurrentAd.CampaignID(), "42");
+    EXPECT_EQ(title->text(), "Tea Tycoon");
+    Frames(60 * 12);
+    EXPECT_EQ(Count("/ad/"), 3u) << "nothing more while it plays";
+    EXPECT_EQ(Count("/json"), 1u);
 }
 
 TEST_F(CrossPromoTest, WithoutAServerAddressTheWidgetStaysQuiet) {

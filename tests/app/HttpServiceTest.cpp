@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <mutex>
 #include <string>
 
 #include "../engine/SceneServices.h"
@@ -40,13 +41,31 @@ protected:
     enginetest::SceneServices services;
     engine::Scene& scene = *services.scene;
     LoopbackServer server;
+    // The revenue endpoint's answer; with echo, its request back, as a hostile server may send it.
+    std::mutex mutex;
+    std::string answer = "thanks";
+    bool echo = false;
 
     void SetUp() override {
-        server.server().Get("/rt-revenue-api/", [](const httplib::Request&, httplib::Response& res) {
-            res.set_content("thanks", "text/plain");
+        server.server().Get("/rt-revenue-api/", [this](const httplib::Request& req, httplib::Response& res) {
+            std::lock_guard lock(mutex);
+            res.set_content(echo ? "you sent " + req.target : answer, "text/plain");
         });
         server.Start();
         scene.Start();
+    }
+
+    // One rewarded advert's revenue reported to the server, its answer logged.
+    void ReportOneRevenue() {
+        app::HttpService http("");
+        scene.AddIoPoll([&] { http.Poll(); });
+        auto sdk = std::make_shared<QuietSdk>();
+        engine::ServiceSlot<engine::AdSdk>::Scoped sdkInstalled(sdk);
+        AdRevenueReport report;
+        report.Start(*sdk, server.Url(""));
+        sdk->Rewarded.OnAdRevenuePaid.Raise(
+            "unit", {.adUnitId = "unit", .networkName = "Mint Ads", .revenue = 0.00005, .revenuePrecision = "exact"});
+        ASSERT_TRUE(FramesUntil([&] { return services.Logged(engine::LogLevel::Error, "Response = "); }));
     }
 
     // Frames until the condition holds; bounded real time, as libcurl counts it.
@@ -78,6 +97,33 @@ TEST_F(HttpServiceTest, RevenueReportReachesTheServerWithTheExactQuery) {
     ASSERT_EQ(server.Targets().size(), 1u);
     EXPECT_EQ(server.Targets()[0], "/rt-revenue-api/?bundle=" + engine::HostServices::PackageIdentifier() +
                                        "&revenue=5E-05&country=US&network=Mint%20Ads&precision=exact&idfa=" + id);
+}
+
+TEST_F(HttpServiceTest, AServerThatEchoesTheRequestNeverPutsTheWholeAdvertisingIdInTheLog) {
+    engine::ServiceSlot<engine::AdvertisingId>::Scoped aaid(std::make_shared<engine::StoredAdvertisingId>());
+    echo = true;
+    ReportOneRevenue();
+    const std::string id = engine::AdvertisingId::Current().Read();
+    ASSERT_EQ(server.Targets().size(), 1u);
+    ASSERT_NE(server.Targets()[0].find("&idfa=" + id), std::string::npos) << "the server got the whole id";
+
+    bool echoed = false;
+    for (const auto& e : services.log->Entries()) {
+        EXPECT_EQ(e.line.find(id), std::string::npos) << e.line;
+        echoed = echoed || (e.line.rfind("Response = you sent /rt-revenue-api/", 0) == 0 &&
+                            e.line.find("&idfa=" + id.substr(0, 4) + "...") != std::string::npos);
+    }
+    EXPECT_TRUE(echoed) << "the answer is logged with the id masked";
+}
+
+TEST_F(HttpServiceTest, ALineBreakInTheAnswerCannotStartALogLineOfTheServersChoosing) {
+    engine::ServiceSlot<engine::AdvertisingId>::Scoped aaid(std::make_shared<engine::StoredAdvertisingId>());
+    answer = "ok\n[error] damaged database\r\n";
+    ReportOneRevenue();
+    for (const auto& e : services.log->Entries()) {
+        EXPECT_EQ(e.line.find_first_of("\r\n"), std::string::npos) << e.line;
+    }
+    EXPECT_TRUE(services.log->Contains("Response = ok\\n[error] damaged database\\r\\n"));
 }
 
 TEST_F(HttpServiceTest, ReachabilityFollowsTheServicesServer) {

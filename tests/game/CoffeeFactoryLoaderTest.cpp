@@ -135,7 +135,8 @@ TEST_F(CoffeeFactoryLoaderTest, SavedFactoryReadsBackAsTheSameRecords) {
     std::vector<CoffeeMachine> read;
     for (const auto& m : loaded->coffeeMachines) read.push_back(*m);
     EXPECT_EQ(read, saved);
-    EXPECT_EQ(LogLines(), (std::vector<std::string>{"path " + file.string(), "jsonString " + ReadText(file), "Loaded"}));
+    EXPECT_EQ(LogLines(), (std::vector<std::string>{"path " + file.string(),
+                                                    "jsonString " + engine::Log::Outside(ReadText(file)), "Loaded"}));
     EXPECT_EQ(CoffeeFactoryLoader::GetOpenedStagesCount(), 2);
 }
 
@@ -400,7 +401,7 @@ TEST_P(CoffeeFactoryLoaderUnreadableTest, IsSetAsideAndTheDefaultFactoryStarts) 
         if (entry.level == engine::LogLevel::Error) errors.push_back(entry.line);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("does not parse"), std::string::npos) << errors[0];
-    EXPECT_TRUE(log->Contains("jsonString " + text));
+    EXPECT_TRUE(log->Contains("jsonString " + engine::Log::Outside(text)));
 
     const auto names = FolderListing();
     ASSERT_EQ(names.size(), 1u);

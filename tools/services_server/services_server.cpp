@@ -1,6 +1,7 @@
 // A local stand-in for the maker's servers: the ad revenue endpoint, the cross-promotion server
 // (advert, impression, click, videos) and an IP-geolocation service, all on one loopback port.
-// It prints every request it receives, one line each: METHOD PATH?QUERY, as received.
+// It prints every request it receives, one line each: METHOD PATH?QUERY, as received but for the
+// advertising id (idfa=), of which only the first four characters show.
 //
 //   services_server [--host 127.0.0.1] [--port N] [--ready-file FILE] [--videos DIR]
 //                   [--country CC] [--ip ADDRESS] [--no-ad]
@@ -12,6 +13,7 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +22,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <thread>
 
 namespace {
@@ -68,11 +71,26 @@ std::string Encode(const std::string& value) {
     return out;
 }
 
+// The request lines share a terminal with the game (tools/run.sh --services), and the game never
+// shows the player's id whole either.
+std::string MaskIds(std::string target) {
+    static constexpr std::string_view Name = "idfa=";
+    for (size_t at = target.find('?'); at != std::string::npos && at < target.size(); at = target.find('&', at)) {
+        ++at;
+        if (target.compare(at, Name.size(), Name) != 0) continue;
+        const size_t value = at + Name.size();
+        const size_t end = std::min(target.find('&', value), target.size());
+        if (end - value > 4) target.replace(value + 4, end - value - 4, "...");
+        at = value;
+    }
+    return target;
+}
+
 void Routes(httplib::Server& server, const Settings& s) {
     static std::mutex printing;
     server.set_logger([](const httplib::Request& req, const httplib::Response&) {
         std::lock_guard lock(printing);
-        std::cout << req.method << " " << req.target << std::endl;
+        std::cout << req.method << " " << MaskIds(req.target) << std::endl;
     });
     auto text = [](const char* body) {
         return [body](const httplib::Request&, httplib::Response& res) { res.set_content(body, "text/plain"); };

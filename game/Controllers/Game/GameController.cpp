@@ -320,7 +320,7 @@ void GameController::CheckBoost(const Boost& boost) {
         int64_t ticks = 0;
         std::string why;
         if (!TryParseTicks(text, ticks)) {
-            why = "\"" + text + "\" is not a whole number of ticks.";
+            why = "\"" + engine::Log::Outside(text) + "\" is not a whole number of ticks.";
         } else if (ticks < 0 || ticks > engine::Clock::MaxTicks) {
             why = std::to_string(ticks) + " ticks lie outside the calendar (0 to " +
                   std::to_string(engine::Clock::MaxTicks) + ").";

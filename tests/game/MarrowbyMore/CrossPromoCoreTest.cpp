@@ -46,15 +46,44 @@ TEST(CrossPromoQueryTest, ValuesAreFoundByNameInAnyCaseAfterHtmlThenPercentDecod
         {"?to=%26amp%3B", "to", "&amp;"},                                   // references are decoded before percents, once
         {"?to=&lt;b&gt;&quot;&apos;", "to", "<b>\"'"},
         {"?to=a&bogus;=b", "bogus;", "b"},                                   // not a reference: as it reads
+        {"?to=caf&eacute;&copy=2", "copy", "2"},                             // a pair, though "copy" names a sign
+        {"?to=caf&eacute;&copy=2", "to", "caf\xC3\xA9"},
         {"?to=100%&y=1", "to", "100%"},                                     // malformed escapes stay
         {"?to=%zz%4", "to", "%zz%4"},
         {"?to=%", "to", "%"},
         {"?t%6F=x", "to", "x"},                                             // names are decoded too
     };
     for (const Case& c : cases) EXPECT_EQ(QueryText::Value(c.query, c.name), c.value) << c.query << " / " << c.name;
-    // What names no character stays as it reads.
-    EXPECT_EQ(QueryText::DecodeHtml("&bogus; &#xZZ; &#0; &#x110000; &#xD800; &amp &#65;&#x1F600;"),
-              "&bogus; &#xZZ; &#0; &#x110000; &#xD800; &amp A\xF0\x9F\x98\x80");
+}
+
+TEST(CrossPromoQueryTest, EveryNamedReferenceOfHtml5AndNumericOnesAreDecoded) {
+    struct Case {
+        const char* text;
+        const char* decoded;
+    };
+    const Case cases[] = {
+        {"caf&eacute;", "caf\xC3\xA9"},
+        {"&hellip;", "\xE2\x80\xA6"},
+        {"&NotEqualTilde;", "\xE2\x89\x82\xCC\xB8"},                  // two code points
+        {"&CounterClockwiseContourIntegral;", "\xE2\x88\xB3"},           // the longest name
+        {"&Eacute; &EACUTE;", "\xC3\x89 &EACUTE;"},                       // names are case-sensitive
+        {"&lt;&gt;&quot;&apos;&nbsp;&amp;", "<>\"'\xC2\xA0&"},
+        // Without ";": only the names HTML5 allows so, and not before a letter, a digit or "=".
+        {"&not", "\xC2\xAC"},
+        {"&not it", "\xC2\xAC it"},
+        {"&not;", "\xC2\xAC"},
+        {"&notin;", "\xE2\x88\x89"},
+        {"&notit;", "&notit;"},
+        {"&not=1", "&not=1"},
+        {"&eacute.", "\xC3\xA9."},
+        {"&amp &amp", "& &"},
+        {"&hellip", "&hellip"},                                            // needs its ";"
+        {"&foo; &foo &; & &&amp;", "&foo; &foo &; & &&"},                 // unknown: as it reads
+        // Numeric ones: decimal and hex to UTF-8; what names no character stays.
+        {"&#65;&#x1F600;&#X41;&#233;", "A\xF0\x9F\x98\x80" "A\xC3\xA9"},
+        {"&#xZZ; &#0; &#x110000; &#xD800; &#65 &#;", "&#xZZ; &#0; &#x110000; &#xD800; &#65 &#;"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(QueryText::DecodeHtml(c.text), c.decoded) << c.text;
 }
 
 TEST(CrossPromoQueryTest, OurValuesAreEncodedOnceWithLowercaseEscapes) {

@@ -83,7 +83,7 @@ engine::Task CrossPromoClient::DownloadVideo(MarrowbyMore&, std::string url, std
     const engine::HttpResponse response = co_await engine::HttpClient::Get(std::move(request));
     std::string error = response.ok ? std::string() : response.error;
     if (error.empty() && WriteAtomically(fileName, response.Text(), error)) co_return;
-    engine::Log::Error("Video download " + url + " failed: " + error);
+    engine::Log::Error("Video download " + engine::Log::Outside(url) + " failed: " + error);
     MarrowbyMore::CrossPromoStatus = CrossPromoEnums::CrossPromoStatus::Offline;
 }
 

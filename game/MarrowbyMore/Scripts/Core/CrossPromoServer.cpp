@@ -36,14 +36,17 @@ engine::Task CrossPromoServer::Interaction::Send(MarrowbyMore& shell, std::strin
         co_return;
     }
     if (callback) callback(response.Text());
-    engine::Log::Info("Server Responce: " + response.Text());
+    engine::Log::Info("Server Responce: " + engine::Log::Outside(response.Text()));
 }
 
 engine::Task CrossPromoServer::Interaction::GetAd(MarrowbyMore& shell) {
-    engine::Task send = Send(shell, CrossPromoConstants::AdBranch, {}, [](const std::string& answer) {
+    shell.AdRequestAnswered(false);
+    // The shell outlives its tasks, and the callback runs inside one of them.
+    engine::Task send = Send(shell, CrossPromoConstants::AdBranch, {}, [&shell](const std::string& answer) {
         std::string error;
         if (auto ad = CrossPromoClasses::AdPreset::Parse(answer, error)) {
             MarrowbyMore::CurrentAd = std::move(*ad);
+            shell.AdRequestAnswered(true);
         } else {
             engine::Log::Error("Cross-promotion advert not read: " + error);
         }
@@ -61,7 +64,7 @@ engine::Task CrossPromoServer::UserDevice::GetGeoInformation(MarrowbyMore& shell
                                     .maxBytes = engine::HttpRequest::TextCap};
         const engine::HttpResponse response = co_await engine::HttpClient::Get(std::move(request));
         if (!response.ok) {
-            engine::Log::Warning(response.error);
+            engine::Log::Warning(engine::Log::Outside(response.error));
         } else {
             std::string error;
             if (auto geo = CrossPromoClasses::GeoData::Parse(response.Text(), error)) {
@@ -69,7 +72,7 @@ engine::Task CrossPromoServer::UserDevice::GetGeoInformation(MarrowbyMore& shell
             } else {
                 engine::Log::Error("Geolocation answer not read: " + error);
             }
-            engine::Log::Info(response.Text());
+            engine::Log::Info(engine::Log::Outside(response.Text()));
         }
     }
     if (Analytics::UserGeoData.Empty()) Analytics::UserGeoData = CrossPromoClasses::GeoData::Fallback();

@@ -27,7 +27,7 @@ struct CrossPromoServer {
         // callback gets the answer only when one came with a good status.
         static engine::Task Send(MarrowbyMore& shell, std::string branch, Params params, Callback callback);
         // Asks for an advert and keeps it as MarrowbyMore::CurrentAd; an answer that is not an
-        // advert leaves the one before.
+        // advert leaves the one before. Tells the shell whether an answer that reads came.
         static engine::Task GetAd(MarrowbyMore& shell);
 
         static std::string Address(std::string_view server, std::string_view branch, std::string_view package,

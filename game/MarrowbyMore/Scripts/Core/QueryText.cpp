@@ -1,11 +1,17 @@
 #include "game/MarrowbyMore/Scripts/Core/QueryText.h"
 
+#include <algorithm>
 #include <cstdint>
-#include <utility>
+#include <string_view>
 
 namespace MarrowbyGames::CrossPromo::Core {
 
 namespace {
+
+#include "game/MarrowbyMore/Scripts/Core/HtmlEntities.inc"
+
+// The longest name in the table, ";" included.
+constexpr size_t LongestName = 32;
 
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -49,6 +55,39 @@ int64_t NumericReference(std::string_view body) {
     return value;
 }
 
+bool AsciiAlnum(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+const NamedReference* FindNamed(std::string_view name) {
+    const auto* end = std::end(NamedReferences);
+    const auto* it = std::lower_bound(std::begin(NamedReferences), end, name,
+                                      [](const NamedReference& r, std::string_view n) { return r.name < n; });
+    return it != end && it->name == name ? it : nullptr;
+}
+
+// The named reference at `rest` (the text after "&"): its value and how many bytes of `rest` it
+// takes, or null. As HTML5 reads one in an attribute value, which the server's query texts are:
+// the whole name with its ";", else the longest name that HTML5 allows without one, unless a
+// letter, a digit or "=" follows it ("&copy=2" is a pair of the query, not a reference).
+const NamedReference* MatchNamed(std::string_view rest, size_t& used) {
+    size_t run = 0;
+    while (run < rest.size() && run < LongestName && AsciiAlnum(rest[run])) ++run;
+    if (run == 0) return nullptr;
+    if (run < rest.size() && rest[run] == ';') {
+        if (const NamedReference* r = FindNamed(rest.substr(0, run + 1))) {
+            used = run + 1;
+            return r;
+        }
+    }
+    for (size_t n = run; n > 0; --n) {
+        const NamedReference* r = FindNamed(rest.substr(0, n));
+        if (!r) continue;
+        if (n < rest.size() && (AsciiAlnum(rest[n]) || rest[n] == '=')) return nullptr;
+        used = n;
+        return r;
+    }
+    return nullptr;
+}
+
 bool AsciiEqualNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
@@ -63,34 +102,25 @@ bool AsciiEqualNoCase(std::string_view a, std::string_view b) {
 }  // namespace
 
 std::string QueryText::DecodeHtml(std::string_view text) {
-    static constexpr std::pair<std::string_view, std::string_view> Named[] = {
-        {"amp", "&"}, {"lt", "<"}, {"gt", ">"}, {"quot", "\""}, {"apos", "'"}, {"nbsp", "\xC2\xA0"},
-    };
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size();) {
-        if (text[i] == '&') {
+        if (text[i] == '&' && i + 1 < text.size() && text[i + 1] == '#') {
             const size_t semi = text.find(';', i + 1);
             // References are short; a far ";" belongs to something else.
             if (semi != std::string_view::npos && semi - i <= 12) {
-                const std::string_view body = text.substr(i + 1, semi - i - 1);
-                bool done = false;
-                if (const int64_t cp = NumericReference(body); cp > 0) {
+                if (const int64_t cp = NumericReference(text.substr(i + 1, semi - i - 1)); cp > 0) {
                     AppendUtf8(out, static_cast<uint32_t>(cp));
-                    done = true;
-                } else {
-                    for (const auto& [name, value] : Named) {
-                        if (body == name) {
-                            out += value;
-                            done = true;
-                            break;
-                        }
-                    }
-                }
-                if (done) {
                     i = semi + 1;
                     continue;
                 }
+            }
+        } else if (text[i] == '&') {
+            size_t used = 0;
+            if (const NamedReference* r = MatchNamed(text.substr(i + 1), used)) {
+                out += r->value;
+                i += 1 + used;
+                continue;
             }
         }
         out += text[i++];

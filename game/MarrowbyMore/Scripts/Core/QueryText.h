@@ -14,8 +14,10 @@ public:
     // reads.
     static std::string Value(std::string_view query, std::string_view name);
 
-    // &amp; &lt; &gt; &quot; &apos; &nbsp; and numeric references (&#38; &#x26;) to UTF-8; anything
-    // else stays as it reads.
+    // HTML5's named references (&eacute; &hellip; and the rest, HtmlEntities.inc) and numeric ones
+    // (&#38; &#x26;) to UTF-8, read as HTML5 reads an attribute value: a name HTML5 allows without
+    // its ";" (&amp &not) is decoded too, unless a letter, a digit or "=" follows it (&notit;
+    // &copy=2 stay). Anything else stays as it reads.
     static std::string DecodeHtml(std::string_view text);
     static std::string PercentDecode(std::string_view text);
 

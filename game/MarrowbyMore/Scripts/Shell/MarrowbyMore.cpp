@@ -68,6 +68,9 @@ engine::Task MarrowbyMore::LaunchTask() {
         StartCoroutine(PlayTask());
     } else {
         engine::Log::Info("Ad for this app not find!");
+        // A failed request is asked again on the watcher's beat; a server that offers no advert
+        // has answered, and the widget waits.
+        if (!adAnswered_) CrossPromoStatus = Status::Offline;
     }
 }
 
@@ -81,13 +84,13 @@ engine::Task MarrowbyMore::PlayTask() {
     using Core::CrossPromoClient;
     const std::string& videoUrl = CurrentAd.Content.VideoURL;
     if (!CrossPromoClient::IsServerPath(videoUrl)) {
-        engine::Log::Error("Video download refused: \"" + videoUrl + "\" is no path on the server");
+        engine::Log::Error("Video download refused: \"" + engine::Log::Outside(videoUrl) + "\" is no path on the server");
         co_return;
     }
     const std::string video = ServerAdress + videoUrl;
     const std::string path = CachedVideoPath();
     if (path.empty()) {
-        engine::Log::Error("Video download refused: \"" + videoUrl + "\" names no safe video file");
+        engine::Log::Error("Video download refused: \"" + engine::Log::Outside(videoUrl) + "\" names no safe video file");
         co_return;
     }
     std::error_code ignored;

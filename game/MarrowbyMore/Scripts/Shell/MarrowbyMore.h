@@ -45,6 +45,10 @@ public:
     void Click();
     // Starts the watcher that tries again 5 seconds after the widget went Offline; once.
     void CheckOfflineStatus();
+    // Whether the advert request under way got an answer that reads (an advert or none offered);
+    // set by the request. Without one and with no advert before, the widget goes Offline, so the
+    // watcher asks again.
+    void AdRequestAnswered(bool answered) { adAnswered_ = answered; }
 
     // The cache's path for the current advert's video, in the data folder's videos/; empty when its
     // name is not safe.
@@ -60,6 +64,7 @@ private:
     static engine::Handle<MarrowbyMore> instance_;
     engine::TaskHandle watcher_;
     bool quietLogged_ = false;
+    bool adAnswered_ = false;
 };
 
 }  // namespace MarrowbyGames::CrossPromo
