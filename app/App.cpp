@@ -134,6 +134,7 @@ int App::Run() {
         const int64_t now = options_.clockTicks ? *options_.clockTicks : engine::Clock::Current().NowLocalTicks();
         return BackupCommand::Restore(folder, *options_.restoreBackup, now);
     }
+    engine::Log::SetVerbose(options_.verbose);
     if (int rc = CheckStart(); rc != 0) return rc;
     if (int rc = Setup(); rc != 0 || options_.dumpPrefs) return rc;
     int rc = 0;

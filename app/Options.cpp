@@ -101,6 +101,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
             ok = flag(o.headless);
         } else if (name == "--dump-prefs") {
             ok = flag(o.dumpPrefs);
+        } else if (name == "--verbose") {
+            ok = flag(o.verbose);
         } else if (name == "--list-backups") {
             ok = flag(o.listBackups);
         } else if (name == "--restore-backup") {
@@ -191,6 +193,7 @@ std::string UsageText() {
            "                          or ~/.local/share/crema-works)\n"
            "  --seed N                seed of the random numbers\n"
            "  --dump-prefs            print the stored preferences and exit\n"
+           "  --verbose               log long texts whole (the factory file at the start)\n"
            "  --list-backups          list the backups of the saves (one per start, newest\n"
            "                          first) and exit\n"
            "  --restore-backup N      put backup N of --list-backups back in place (the\n"

@@ -16,6 +16,7 @@ struct Options {
     std::string dataDir;                  // --data-dir DIR; empty means the default data folder
     std::optional<uint64_t> seed;         // --seed N
     bool dumpPrefs = false;               // --dump-prefs
+    bool verbose = false;                 // --verbose
     bool listBackups = false;             // --list-backups
     std::optional<int64_t> restoreBackup; // --restore-backup N: the N of --list-backups (from 1)
     bool help = false;                    // --help

@@ -1,5 +1,7 @@
 #include "engine/services/Log.h"
 
+#include <atomic>
+
 #include <algorithm>
 #include <cstdio>
 #include <mutex>
@@ -82,12 +84,12 @@ std::string Log::MaskSecrets(std::string_view text) {
     return out;
 }
 
-std::string Log::Outside(std::string_view text) {
+std::string Log::Outside(std::string_view text, size_t cap) {
     // Masked first: a cut through the middle of a secret would leave most of it unmasked.
     const std::string masked = MaskSecrets(text);
     static constexpr char Hex[] = "0123456789abcdef";
     std::string out;
-    out.reserve(std::min(masked.size(), OutsideCap) + 24);
+    out.reserve(std::min(masked.size(), cap) + 24);
     size_t i = 0;
     while (i < masked.size()) {
         const auto c = static_cast<unsigned char>(masked[i]);
@@ -116,7 +118,7 @@ std::string Log::Outside(std::string_view text) {
             used = n;
         }
         // Cut between characters, never inside one or inside an escape.
-        if (out.size() + piece.size() > OutsideCap) break;
+        if (out.size() + piece.size() > cap) break;
         out += piece;
         i += used;
     }
@@ -156,6 +158,16 @@ void Log::Write(LogLevel level, std::string_view line) {
         SinkSlot::GetOrInstall<StderrLogSink>().Write(level, MaskSecrets(line));
     }
 }
+
+namespace {
+std::atomic<bool>& VerboseFlag() {
+    static std::atomic<bool> verbose{false};
+    return verbose;
+}
+}  // namespace
+
+void Log::SetVerbose(bool on) { VerboseFlag() = on; }
+bool Log::Verbose() { return VerboseFlag(); }
 
 std::shared_ptr<LogSink> Log::SetSink(std::shared_ptr<LogSink> sink) {
     std::lock_guard lock(SinkMutex());

@@ -58,7 +58,10 @@ public:
     // and cut after about OutsideCap bytes with the full length noted ("... (1834 bytes)"), so
     // it can neither start a line of its own nor flood the log.
     static constexpr size_t OutsideCap = 200;
-    static std::string Outside(std::string_view text);
+    static std::string Outside(std::string_view text, size_t cap = OutsideCap);
+    // Whether long texts (the factory file at a start) are logged whole: the host's --verbose.
+    static void SetVerbose(bool on);
+    static bool Verbose();
     // Replaces the sink; returns the previous one. nullptr restores stderr.
     static std::shared_ptr<LogSink> SetSink(std::shared_ptr<LogSink> sink);
 

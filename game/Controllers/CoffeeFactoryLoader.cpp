@@ -161,7 +161,11 @@ std::shared_ptr<CoffeeFactory> CoffeeFactoryLoader::ReadFile() {
         }
     }
 
-    engine::Log::Info("jsonString " + engine::Log::Outside(text));
+    // The whole text is kilobytes at every start: its size unless asked for.
+    if (engine::Log::Verbose())
+        engine::Log::Info("jsonString " + engine::Log::Outside(text, text.size() * 4 + 16));
+    else
+        engine::Log::Info("jsonString (" + std::to_string(text.size()) + " bytes)");
 
     std::shared_ptr<CoffeeFactory> factory;
     if (text.empty()) {
@@ -177,6 +181,7 @@ std::shared_ptr<CoffeeFactory> CoffeeFactoryLoader::ReadFile() {
             factory = Recover(error.what());
         }
     }
+    engine::Log::Info("factory of " + std::to_string(factory->coffeeMachines.size()) + " stages");
     coffeeFactory = factory;
     return factory;
 }

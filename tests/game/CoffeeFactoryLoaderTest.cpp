@@ -86,7 +86,8 @@ TEST_P(CoffeeFactoryLoaderNoContentTest, BuildsTheDefaultFactoryAndLeavesAnEmpty
     ASSERT_TRUE(factory);
     EXPECT_EQ(factory, CoffeeFactoryLoader::coffeeFactory);
     ExpectDefaultFactory(*factory);
-    EXPECT_EQ(LogLines(), (std::vector<std::string>{"path " + file.string(), "jsonString ", "Created"}));
+    EXPECT_EQ(LogLines(), (std::vector<std::string>{"path " + file.string(), "jsonString (0 bytes)", "Created",
+                                                    "factory of 30 stages"}));
     ASSERT_TRUE(std::filesystem::exists(file));
     EXPECT_EQ(std::filesystem::file_size(file), 0u);
     EXPECT_EQ(CoffeeFactoryLoader::GetOpenedStagesCount(), 1);
@@ -135,9 +136,19 @@ TEST_F(CoffeeFactoryLoaderTest, SavedFactoryReadsBackAsTheSameRecords) {
     std::vector<CoffeeMachine> read;
     for (const auto& m : loaded->coffeeMachines) read.push_back(*m);
     EXPECT_EQ(read, saved);
+    const std::string text = ReadText(file);
     EXPECT_EQ(LogLines(), (std::vector<std::string>{"path " + file.string(),
-                                                    "jsonString " + engine::Log::Outside(ReadText(file)), "Loaded"}));
+                                                    "jsonString (" + std::to_string(text.size()) + " bytes)", "Loaded",
+                                                    "factory of " + std::to_string(saved.size()) + " stages"}));
     EXPECT_EQ(CoffeeFactoryLoader::GetOpenedStagesCount(), 2);
+
+    // The whole text only when asked for, however long it is.
+    engine::Log::SetVerbose(true);
+    log->Clear();
+    CoffeeFactoryLoader::ReadFile();
+    engine::Log::SetVerbose(false);
+    ASSERT_GT(text.size(), engine::Log::OutsideCap);
+    EXPECT_TRUE(log->Contains("jsonString " + text));
 }
 
 TEST_F(CoffeeFactoryLoaderTest, NineRecordFileLoadsAsNineRecords) {
@@ -401,7 +412,7 @@ TEST_P(CoffeeFactoryLoaderUnreadableTest, IsSetAsideAndTheDefaultFactoryStarts) 
         if (entry.level == engine::LogLevel::Error) errors.push_back(entry.line);
     ASSERT_EQ(errors.size(), 1u);
     EXPECT_NE(errors[0].find("does not parse"), std::string::npos) << errors[0];
-    EXPECT_TRUE(log->Contains("jsonString " + engine::Log::Outside(text)));
+    EXPECT_TRUE(log->Contains("jsonString (" + std::to_string(text.size()) + " bytes)"));
 
     const auto names = FolderListing();
     ASSERT_EQ(names.size(), 1u);
