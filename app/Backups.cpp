@@ -14,6 +14,7 @@
 #include <system_error>
 #include <utility>
 
+#include "engine/services/AtomicFile.h"
 #include "engine/services/Clock.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/services/Log.h"
@@ -318,21 +319,10 @@ void Backups::PutStore(const fs::path& copy, const std::string& target) {
 }
 
 void Backups::PutFactory(const fs::path& copy, const std::string& target) {
-    // The name the game's own saves use: one left by a crash here is removed at the next start.
-    const std::string temp = target + ".tmp";
-    try {
-        CopyDurably(copy, temp);
-    } catch (...) {
-        std::error_code ec;
-        fs::remove(temp, ec);
-        throw;
-    }
-    if (::rename(temp.c_str(), target.c_str()) != 0) {
-        const auto error = Failure("cannot replace", target);
-        ::unlink(temp.c_str());
-        throw error;
-    }
-    SyncFolder(fs::path(target).parent_path());
+    std::string text, problem;
+    if (!ReadText(copy, text, problem)) throw std::runtime_error("cannot read " + copy.string() + ": " + problem);
+    // The temporary name the game's own saves use: one left by a crash here is removed at the next start.
+    engine::AtomicFile::Write(target, text);
 }
 
 void Backups::Restore(const Backup& backup, bool store, bool factory) const {
@@ -345,17 +335,7 @@ void Backups::Restore(const Backup& backup, bool store, bool factory) const {
         if (factory) CopyDurably(backup.folder / FactoryName, factoryStaged);
         SyncFolder(data_);
         // The commit of the restore: from here on a start finishes it.
-        const fs::path temp = marker.string() + ".tmp";
-        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        if (fd < 0) throw Failure("cannot write", temp);
-        const bool synced = ::fsync(fd) == 0;
-        ::close(fd);
-        if (!synced || ::rename(temp.c_str(), marker.c_str()) != 0) {
-            const auto error = Failure("cannot write", marker);
-            fs::remove(temp, ec);
-            throw error;
-        }
-        SyncFolder(data_);
+        engine::AtomicFile::Write(marker.string(), "");
     } catch (...) {
         fs::remove(storeStaged, ec);
         fs::remove(factoryStaged, ec);

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/services/AtomicFile.h"
 #include "engine/services/Log.h"
 
 namespace app {
@@ -80,24 +81,7 @@ bool WindowFile::Save(const std::string& path, const Placement& placement, std::
     const std::string text =
         nlohmann::json{{"x", placement.x}, {"y", placement.y}, {"width", placement.width}, {"height", placement.height}}
             .dump();
-    const std::string temp = path + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = temp + ": " + std::strerror(errno);
-        return false;
-    }
-    bool ok = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && ::fsync(fd) == 0;
-    if (!ok) error = temp + ": " + std::strerror(errno);
-    if (::close(fd) != 0 && ok) {
-        error = temp + ": " + std::strerror(errno);
-        ok = false;
-    }
-    if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
-        error = path + ": " + std::strerror(errno);
-        ok = false;
-    }
-    if (!ok) ::unlink(temp.c_str());
-    return ok;
+    return engine::AtomicFile::TryWrite(path, text, error);
 }
 
 }  // namespace app

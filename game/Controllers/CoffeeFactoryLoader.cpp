@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "engine/services/AtomicFile.h"
 #include "engine/services/Clock.h"
 #include "engine/services/HostServices.h"
 #include "engine/services/KeyValueStore.h"
@@ -77,17 +78,6 @@ bool ReadAll(int fd, std::string& text) {
     }
 }
 
-bool WriteAll(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t written = ::write(fd, text.data(), text.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        text.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -234,7 +224,7 @@ void CoffeeFactoryLoader::CatchUp() {
 void CoffeeFactoryLoader::RemoveStaleTemporary() {
     // Left by a crash between writing the temporary file and renaming it; the factory file itself
     // is whole either way, and the next save would truncate the leftover anyway.
-    const std::string temp = Path() + ".tmp";
+    const std::string temp = engine::AtomicFile::FixedTemporary(Path());
     std::error_code error;
     if (!std::filesystem::exists(std::filesystem::symlink_status(temp, error))) return;
     if (std::filesystem::remove(temp, error))
@@ -261,38 +251,8 @@ void CoffeeFactoryLoader::WriteFile() {
 }
 
 void CoffeeFactoryLoader::WriteAtomically(const std::string& text) {
-    const std::string& file = Path();
-    // A crash mid-write must never leave the player's factory cut short: write a sibling file,
-    // make it durable, then swap it in with one rename.
-    const std::string temp = file + ".tmp";
-
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) throw std::runtime_error(ErrnoText("Cannot write factory file", temp));
-    if (!WriteAll(fd, text) || ::fsync(fd) != 0) {
-        const std::string message = ErrnoText("Cannot write factory file", temp);
-        ::close(fd);
-        ::unlink(temp.c_str());
-        throw std::runtime_error(message);
-    }
-    if (::close(fd) != 0) {
-        const std::string message = ErrnoText("Cannot write factory file", temp);
-        ::unlink(temp.c_str());
-        throw std::runtime_error(message);
-    }
-    if (::rename(temp.c_str(), file.c_str()) != 0) {
-        const std::string message = ErrnoText("Cannot replace factory file", file);
-        ::unlink(temp.c_str());
-        throw std::runtime_error(message);
-    }
-    // The rename itself is durable once the folder is synced; some file systems refuse that, and
-    // the content is already safe either way.
-    std::string folder = std::filesystem::path(file).parent_path().string();
-    if (folder.empty()) folder = ".";
-    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
+    // A crash mid-write must never leave the player's factory cut short.
+    engine::AtomicFile::Write(Path(), text);
 }
 
 std::string CoffeeFactoryLoader::Serialize(const CoffeeFactory& factory) {

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/services/AtomicFile.h"
 #include "engine/net/HttpClient.h"
 #include "engine/services/Log.h"
 #include "game/MarrowbyMore/Scripts/Shell/MarrowbyMore.h"
@@ -18,15 +19,6 @@ namespace MarrowbyGames::CrossPromo::Core {
 
 namespace {
 
-bool WriteAll(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        bytes.remove_prefix(static_cast<size_t>(n));
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -56,26 +48,7 @@ std::string CrossPromoClient::CacheFileName(std::string_view videoUrl) {
 bool CrossPromoClient::WriteAtomically(const std::string& path, std::string_view bytes, std::string& error) {
     // A name of its own per download: two downloads of one video may overlap (hidden, then shown
     // again), and neither may write into the other's file.
-    std::string temp = path + ".XXXXXX";
-    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-    if (fd < 0) {
-        error = "cannot create a file beside " + path + ": " + std::strerror(errno);
-        return false;
-    }
-    const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
-    const int writeErrno = errno;
-    if (::close(fd) != 0 || !written) {
-        error = "cannot write " + temp + ": " + std::strerror(written ? errno : writeErrno);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    ::chmod(temp.c_str(), 0644);
-    if (::rename(temp.c_str(), path.c_str()) != 0) {
-        error = "cannot replace " + path + ": " + std::strerror(errno);
-        ::unlink(temp.c_str());
-        return false;
-    }
-    return true;
+    return engine::AtomicFile::TryWrite(path, bytes, error, engine::AtomicFile::Temporary::Unique);
 }
 
 engine::Task CrossPromoClient::DownloadVideo(MarrowbyMore&, std::string url, std::string fileName) {
