@@ -37,6 +37,7 @@
 #include "engine/ui/SceneDump.h"
 #include "engine/ui/UiRenderer.h"
 #include "game/Controllers/CoffeeFactoryLoader.h"
+#include "platform/TtfTextMeasure.h"
 #include "platform/AdBanner.h"
 #include "platform/FfmpegVideoSource.h"
 #include "platform/HeadlessBackend.h"
@@ -238,6 +239,7 @@ int App::Setup() {
     if (options_.headless || options_.dumpPrefs) {
         MallocTuning::ReturnBigBlocks();
         if (int rc = PrepareGame(folder); rc != 0 || options_.dumpPrefs) return rc;
+        InstallTextMeasure("");
         backend_ = std::make_unique<platform::HeadlessBackend>(options_.windowWidth, options_.windowHeight);
         // Nobody sees a headless frame, so it is not drawn.
         driver_ = std::make_unique<FrameDriver>(*scene_, *backend_, false);
@@ -282,6 +284,8 @@ int App::OpenWindowBesideGame(const std::string& folder) {
             const std::optional<std::pair<int, int>> size = sized.get();
             if (!size) return;
             const auto [width, height] = *size;
+            // After the window's own font is open: SDL2_ttf starts once, on one thread at a time.
+            InstallTextMeasure(window.fontPath);
             engine::CameraProjection::main().SetWindowSize(width, height);
             driver_ = std::make_unique<FrameDriver>(*scene_, true);
             sceneStarted_ = true;
@@ -406,6 +410,14 @@ platform::SdlBackend::Options App::WindowOptions() const {
         }
     }
     return o;
+}
+
+void App::InstallTextMeasure(const std::string& fontPath) {
+    try {
+        textMeasure_.emplace(std::make_shared<platform::TtfTextMeasure>(fontPath));
+    } catch (const std::exception& e) {
+        engine::Log::Warning(std::string("labels are fitted by an estimate: ") + e.what());
+    }
 }
 
 // The pictures and labels of the started scene at the window's size: the first frame's, unless

@@ -13,6 +13,7 @@
 #include "app/Options.h"
 #include "engine/services/AddressOpener.h"
 #include "engine/services/ServiceSlot.h"
+#include "engine/ui/TextMeasure.h"
 #include "engine/video/VideoSource.h"
 #include "platform/PicturePrefetch.h"
 #include "platform/SdlBackend.h"
@@ -68,6 +69,8 @@ private:
     platform::SdlBackend::Options WindowOptions() const;
     const std::string& AssetDir() const { return assetDir_; }
     void PrefetchFirstScreen(int width, int height, const std::string& fontPath);
+    // The system's font ("" for it) measures the labels; without one, the engine's estimate does.
+    void InstallTextMeasure(const std::string& fontPath);
     int OpenWindowBesideGame(const std::string& folder);
     int PrepareGame(const std::string& folder);
     void InstallAdNetwork(uint64_t seed);
@@ -97,6 +100,8 @@ private:
     std::string factoryFile_;
     std::unique_ptr<HttpService> http_;   // outlives the scene: components may cancel requests
     bool httpSettles_ = false;            // the frames are stepped: each frame waits for its requests
+    // Labels fit themselves by the font they are drawn with, headless too.
+    std::optional<engine::ServiceSlot<engine::TextMeasure>::Scoped> textMeasure_;
     std::unique_ptr<engine::Scene> scene_;
     std::unique_ptr<FrameDriver> driver_;
     std::unique_ptr<InputPlayer> player_;

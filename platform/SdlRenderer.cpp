@@ -221,7 +221,14 @@ bool SdlRenderer::Prepare(const DrawCommand& command, const PixelRect& bounds, b
         const TextCache::Entry& entry = texts_.Get(command, alpha, frame_);
         if (!entry.region.texture) return false;
         const PixelRect& r = command.rect;
-        const float tw = static_cast<float>(entry.region.w), th = static_cast<float>(entry.region.h);
+        float tw = static_cast<float>(entry.region.w), th = static_cast<float>(entry.region.h);
+        // A label fits itself in canvas units; drawn at whole pixel sizes with hinting, it may
+        // come out a few pixels wider than its rectangle. It is drawn that little smaller.
+        if (!command.wrap && r.w > 0 && r.h > 0 && (tw > r.w + 1 || th > r.h + 1)) {
+            const float scale = std::min(tw > r.w + 1 ? r.w / tw : 1.0f, th > r.h + 1 ? r.h / th : 1.0f);
+            tw *= scale;
+            th *= scale;
+        }
         float x = r.x, y = r.y;
         switch (command.hAlign) {
         case engine::HAlign::Left: break;

@@ -19,7 +19,7 @@ TextCache::~TextCache() {
 
 SDL_Surface* TextCache::Render(TextLayout& layout, const engine::DrawCommand& command, float alpha, std::uint64_t frame) {
     const int pixelSize = std::clamp(static_cast<int>(std::lround(command.fontSize)), 1, 512);
-    const int wrapWidth = command.rect.w > 0 ? static_cast<int>(std::floor(command.rect.w)) : 0;
+    const int wrapWidth = command.wrap && command.rect.w > 0 ? static_cast<int>(std::floor(command.rect.w)) : 0;
     return layout.Render(*command.runs, pixelSize, wrapWidth, command.hAlign, alpha, frame);
 }
 
@@ -61,7 +61,7 @@ void TextCache::DropPrefetched() {
 
 const std::string& TextCache::Key(const engine::DrawCommand& command, float alpha) {
     const int pixelSize = std::clamp(static_cast<int>(std::lround(command.fontSize)), 1, 512);
-    const int wrapWidth = command.rect.w > 0 ? static_cast<int>(std::floor(command.rect.w)) : 0;
+    const int wrapWidth = command.wrap && command.rect.w > 0 ? static_cast<int>(std::floor(command.rect.w)) : 0;
     std::string& key = key_;
     key.clear();
     AppendKeyInt(key, pixelSize);

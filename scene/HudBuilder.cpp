@@ -24,19 +24,22 @@ using engine::GameObject;
 using engine::TextAnchor;
 
 constexpr engine::Vector2 TopLeft{0, 1};
-constexpr float TimerHeight = 46;
+constexpr float TimerHeight = 40;
+constexpr float TimerWidth = 250;
+// One size for the name and the time: "Money x2" and "02:00" side by side fill the pill at it.
+constexpr float TimerTextSize = 23;
 
 BonusTimer& Timer(GameObject& parent, BonusType type, const char* name) {
     // A pill: the draining ring at its left, the bonus's name and the time left beside it.
-    GameObject& o = UiFactory::Object(parent, name, {1, 1}, {-125, 0}, {250, TimerHeight});
+    GameObject& o = UiFactory::Object(parent, name, {1, 1}, {-TimerWidth / 2, 0}, {TimerWidth, TimerHeight});
     UiFactory::AddImage(o, "button", Palette::Cream);
-    GameObject& ring = UiFactory::Object(o, "Ring", {0, 0.5f}, {24, 0}, {40, 40});
+    GameObject& ring = UiFactory::Object(o, "Ring", {0, 0.5f}, {22, 0}, {34, 34});
     auto& ringImage = UiFactory::AddImage(ring, "button_round", Palette::Mint);
     ringImage.fillMethod = engine::FillMethod::Radial360;
-    GameObject& caption = UiFactory::Object(o, "Caption", {0, 0.5f}, {108, 0}, {120, 40});
-    UiFactory::AddText(caption, name, 26, Palette::Espresso, TextAnchor::MiddleLeft);
-    GameObject& label = UiFactory::Object(o, "Label", {1, 0.5f}, {-50, 0}, {92, 40});
-    auto& text = UiFactory::AddText(label, "", 30, Palette::Espresso, TextAnchor::MiddleRight);
+    GameObject& caption = UiFactory::Object(o, "Caption", {0, 0.5f}, {107, 0}, {126, 36});
+    UiFactory::AddText(caption, name, TimerTextSize, Palette::Espresso, TextAnchor::MiddleLeft);
+    GameObject& label = UiFactory::Object(o, "Label", {1, 0.5f}, {-42, 0}, {76, 36});
+    auto& text = UiFactory::AddText(label, "", TimerTextSize, Palette::Espresso, TextAnchor::MiddleRight);
     auto& timer = o.AddComponent<BonusTimer>();
     timer.MyType = type;
     timer.TimerLabel = &text;
@@ -82,10 +85,13 @@ GameObject& HudBuilder::Build(GameObject& canvas) {
 
     // Bonus timers stand in a column at the right of the status row, the newest first: a timer
     // that starts moves to the first place, and the layout lists the running ones in that order.
-    GameObject& timers = UiFactory::Object(hud, "BonusTimers", {1, 1}, {-145, -365}, {250, StatusBuilder::RowHeight});
+    // All four stand clear of the HUD's bottom rim.
+    constexpr float top = 260, height = Height - BottomRim - top;
+    GameObject& timers = UiFactory::Object(hud, "BonusTimers", {1, 1}, {-145, -top - height / 2}, {TimerWidth, height});
     auto& column = timers.AddComponent<engine::VerticalLayoutGroup>();
     column.paddingTop = 3;
-    column.spacing = 6;
+    column.spacing = 4;
+    static_assert(3 + 4 * TimerHeight + 3 * 4 <= height, "four bonus timers do not fit the status row");
     auto& hudController = hud.AddComponent<Interface>();
     hudController.BonusCups.Timer = &Timer(timers, BonusType::Cups, "Cups");
     hudController.BonusBoost.Timer = &Timer(timers, BonusType::Boost, "Money x2");

@@ -12,6 +12,8 @@ namespace scene {
 class HudBuilder {
 public:
     static constexpr float Height = 470;
+    // The bottom of the HUD's picture is its rim (12 of its 200 units): nothing stands on it.
+    static constexpr float BottomRim = 30;
     static engine::GameObject& Build(engine::GameObject& canvas);
 };
 

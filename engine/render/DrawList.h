@@ -43,8 +43,10 @@ struct DrawCommand {
     // Radial360 clockwise from the top.
     FillMethod fill = FillMethod::Simple;
     float fillAmount = 1.0f;
-    // Text: runs drawn one after another, wrapped to rect.w, aligned inside rect.
+    // Text: runs drawn one after another, wrapped to rect.w unless wrap is off (a label that has
+    // broken its lines itself), aligned inside rect.
     const std::vector<TextRun>* runs = nullptr;
+    bool wrap = true;
     float fontSize = 16.0f;       // pixels
     HAlign hAlign = HAlign::Center;
     VAlign vAlign = VAlign::Middle;

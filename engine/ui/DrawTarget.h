@@ -16,6 +16,8 @@ public:
     DrawCommand& Add();
     // Canvas units to window pixels at this object's vertical scale, for sizes such as a font's.
     float ToPixels(float canvasUnits) const;
+    // The object's rectangle in its own units, before any scale.
+    Vector2 Size() const { return geometry_.size; }
 
 private:
     DrawList& list_;

@@ -2,11 +2,14 @@
 
 #include <array>
 #include <cctype>
+#include <cmath>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/GameObject.h"
 #include "engine/ui/DrawTarget.h"
+#include "engine/ui/TextMeasure.h"
 
 namespace engine {
 
@@ -101,25 +104,56 @@ const std::vector<TextRun>& Text::runs() const {
         Parse(text_, color_, richText, runs_);
         dirty_ = false;
         parsedRich_ = richText;
+        fitValid_ = false;
     }
     return runs_;
 }
 
+const TextFit::Result& Text::Fitted(Vector2 box) const {
+    const auto& parsed = runs();
+    const TextMeasure& measure = TextMeasure::Current();
+    const float least = minFontSize > 0 ? minFontSize : fontSize / 2;
+    if (!fitValid_ || fitBox_.x != box.x || fitBox_.y != box.y || fitSize_ != fontSize || fitMin_ != least ||
+        fitMeasure_ != &measure) {
+        TextFit::Fit(parsed, fontSize, least, box, measure, fit_);
+        fitValid_ = true;
+        fitBox_ = box;
+        fitSize_ = fontSize;
+        fitMin_ = least;
+        fitMeasure_ = &measure;
+    }
+    return fit_;
+}
+
 void Text::AppendDrawCommands(DrawTarget& target) const {
     if (text_.empty() || color_.a <= 0) return;
-    const auto& parsed = runs();
-    if (parsed.empty()) return;
+    if (runs().empty()) return;
+    const TextFit::Result& fit = Fitted(target.Size());
     DrawCommand& cmd = target.Add();
     cmd.kind = DrawCommand::Kind::Text;
     cmd.color = color_;
-    cmd.runs = &parsed;
-    cmd.fontSize = target.ToPixels(fontSize);
+    cmd.runs = &fit.runs;
+    cmd.wrap = false;   // the fit has broken the lines
+    cmd.fontSize = target.ToPixels(fit.fontSize);
     cmd.hAlign = hAlign();
     cmd.vAlign = vAlign();
 }
 
 void Text::AddDumpFields(nlohmann::json& entry) const {
-    if (!entry.contains("text")) entry["text"] = text_;
+    if (entry.contains("text")) return;
+    entry["text"] = text_;
+    const RectTransform& t = gameObject().transform();
+    const Rect r = t.rect();
+    const TextFit::Result& fit = Fitted({r.width, r.height});
+    // In canvas units, as "rect" is.
+    const Vector3 scale = t.lossyScale();
+    entry["textSize"] = fit.fontSize * std::fabs(scale.y);
+    entry["textExtent"] = {fit.extent.x * std::fabs(scale.x), fit.extent.y * std::fabs(scale.y)};
+    if (fit.ellipsised) {
+        std::string shown;
+        for (const TextRun& run : fit.runs) shown += run.text;
+        entry["textShown"] = shown;
+    }
 }
 
 bool Text::ParseColor(std::string_view value, Color& out) {

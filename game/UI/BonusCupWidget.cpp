@@ -6,6 +6,7 @@
 #include "game/Controllers/Game/GameController.h"
 #include "game/UI/Buttons/BonusCupForAdsButton.h"
 #include "game/UI/Buttons/BonusCupStandartButton.h"
+#include "engine/ui/Image.h"
 
 engine::Handle<BonusCupWidget> BonusCupWidget::instance_;
 
@@ -25,7 +26,12 @@ void BonusCupWidget::OnDestroy() {
 void BonusCupWidget::Show(int32_t ID) {
     CoffeeWindow->SetActive(false);
     CakeWindow->SetActive(false);
-    (ID != 0 ? CakeWindow : CoffeeWindow)->SetActive(true);
+    engine::GameObject& window = *(ID != 0 ? CakeWindow : CoffeeWindow);
+    window.SetActive(true);
+    // The gold and the mint cup share the coffee window: it shows the one tapped.
+    if (!LastBonusCupPicture.empty()) {
+        if (engine::Image* picture = window.GetComponentInChildren<engine::Image>(true)) picture->sprite = LastBonusCupPicture;
+    }
 
     // Single precision, as the game computes it: 1 % more per stage on top of the level share,
     // plus 10 per stage.

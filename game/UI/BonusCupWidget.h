@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "game/UI/Widget.h"
 #include "engine/core/Handle.h"
@@ -15,6 +16,8 @@ public:
     engine::Handle<engine::GameObject> CakeWindow;
     // 1-based stage of the bonus cup tapped last.
     int64_t LastBonusCupLine = 1;
+    // The picture of the bonus cup tapped last, which the shown window takes; none until a tap.
+    std::string LastBonusCupPicture;
     engine::Handle<BonusCupForAdsButton> forAdsButton;
     engine::Handle<BonusCupStandartButton> standartButton;
     uint64_t money = 0;

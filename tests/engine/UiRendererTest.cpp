@@ -145,8 +145,8 @@ TEST_F(UiRendererTest, ImagesAndTextsBecomeCommandsInHierarchyOrder) {
 
     const DrawCommand& t = list.commands[2];
     EXPECT_EQ(t.kind, DrawCommand::Kind::Text);
-    EXPECT_EQ(t.runs, &label.runs());
-    EXPECT_EQ(t.runs->size(), 2u);
+    EXPECT_EQ(*t.runs, label.runs()) << "a label that fits is drawn as it is";
+    EXPECT_FALSE(t.wrap) << "the label has laid its lines out";
     EXPECT_FLOAT_EQ(t.fontSize, 40 * 0.5f * 2) << "canvas units to pixels, times the object's scale";
     EXPECT_EQ(t.hAlign, HAlign::Left);
     EXPECT_EQ(t.vAlign, VAlign::Top);

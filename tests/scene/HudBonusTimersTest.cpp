@@ -15,6 +15,7 @@
 #include "engine/services/Log.h"
 #include "engine/ui/RectGeometry.h"
 #include "scene/GameScene.h"
+#include "scene/HudBuilder.h"
 #include "../engine/SceneServices.h"
 #include "../game/FactoryLoaderState.h"
 
@@ -62,6 +63,36 @@ TEST_F(HudBonusTimersTest, TheNewestTimerStandsAtTheTopAndTheOthersMoveDown) {
     // Timers do not overlap: each one's top lies at least a timer's height below the one above.
     const engine::GameObject* speed = services.scene->FindByPath("Canvas/HUD/BonusTimers/Speed x2");
     EXPECT_GE(second - Top("Speed x2"), engine::RectGeometry::Of(speed->transform()).world.height);
+}
+
+// All four timers at once stand in the status row, clear of the HUD's rim, of the status row's
+// other parts and of each other, each with its name beside its time.
+TEST_F(HudBonusTimersTest, FourRunningTimersFitTheStatusRowAboveTheRim) {
+    for (BonusType type : {BonusType::Cups, BonusType::Boost, BonusType::Rush, BonusType::Speed}) Start(type);
+    auto rectOf = [this](const std::string& path) {
+        const engine::GameObject* o = services.scene->FindByPath(path);
+        EXPECT_NE(o, nullptr) << path;
+        return o ? engine::RectGeometry::Of(o->transform()).world : engine::Rect{};
+    };
+    const engine::Rect hud = rectOf("Canvas/HUD");
+    for (const char* name : {"Cups", "Money x2", "Rush", "Speed x2"}) {
+        SCOPED_TRACE(name);
+        const std::string path = std::string("Canvas/HUD/BonusTimers/") + name;
+        const engine::Rect pill = rectOf(path);
+        EXPECT_GE(pill.y, hud.y + scene::HudBuilder::BottomRim) << "on the rim or below the HUD";
+        EXPECT_LE(pill.xMax(), hud.xMax());
+        for (const char* other : {"StatusProgress", "StatusLabel", "NextStatus", "OfferCups", "LevelBar/Fill/LevelUpButton"})
+            EXPECT_FALSE(pill.Overlaps(rectOf(std::string("Canvas/HUD/") + other))) << other;
+        const engine::Rect caption = rectOf(path + "/Caption"), label = rectOf(path + "/Label");
+        EXPECT_LE(caption.xMax(), label.x) << "the name runs into the time";
+        EXPECT_GE(caption.x, pill.x);
+        EXPECT_LE(label.xMax(), pill.xMax());
+        for (const char* other : {"Cups", "Money x2", "Rush", "Speed x2"}) {
+            if (other != std::string(name)) {
+                EXPECT_FALSE(pill.Overlaps(rectOf(std::string("Canvas/HUD/BonusTimers/") + other))) << other;
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // takes every click meant for the floor until it closes; the level-up pop-up after a level-up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,15 +10,18 @@
 #include "game/Controllers/Coffee/BonusCupMotion.h"
 #include "game/Controllers/Coffee/CoffeeFactory.h"
 #include "game/Controllers/Coffee/CoffeeMachine.h"
+#include "game/Controllers/Coffee/CoffeeMotion.h"
 #include "game/Controllers/Game/GameController.h"
 #include "game/UI/Buttons/BonusCoffeeButton.h"
 #include "game/UI/LevelUpWidget.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectGeometry.h"
 #include "engine/ui/Text.h"
 #include "../game/GameServicesFixture.h"
 #include "scene/GameScene.h"
+#include "scene/Templates.h"
 #include "scene/WidgetsBuilder.h"
 
 namespace {
@@ -99,6 +103,61 @@ TEST_F(PopupsTest, ABonusCupComesWithinTwentyCupsAndItsTapOpensItsPopupOverTheFl
     EXPECT_FALSE(Open("BonusCup"));
     EXPECT_EQ(events->Click(Centre(machine)), &machine);
     EXPECT_FALSE(events->Cancel()) << "nothing left to close";
+}
+
+// A bonus cup swells to stand out. It grows from its bottom, so it stays on the belt line, and it
+// never reaches the cups a place ahead or behind; its pop-up shows the very cup tapped, gold or mint.
+TEST_F(PopupsTest, ABonusCupSwellsOnTheBeltWithinItsPlaceAndItsPopupShowsTheCupTapped) {
+    StartGame();
+    engine::GameObject& conveyor = Find("Floor/Viewport/Content/Stage1/Open/Conveyor");
+    const float place = scene::Templates::NextCupX - scene::Templates::CupStartX;
+    std::vector<std::string> tapped;
+    int swellsWatched = 0;
+    for (int cups = 0; cups < 12 && (tapped.size() < 2 || swellsWatched == 0); ++cups) {
+        BonusCoffeeButton* bonus = nullptr;
+        for (int f = 0; f < 20000 && !bonus; ++f) {
+            Frames(1);
+            bonus = conveyor.GetComponentInChildren<BonusCoffeeButton>();
+        }
+        ASSERT_TRUE(bonus);
+        engine::Handle<engine::GameObject> cup(&bonus->gameObject());
+        std::string picture;
+        for (const engine::Image* image : cup->GetComponentsInChildren<engine::Image>(true))
+            if (picture.empty()) picture = image->sprite;
+        SCOPED_TRACE(picture);
+        const bool tap = std::find(tapped.begin(), tapped.end(), picture) == tapped.end();
+        // A look not tapped yet is tapped once it has stood up; another is watched through its
+        // appearing and a swell, as long as it stays on the belt.
+        for (int f = 0; f < (tap ? 10 : 75) && cup; ++f) {
+            float belt = 0, regularWidth = 0;
+            for (const CoffeeMotion* regular : conveyor.GetComponentsInChildren<CoffeeMotion>()) {
+                if (regular->gameObject().transform().localScale.x != 1) continue;   // still appearing
+                const engine::Rect r = engine::RectGeometry::Of(regular->gameObject().transform()).world;
+                belt = r.y;
+                regularWidth = r.width;
+            }
+            ASSERT_GT(regularWidth, 0);
+            for (const engine::Image* image : cup->GetComponentsInChildren<engine::Image>(true)) {
+                if (image->sprite.empty()) continue;   // what the player sees
+                const engine::Rect r = engine::RectGeometry::Of(image->gameObject().transform()).world;
+                EXPECT_NEAR(r.y, belt, 0.5f) << "frame " << f << ": off the belt line";
+                EXPECT_LE(r.width / 2 + regularWidth / 2, place) << "frame " << f << ": reaches the cup beside it";
+            }
+            Frames(1);
+            if (!tap && f == 74) ++swellsWatched;
+        }
+        if (!tap) continue;
+        ASSERT_TRUE(cup);
+        events->Tap(*cup);
+        Frames(1);
+        ASSERT_TRUE(Open("BonusCup"));
+        EXPECT_EQ(Find("Widgets/BonusCup/Panel/CoffeeWindow/Picture").GetComponent<engine::Image>()->sprite, picture);
+        tapped.push_back(picture);
+        EXPECT_TRUE(events->Cancel());
+        Frames(1);
+    }
+    EXPECT_GT(swellsWatched, 0);
+    EXPECT_EQ(tapped.size(), 2u) << "both coffee looks were tapped";
 }
 
 TEST_F(PopupsTest, LevelUpOpensItsPopupWhichOnlyItsRewardsClose) {

@@ -32,6 +32,17 @@ engine::KeyValueStore& Store() { return engine::KeyValueStore::Current(); }
 
 std::string Key(PlayerPrefsNames name) { return ToString(name); }
 
+// A sum past the largest float would be infinite, and every text and comparison after it wrong:
+// it stays at the largest finite amount. Logged once, when the amount reaches it.
+float Finite(float value, float previous, const char* what) {
+    constexpr float most = std::numeric_limits<float>::max();
+    if (!(value > most)) return value;
+    if (previous < most) {
+        engine::Log::Warning(std::string(what) + " reached the largest amount it can hold (3.4e38); it stays there.");
+    }
+    return most;
+}
+
 }  // namespace
 
 GameController::~GameController() {
@@ -60,6 +71,7 @@ void GameController::SetSound(bool value) {
 
 void GameController::SetMoney(float value) {
     if (value < 0) throw NegativeMoneyError();
+    value = Finite(value, _money, "Money");
     _money = value;
     // Set on every paid cup: the key is made once.
     static const std::string key = Key(PlayerPrefsNames::Money);
@@ -67,6 +79,7 @@ void GameController::SetMoney(float value) {
 }
 
 void GameController::SetTotallyEarned(float value) {
+    value = Finite(value, _totallyEarned, "Money earned");
     _totallyEarned = value;
     static const std::string key = Key(PlayerPrefsNames::TotallyEarned);
     Store().SetFloat(key, value);

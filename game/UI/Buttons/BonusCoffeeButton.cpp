@@ -8,6 +8,7 @@
 #include "game/Controllers/Game/GameController.h"
 #include "game/UI/BonusCupWidget.h"
 #include "engine/core/Scene.h"
+#include "engine/ui/Image.h"
 
 void BonusCoffeeButton::Start() { coffeeParent = GetComponent<BonusCupMotion>(); }
 
@@ -20,6 +21,11 @@ void BonusCoffeeButton::ShowBonusCoffeeWidget() {
     Events::BonusCupPressed_Call();
     if (BonusCupWidget* widget = BonusCupWidget::Instance()) {
         widget->LastBonusCupLine = static_cast<int64_t>(machine->resourceType) + 1;
+        for (const engine::Image* image : gameObject().GetComponentsInChildren<engine::Image>(true)) {
+            if (image->sprite.empty()) continue;
+            widget->LastBonusCupPicture = image->sprite;
+            break;
+        }
     }
     Events::ShowWidget_Call(WidgetType::BonusCup, TypeBonusCup);
     scene()->Destroy(coffeeParent->gameObject());
