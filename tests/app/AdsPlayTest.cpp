@@ -182,3 +182,18 @@ TEST_F(AdsReplayTest, WatchedPaysClosedEarlyPaysNothingAndNoneChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The "no reward" answer of an advert closed early comes a moment after the close, when the next
+// advert has already loaded: the button that asked must still become clickable again.
+TEST_F(AdsReplayTest, ABoostButtonIsClickableAgainAfterItsAdvertWasClosedEarly) {
+    auto objects = Play("init=0,latency=0,fill=1,length=1",
+                        "10 tap Canvas/BoostBar/RevenueBoost\n40 tap Canvas/AdOverlay/Close\n", 400, "boost-early");
+    ASSERT_TRUE(objects["AdsController"]["ads"]["rewardedReady"]);
+    EXPECT_FALSE(objects.contains("Canvas/AdOverlay"));
+    EXPECT_TRUE(objects["Canvas/BoostBar/RevenueBoost"]["interactable"]);
+    EXPECT_TRUE(objects["Canvas/BoostBar/ProductionBoost"]["interactable"]);
+}
+
+}  // namespace
