@@ -237,6 +237,9 @@ engine::Task Interface::BonusGenerator() {
         co_await engine::WaitWhile([] { return !engine::HostServices::NetworkReachable(); });
         co_await engine::WaitWhile([] { return CoffeeFactoryLoader::GetOpenedStagesCount() < 2; });
         co_await engine::WaitForSeconds(engine::Random::Current().RangeInclusive(20, 39));
+        // The host's answer may have come during the pause (the first check answers only after
+        // start-up): an offer needs the network now, when it would show.
+        if (!engine::HostServices::NetworkReachable()) continue;
 
         std::vector<BonusType> candidates;
         for (BonusType type : AllBonuses) {
@@ -265,6 +268,8 @@ engine::Task Interface::BonusGenerator() {
                 return b && b->AdStarted;
             });
             if (!button) break;
+            // No offer stays up without the network; one already being watched runs its course.
+            if (!engine::HostServices::NetworkReachable()) break;
             button->ProgressValue->SetFillAmount(1 - x);
             co_await engine::WaitForSeconds(0.2);
             x += 0.025f;
