@@ -61,8 +61,8 @@ void Interface::Awake() { current_ = this; }
 
 void Interface::Start() {
     Events::MoneyChanged.Subscribe(this, &Interface::DrawStatusProgress);
-    // The status follows each level-up at once, not only after a reward offer is taken.
-    Events::LevelUp.Subscribe(this, &Interface::DrawStatus);
+    // The status itself is drawn once the level-up reward is taken (the reward buttons call
+    // DrawStatus), so its window never opens over the level-up pop-up.
     Events::LevelUp.Subscribe(this, &Interface::DrawStatusProgress);
     DrawStatus();
     DrawStatusProgress();
@@ -77,7 +77,6 @@ void Interface::Start() {
 
 void Interface::OnDestroy() {
     Events::MoneyChanged.Unsubscribe(this, &Interface::DrawStatusProgress);
-    Events::LevelUp.Unsubscribe(this, &Interface::DrawStatus);
     Events::LevelUp.Unsubscribe(this, &Interface::DrawStatusProgress);
     if (current_ == this) current_ = nullptr;
 }
@@ -187,6 +186,8 @@ void Interface::OpenStatusWindow() {
 }
 
 void Interface::CloseStatusWindow() { StatusWindow->gameObject().SetActive(false); }
+
+bool Interface::StatusWindowOpen() const { return StatusWindow && StatusWindow->gameObject().activeInHierarchy(); }
 
 void StatusWindowCloser::OnCancel() {
     if (Interface* hud = Interface::Instance()) hud->CloseStatusWindow();

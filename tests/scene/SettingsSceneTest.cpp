@@ -53,6 +53,9 @@ protected:
         events = std::make_unique<engine::EventSystem>(*scene);
         scene->Start();
         Frames(2);
+        // A start at a status not announced before opens its window: closed as a player would.
+        if (engine::GameObject* window = scene->FindByPath("Canvas/StatusWindow"); window && window->activeInHierarchy())
+            Tap("Canvas/StatusWindow/Panel/Close");
         log->Clear();
     }
     void Frames(int n) {
@@ -222,6 +225,34 @@ TEST_F(SettingsSceneTest, TheGameAsksOnceARunFromLevelFiveAndNeverAgainAfterAFin
     GameController::Instance()->LevelUp();
     Frames(1);
     EXPECT_TRUE(Dialogs().empty()) << "declined for good";
+}
+
+// Level 5 begins a status and brings the prompt: one pop-up at a time, the level-up pop-up first.
+TEST_F(SettingsSceneTest, ALevelUpToFiveShowsItsPopupThenTheStatusWindowThenTheRatePrompt) {
+    store->SetInt("LastStatus", 0);   // level 3's status was announced
+    store->SetFloat("TotallyEarned", static_cast<float>(GameController::GetLevelGoal(4)));
+    Launch(4);
+    Tap("Canvas/HUD/LevelBar/Fill/LevelUpButton");
+    ASSERT_EQ(GameController::Instance()->Level(), 5);
+    EXPECT_TRUE(At("Canvas/Widgets/LevelUp").activeInHierarchy());
+    EXPECT_FALSE(At("Canvas/StatusWindow").activeInHierarchy()) << "not over the level-up pop-up";
+    EXPECT_EQ(store->GetInt("LastStatus", -1), 0) << "not announced before the reward";
+    EXPECT_TRUE(Dialogs().empty());
+
+    const float money = GameController::Instance()->Money();
+    engine::GameObject* hit = Tap("Canvas/Widgets/LevelUp/Panel/Collect");
+    ASSERT_NE(hit, nullptr);
+    EXPECT_NE(hit->Path().find("Canvas/Widgets/LevelUp/Panel/Collect"), std::string::npos) << hit->Path();
+    EXPECT_GT(GameController::Instance()->Money(), money) << "the reward is taken";
+    Frames(30);
+    EXPECT_FALSE(At("Canvas/Widgets/LevelUp").activeInHierarchy());
+    EXPECT_TRUE(At("Canvas/StatusWindow").activeInHierarchy()) << "the new status, after the reward";
+    EXPECT_EQ(store->GetInt("LastStatus", -1), 1);
+    EXPECT_TRUE(Dialogs().empty()) << "the prompt waits for the status window";
+
+    Tap("Canvas/StatusWindow/Panel/Close");
+    Frames(1);
+    EXPECT_EQ(Dialogs().size(), 1u) << "and comes once it is closed";
 }
 
 }  // namespace

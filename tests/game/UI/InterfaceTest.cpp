@@ -156,10 +156,14 @@ TEST_F(InterfaceTest, ANewStatusOpensTheWindowOnceAlsoAcrossRestarts) {
     Build();
     EXPECT_FALSE(WindowShown()) << "level 3's status was announced before";
 
-    // The next level that begins a status announces it, with the right-hand objects.
+    // The next level that begins a status announces it, with the right-hand objects, once the
+    // level-up reward is taken (its buttons draw the status), not at the level-up itself.
     Controller().LevelUp();
     Controller().LevelUp();
     EXPECT_EQ(Controller().Level(), 5);
+    EXPECT_FALSE(WindowShown());
+    EXPECT_EQ(hud->lastStatus.Value(), 0);
+    hud->DrawStatus();
     EXPECT_TRUE(WindowShown());
     EXPECT_TRUE(right->activeSelf());
     EXPECT_FALSE(left->activeSelf());
