@@ -197,3 +197,17 @@ TEST_F(AdsReplayTest, ABoostButtonIsClickableAgainAfterItsAdvertWasClosedEarly) 
 }
 
 }  // namespace
+
+namespace {
+
+// With a network that fills nothing the boost buttons stay greyed: a tap says why, briefly.
+TEST_F(AdsReplayTest, ATapOnAGreyedBoostButtonShowsABriefMessage) {
+    const std::string tap = "10 tap Canvas/BoostBar/RevenueBoost\n";
+    auto soon = Play("none", tap, 40, "toast-soon");
+    EXPECT_TRUE(soon["Canvas/Toast"]["activeInHierarchy"]);
+    EXPECT_EQ(soon["Canvas/Toast/Text"]["text"], "No advert available right now, try again soon");
+    auto later = Play("none", tap, 200, "toast-later");
+    EXPECT_FALSE(later["Canvas/Toast"]["activeInHierarchy"]) << "faded within about two seconds";
+}
+
+}  // namespace
