@@ -11,6 +11,9 @@
 #include "game/Quillmark/Libs/Device/xVibration.h"
 #include "game/Quillmark/Libs/RateUs/RateDialog.h"
 #include "game/Quillmark/Libs/RateUs/RateUs.h"
+#include "game/UI/StorePage.h"
+#include "engine/services/AddressOpener.h"
+#include "engine/services/ServiceSlot.h"
 #include "engine/services/HostServices.h"
 #include "engine/services/Vibrator.h"
 #include "engine/ui/EventSystem.h"
@@ -26,6 +29,28 @@ class CountingVibrator : public engine::Vibrator {
 public:
     std::vector<int64_t> calls;
     void Vibrate(int64_t ms) override { calls.push_back(ms); }
+};
+
+// An opener whose handler answers when the test says: as xdg-open does, some time after the tap.
+class AnsweringOpener final : public engine::AddressOpener {
+public:
+    std::vector<std::string> addresses;
+    void Answer(bool opened) {
+        auto waiting = std::move(pending_);
+        pending_.clear();
+        for (auto& done : waiting) {
+            if (done) done(opened);
+        }
+    }
+
+protected:
+    void Launch(const std::string& address, Done done) override {
+        addresses.push_back(address);
+        pending_.push_back(std::move(done));
+    }
+
+private:
+    std::vector<Done> pending_;
 };
 
 class SettingsSceneTest : public GameServicesFixture {
@@ -225,6 +250,27 @@ TEST_F(SettingsSceneTest, TheGameAsksOnceARunFromLevelFiveAndNeverAgainAfterAFin
     GameController::Instance()->LevelUp();
     Frames(1);
     EXPECT_TRUE(Dialogs().empty()) << "declined for good";
+}
+
+TEST_F(SettingsSceneTest, RateAppOnAComputerWithoutAnAppStoreSaysSoOnceTheHandlerHasFailed) {
+    for (const bool opened : {false, true}) {
+        SCOPED_TRACE(opened);
+        auto handler = std::make_shared<AnsweringOpener>();
+        engine::ServiceSlot<engine::AddressOpener>::Scoped scope(handler);
+        Launch();
+        Tap("Canvas/HUD/SettingsButton");
+        Tap("Canvas/Settings/Panel/Rate");
+        ASSERT_EQ(Dialogs().size(), 1u);
+        Tap(Dialogs()[0]->gameObject().Path() + "/Panel/Rate");
+        EXPECT_EQ(handler->addresses, std::vector<std::string>{Link});
+        EXPECT_FALSE(At("Canvas/Toast").activeInHierarchy()) << "nothing to say before the handler answers";
+        handler->Answer(opened);
+        Frames(1);
+        EXPECT_EQ(At("Canvas/Toast").activeInHierarchy(), !opened);
+        if (!opened) {
+            EXPECT_EQ(At("Canvas/Toast/Text").GetComponent<engine::Text>()->text(), StorePage::NoStoreMessage);
+        }
+    }
 }
 
 // Level 5 begins a status and brings the prompt: one pop-up at a time, the level-up pop-up first.
