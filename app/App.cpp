@@ -362,6 +362,8 @@ int App::PrepareGame(const std::string& folder) {
     scene_->AddIoPoll([this] {
         http_->Poll();
         if (httpSettles_) http_->Settle();
+        // Handlers of opened addresses that ended meanwhile answer here, on this thread.
+        engine::AddressOpener::Current().Poll();
     });
     InstallAdNetwork(seed);
     scene::GameSceneOptions sceneOptions;

@@ -252,7 +252,10 @@ void AdsController::OnRewardedHidden(const std::string& /*adUnitId*/, const engi
 
 engine::Task AdsController::WaitForLateReward(uint64_t serial) {
     co_await engine::WaitForSeconds(RewardGraceSeconds);
-    if (_showing && _showing->serial == serial) Settle(false);
+    if (!_showing || _showing->serial != serial) co_return;
+    Settle(false);
+    // The requester is free again: its button reads the availability anew.
+    RefreshRewardedLoaded();
 }
 
 void AdsController::OnRewardedDisplayFailed(const std::string& /*adUnitId*/, const engine::AdErrorInfo& error,
@@ -273,7 +276,9 @@ void AdsController::OnRewardedReceivedReward(const std::string& /*adUnitId*/, co
     }
     if (!_showing) return;
     _showing->rewarded = true;
-    if (_showing->closed) Settle(true);
+    if (!_showing->closed) return;
+    Settle(true);
+    RefreshRewardedLoaded();
 }
 
 // ---- The event bus's exchange ---------------------------------------------------------------

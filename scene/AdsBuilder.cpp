@@ -3,6 +3,7 @@
 #include "game/AdsButton.h"
 #include "game/AdsController.h"
 #include "game/UI/Buttons/UnlockStageForAdsButton.h"
+#include "game/UI/NoAdvertHint.h"
 #include "engine/core/Scene.h"
 #include "scene/Palette.h"
 #include "scene/UiFactory.h"
@@ -31,6 +32,7 @@ void AdsBuilder::Build(engine::Scene& scene, engine::GameObject& hud, const std:
     auto& adsButton = holder.AddComponent<AdsButton>();
     engine::GameObject& o = UiFactory::Fill(holder, "Button");
     UiFactory::AddImage(o, "ads_button", Palette::White, true);
+    o.AddComponent<NoAdvertHint>();   // before the control: it judges the tap before the control acts
     auto& button = o.AddComponent<engine::Button>();
     engine::GameObject& label = UiFactory::Object(o, "Label", {0.5f, 0}, {0, 24}, {80, 36});
     UiFactory::AddText(label, "x3", 30, Palette::White);
@@ -41,6 +43,7 @@ void AdsBuilder::Build(engine::Scene& scene, engine::GameObject& hud, const std:
 engine::GameObject& AdsBuilder::StageButton(engine::GameObject& lockPart) {
     engine::GameObject& o = UiFactory::Object(lockPart, "UnlockForAdsButton", {0.5f, 1}, {0, -400}, {380, 120});
     UiFactory::AddImage(o, "button", Palette::Caramel, true);
+    o.AddComponent<NoAdvertHint>();   // before the control: it judges the tap before the control acts
     auto& button = o.AddComponent<engine::Button>();
     button.SetInteractable(false);   // until an advert is loaded
     auto& unlock = o.AddComponent<UnlockStageForAdsButton>();

@@ -7,6 +7,7 @@
 #include "game/UI/Buttons/RevenueBoostButton.h"
 #include "game/UI/MoneyBoostTimer.h"
 #include "game/UI/ProductionBoostTimer.h"
+#include "game/UI/NoAdvertHint.h"
 #include "engine/core/Scene.h"
 #include "scene/Palette.h"
 #include "scene/UiFactory.h"
@@ -25,6 +26,7 @@ B& Button(GameObject& bar, const char* name, float x, const char* picture, const
           void (B::*click)()) {
     GameObject& o = UiFactory::Object(bar, name, {0, 0.5f}, {x, 0}, {360, 150});
     UiFactory::AddImage(o, "button", tint, true);
+    o.AddComponent<NoAdvertHint>();   // before the control: it judges the tap before the control acts
     auto& control = o.AddComponent<engine::Button>();
     GameObject& icon = UiFactory::Object(o, "Icon", {0, 0.5f}, {70, 4}, {116, 116});
     UiFactory::AddImage(icon, picture);

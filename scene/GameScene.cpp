@@ -19,6 +19,7 @@
 #include "scene/StageTable.h"
 #include "scene/Templates.h"
 #include "scene/UiFactory.h"
+#include "scene/ToastBuilder.h"
 #include "scene/WidgetsBuilder.h"
 
 namespace scene {
@@ -70,6 +71,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     AdsBuilder::Build(scene, hud, options.servicesUrl);
     WidgetsBuilder::Build(root, options.servicesUrl);
     SoundBuilder::Build(scene);
+    ToastBuilder::Build(root);
 }
 
 void DetachGameScene() {

@@ -5,6 +5,7 @@
 
 #include "game/UI/BonusButton.h"
 #include "game/UI/Interface.h"
+#include "game/UI/NoAdvertHint.h"
 #include "engine/anim/AnimationClip.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Scene.h"
@@ -36,6 +37,7 @@ void Offer(GameObject& hud, BonusPreset& preset, BonusType type, const char* nam
     auto& button = o.AddComponent<BonusButton>();
     button.MyType = type;
     button.ProgressValue = &ringImage;
+    o.AddComponent<NoAdvertHint>();   // before the control: it judges the tap before the control acts
     auto& click = o.AddComponent<engine::Button>();
     UiFactory::Bind(click, button, &BonusButton::LaunchBonus);
     o.SetActive(false);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cctype>
+#include <utility>
 
 #include "engine/services/Log.h"
 #include "engine/services/RecordingAddressOpener.h"
@@ -37,13 +38,14 @@ bool AddressOpener::Allowed(std::string_view address) {
     return true;
 }
 
-bool AddressOpener::Open(std::string_view address) {
+bool AddressOpener::Open(std::string_view address, Done done) {
     if (!Allowed(address)) {
         Log::Warning("refused to open the address \"" + Log::Outside(address) +
                      "\": only market:, https: and http: addresses are opened");
+        if (done) done(false);
         return false;
     }
-    Current().Launch(std::string(address));
+    Current().Launch(std::string(address), std::move(done));
     return true;
 }
 

@@ -61,8 +61,8 @@ void Interface::Awake() { current_ = this; }
 
 void Interface::Start() {
     Events::MoneyChanged.Subscribe(this, &Interface::DrawStatusProgress);
-    // The status follows each level-up at once, not only after a reward offer is taken.
-    Events::LevelUp.Subscribe(this, &Interface::DrawStatus);
+    // The status itself is drawn once the level-up reward is taken (the reward buttons call
+    // DrawStatus), so its window never opens over the level-up pop-up.
     Events::LevelUp.Subscribe(this, &Interface::DrawStatusProgress);
     DrawStatus();
     DrawStatusProgress();
@@ -77,7 +77,6 @@ void Interface::Start() {
 
 void Interface::OnDestroy() {
     Events::MoneyChanged.Unsubscribe(this, &Interface::DrawStatusProgress);
-    Events::LevelUp.Unsubscribe(this, &Interface::DrawStatus);
     Events::LevelUp.Unsubscribe(this, &Interface::DrawStatusProgress);
     if (current_ == this) current_ = nullptr;
 }
@@ -188,6 +187,8 @@ void Interface::OpenStatusWindow() {
 
 void Interface::CloseStatusWindow() { StatusWindow->gameObject().SetActive(false); }
 
+bool Interface::StatusWindowOpen() const { return StatusWindow && StatusWindow->gameObject().activeInHierarchy(); }
+
 void StatusWindowCloser::OnCancel() {
     if (Interface* hud = Interface::Instance()) hud->CloseStatusWindow();
 }
@@ -237,6 +238,9 @@ engine::Task Interface::BonusGenerator() {
         co_await engine::WaitWhile([] { return !engine::HostServices::NetworkReachable(); });
         co_await engine::WaitWhile([] { return CoffeeFactoryLoader::GetOpenedStagesCount() < 2; });
         co_await engine::WaitForSeconds(engine::Random::Current().RangeInclusive(20, 39));
+        // The host's answer may have come during the pause (the first check answers only after
+        // start-up): an offer needs the network now, when it would show.
+        if (!engine::HostServices::NetworkReachable()) continue;
 
         std::vector<BonusType> candidates;
         for (BonusType type : AllBonuses) {
@@ -265,6 +269,8 @@ engine::Task Interface::BonusGenerator() {
                 return b && b->AdStarted;
             });
             if (!button) break;
+            // No offer stays up without the network; one already being watched runs its course.
+            if (!engine::HostServices::NetworkReachable()) break;
             button->ProgressValue->SetFillAmount(1 - x);
             co_await engine::WaitForSeconds(0.2);
             x += 0.025f;

@@ -85,6 +85,7 @@ public:
     void DrawStatusProgress();
     void OpenStatusWindow();
     void CloseStatusWindow();
+    bool StatusWindowOpen() const;
 
     // Starts the timer of that bonus (EndTime in Unix seconds); a rush also calls StartRush.
     void StartBonusLogic(BonusType Type, int64_t EndTime);

@@ -2,7 +2,14 @@
 
 #include "game/Controllers/Game/Events.h"
 #include "game/Controllers/Game/GameController.h"
+#include "game/AdsController.h"
+#include "game/Quillmark/Libs/RateUs/RateDialog.h"
 #include "game/Quillmark/Libs/Saves/Variables/sbool.h"
+#include "game/Stats/StatsPanel.h"
+#include "game/UI/Interface.h"
+#include "game/UI/SettingsWindow.h"
+#include "game/UI/WidgetsController.h"
+#include "engine/core/Scene.h"
 
 namespace {
 
@@ -32,5 +39,22 @@ void RateOffer::OnAnswer(State state) {
 void RateOffer::OnLevelUp() {
     if (offered_ || Answered()) return;
     if (GameController::Instance()->Level() < MinLevel) return;
-    Show();
+    // The level-up pop-up opens right after this event: the prompt waits for it.
+    pending_ = true;
+}
+
+void RateOffer::Update() {
+    if (!pending_ || OtherPopupOpen()) return;
+    pending_ = false;
+    // The settings' Rate entry may have shown it meanwhile.
+    if (!offered_ && !Answered()) Show();
+}
+
+bool RateOffer::OtherPopupOpen() const {
+    if (const WidgetsController* widgets = WidgetsController::Instance(); widgets && widgets->widgetOpened) return true;
+    if (const Interface* hud = Interface::Instance(); hud && hud->StatusWindowOpen()) return true;
+    if (const AdsController* ads = AdsController::Instance(); ads && ads->RewardedShowing()) return true;
+    const engine::Scene* s = scene();
+    return s && (s->FindObjectOfType<SettingsWindow>() || s->FindObjectOfType<StatsPanel>() ||
+                 s->FindObjectOfType<Quillmark::RateUs::RateDialog>());
 }

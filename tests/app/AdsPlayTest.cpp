@@ -182,3 +182,32 @@ TEST_F(AdsReplayTest, WatchedPaysClosedEarlyPaysNothingAndNoneChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The "no reward" answer of an advert closed early comes a moment after the close, when the next
+// advert has already loaded: the button that asked must still become clickable again.
+TEST_F(AdsReplayTest, ABoostButtonIsClickableAgainAfterItsAdvertWasClosedEarly) {
+    auto objects = Play("init=0,latency=0,fill=1,length=1",
+                        "10 tap Canvas/BoostBar/RevenueBoost\n40 tap Canvas/AdOverlay/Close\n", 400, "boost-early");
+    ASSERT_TRUE(objects["AdsController"]["ads"]["rewardedReady"]);
+    EXPECT_FALSE(objects.contains("Canvas/AdOverlay"));
+    EXPECT_TRUE(objects["Canvas/BoostBar/RevenueBoost"]["interactable"]);
+    EXPECT_TRUE(objects["Canvas/BoostBar/ProductionBoost"]["interactable"]);
+}
+
+}  // namespace
+
+namespace {
+
+// With a network that fills nothing the boost buttons stay greyed: a tap says why, briefly.
+TEST_F(AdsReplayTest, ATapOnAGreyedBoostButtonShowsABriefMessage) {
+    const std::string tap = "10 tap Canvas/BoostBar/RevenueBoost\n";
+    auto soon = Play("none", tap, 40, "toast-soon");
+    EXPECT_TRUE(soon["Canvas/Toast"]["activeInHierarchy"]);
+    EXPECT_EQ(soon["Canvas/Toast/Text"]["text"], "No advert available right now, try again soon");
+    auto later = Play("none", tap, 200, "toast-later");
+    EXPECT_FALSE(later["Canvas/Toast"]["activeInHierarchy"]) << "faded within about two seconds";
+}
+
+}  // namespace

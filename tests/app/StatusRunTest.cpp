@@ -1,5 +1,5 @@
 // Headless runs of the real game: a level-up that reaches a status level shows the new status in
-// the HUD and announces it once.
+// the HUD and announces it once, after its reward is taken.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -52,7 +52,8 @@ TEST_P(StatusRunTest, ALevelUpToAStatusLevelShowsAndAnnouncesTheNewStatus) {
     EXPECT_EQ(before["Canvas/HUD"]["status"], c.statusBefore);
     EXPECT_EQ(before["Canvas/HUD"]["offer"], "none");
 
-    auto after = Run(data, "2 tap Canvas/HUD/LevelBar/Fill/LevelUpButton\n", "levelup");
+    // The status is drawn once the level-up reward is taken.
+    auto after = Run(data, "2 tap Canvas/HUD/LevelBar/Fill/LevelUpButton\n4 tap Canvas/Widgets/LevelUp/Panel/Collect\n", "levelup");
     EXPECT_EQ(after["Canvas"]["game"]["level"], c.level + 1);
     EXPECT_EQ(after["Canvas/HUD"]["status"], c.statusAfter);
     EXPECT_TRUE(after["Canvas/StatusWindow"]["active"]) << "a new status is announced";

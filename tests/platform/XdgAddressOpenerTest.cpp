@@ -1,10 +1,12 @@
 // The desktop's opener runs its program as a child with the address as one argument, never through
-// a shell, without waiting for it, and logs when it fails. A script stands in for xdg-open.
+// a shell, without waiting for it; once the child has ended, a poll logs its outcome in one line
+// with the first line it printed, and answers the caller. A script stands in for xdg-open.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +14,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/services/AddressOpener.h"
 #include "engine/services/Log.h"
@@ -103,13 +106,53 @@ TEST_F(XdgAddressOpenerTest, TheAddressIsOneArgumentNothingInItRunsAndNoDescript
 TEST_F(XdgAddressOpenerTest, AHandlerThatFailsOrAProgramThatIsMissingIsLoggedNeverThrown) {
     engine::ServiceSlot<engine::AddressOpener>::Scoped failing(std::make_shared<platform::XdgAddressOpener>(Script(4)));
     EXPECT_TRUE(engine::AddressOpener::Open("market://details?id=com.example.game"));
-    EXPECT_TRUE(WaitFor([&] { return log->Text().find("exit status 4") != std::string::npos; })) << log->Text();
+    EXPECT_TRUE(WaitFor([&] {
+        engine::AddressOpener::Current().Poll();
+        return log->Text().find("exit status 4") != std::string::npos;
+    })) << log->Text();
     EXPECT_NE(log->Text().find("could not open market://details?id=com.example.game"), std::string::npos);
 
     engine::ServiceSlot<engine::AddressOpener>::Scoped missing(
         std::make_shared<platform::XdgAddressOpener>((folder / "no-such-opener").string()));
     EXPECT_NO_THROW(engine::AddressOpener::Open("https://example.com"));
     EXPECT_NE(log->Text().find("cannot run"), std::string::npos) << log->Text();
+}
+
+// What the handler prints (xdg-open says a lot when it finds no handler) stays out of the
+// terminal: its first line joins the one log line of the outcome, and the caller hears once.
+TEST_F(XdgAddressOpenerTest, TheOutcomeIsOneLogLineWithTheFirstLinePrintedAndOneAnswer) {
+    struct Case {
+        int status;
+        bool opened;
+        const char* line;   // expected in the log
+    };
+    for (const Case c : {Case{4, false, "could not open market://details?id=x (exit status 4): no handler, line 1"},
+                         Case{0, true, "opened market://details?id=x (exit status 0): no handler, line 1"}}) {
+        SCOPED_TRACE(c.status);
+        const fs::path script = folder / ("talker" + std::to_string(c.status));
+        std::ofstream(script) << "#!/bin/sh\necho\n"
+                              << "for i in 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17; do echo \"no handler, line $i\" >&2; done\n"
+                              << "exit " << c.status << "\n";
+        fs::permissions(script, fs::perms::owner_all);
+        auto opener = std::make_shared<platform::XdgAddressOpener>(script.string());
+        engine::ServiceSlot<engine::AddressOpener>::Scoped scope(opener);
+        std::vector<bool> answers;
+        const size_t before = log->Text().size();
+        ASSERT_TRUE(engine::AddressOpener::Open("market://details?id=x", [&](bool opened) { answers.push_back(opened); }));
+        EXPECT_TRUE(answers.empty()) << "no answer before the child has ended";
+        ASSERT_TRUE(WaitFor([&] {
+            opener->Poll();
+            return !answers.empty();
+        }));
+        opener->Poll();
+        EXPECT_EQ(answers, std::vector<bool>{c.opened});
+        EXPECT_EQ(opener->Running(), 0u);
+        const std::string added = log->Text().substr(before);
+        EXPECT_NE(added.find(c.line), std::string::npos) << added;
+        EXPECT_EQ(added.find("line 2"), std::string::npos) << added;
+        // The launch and the outcome.
+        EXPECT_EQ(std::count(added.begin(), added.end(), '\n'), 2) << added;
+    }
 }
 
 }  // namespace

@@ -11,6 +11,9 @@
 #include "game/Quillmark/Libs/Device/xVibration.h"
 #include "game/Quillmark/Libs/RateUs/RateDialog.h"
 #include "game/Quillmark/Libs/RateUs/RateUs.h"
+#include "game/UI/StorePage.h"
+#include "engine/services/AddressOpener.h"
+#include "engine/services/ServiceSlot.h"
 #include "engine/services/HostServices.h"
 #include "engine/services/Vibrator.h"
 #include "engine/ui/EventSystem.h"
@@ -26,6 +29,28 @@ class CountingVibrator : public engine::Vibrator {
 public:
     std::vector<int64_t> calls;
     void Vibrate(int64_t ms) override { calls.push_back(ms); }
+};
+
+// An opener whose handler answers when the test says: as xdg-open does, some time after the tap.
+class AnsweringOpener final : public engine::AddressOpener {
+public:
+    std::vector<std::string> addresses;
+    void Answer(bool opened) {
+        auto waiting = std::move(pending_);
+        pending_.clear();
+        for (auto& done : waiting) {
+            if (done) done(opened);
+        }
+    }
+
+protected:
+    void Launch(const std::string& address, Done done) override {
+        addresses.push_back(address);
+        pending_.push_back(std::move(done));
+    }
+
+private:
+    std::vector<Done> pending_;
 };
 
 class SettingsSceneTest : public GameServicesFixture {
@@ -53,6 +78,9 @@ protected:
         events = std::make_unique<engine::EventSystem>(*scene);
         scene->Start();
         Frames(2);
+        // A start at a status not announced before opens its window: closed as a player would.
+        if (engine::GameObject* window = scene->FindByPath("Canvas/StatusWindow"); window && window->activeInHierarchy())
+            Tap("Canvas/StatusWindow/Panel/Close");
         log->Clear();
     }
     void Frames(int n) {
@@ -222,6 +250,55 @@ TEST_F(SettingsSceneTest, TheGameAsksOnceARunFromLevelFiveAndNeverAgainAfterAFin
     GameController::Instance()->LevelUp();
     Frames(1);
     EXPECT_TRUE(Dialogs().empty()) << "declined for good";
+}
+
+TEST_F(SettingsSceneTest, RateAppOnAComputerWithoutAnAppStoreSaysSoOnceTheHandlerHasFailed) {
+    for (const bool opened : {false, true}) {
+        SCOPED_TRACE(opened);
+        auto handler = std::make_shared<AnsweringOpener>();
+        engine::ServiceSlot<engine::AddressOpener>::Scoped scope(handler);
+        Launch();
+        Tap("Canvas/HUD/SettingsButton");
+        Tap("Canvas/Settings/Panel/Rate");
+        ASSERT_EQ(Dialogs().size(), 1u);
+        Tap(Dialogs()[0]->gameObject().Path() + "/Panel/Rate");
+        EXPECT_EQ(handler->addresses, std::vector<std::string>{Link});
+        EXPECT_FALSE(At("Canvas/Toast").activeInHierarchy()) << "nothing to say before the handler answers";
+        handler->Answer(opened);
+        Frames(1);
+        EXPECT_EQ(At("Canvas/Toast").activeInHierarchy(), !opened);
+        if (!opened) {
+            EXPECT_EQ(At("Canvas/Toast/Text").GetComponent<engine::Text>()->text(), StorePage::NoStoreMessage);
+        }
+    }
+}
+
+// Level 5 begins a status and brings the prompt: one pop-up at a time, the level-up pop-up first.
+TEST_F(SettingsSceneTest, ALevelUpToFiveShowsItsPopupThenTheStatusWindowThenTheRatePrompt) {
+    store->SetInt("LastStatus", 0);   // level 3's status was announced
+    store->SetFloat("TotallyEarned", static_cast<float>(GameController::GetLevelGoal(4)));
+    Launch(4);
+    Tap("Canvas/HUD/LevelBar/Fill/LevelUpButton");
+    ASSERT_EQ(GameController::Instance()->Level(), 5);
+    EXPECT_TRUE(At("Canvas/Widgets/LevelUp").activeInHierarchy());
+    EXPECT_FALSE(At("Canvas/StatusWindow").activeInHierarchy()) << "not over the level-up pop-up";
+    EXPECT_EQ(store->GetInt("LastStatus", -1), 0) << "not announced before the reward";
+    EXPECT_TRUE(Dialogs().empty());
+
+    const float money = GameController::Instance()->Money();
+    engine::GameObject* hit = Tap("Canvas/Widgets/LevelUp/Panel/Collect");
+    ASSERT_NE(hit, nullptr);
+    EXPECT_NE(hit->Path().find("Canvas/Widgets/LevelUp/Panel/Collect"), std::string::npos) << hit->Path();
+    EXPECT_GT(GameController::Instance()->Money(), money) << "the reward is taken";
+    Frames(30);
+    EXPECT_FALSE(At("Canvas/Widgets/LevelUp").activeInHierarchy());
+    EXPECT_TRUE(At("Canvas/StatusWindow").activeInHierarchy()) << "the new status, after the reward";
+    EXPECT_EQ(store->GetInt("LastStatus", -1), 1);
+    EXPECT_TRUE(Dialogs().empty()) << "the prompt waits for the status window";
+
+    Tap("Canvas/StatusWindow/Panel/Close");
+    Frames(1);
+    EXPECT_EQ(Dialogs().size(), 1u) << "and comes once it is closed";
 }
 
 }  // namespace

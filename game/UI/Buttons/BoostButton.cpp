@@ -60,8 +60,10 @@ void BoostButton::DisableButton() {
 }
 
 void BoostButton::SetButtonState() {
-    // While an advert is awaited a second click would be granted by the same result.
-    if (GameController::Instance()->RewardedLoaded && !_advert.IsRunning()) {
+    // While an advert is awaited a second click would be granted by the same result; once its
+    // answer is in, the task only has the reward left to hand out.
+    const bool awaiting = _advert.IsRunning() && !adsResponse;
+    if (GameController::Instance()->RewardedLoaded && !awaiting) {
         EnableButton();
     } else {
         DisableButton();

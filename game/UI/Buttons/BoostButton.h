@@ -60,7 +60,7 @@ protected:
 private:
     void EnableButton();
     void DisableButton();
-    // Clickable exactly while an advert is loaded and none is awaited. Handler of RewardedAdsLoaded.
+    // Clickable exactly while an advert is loaded and none is awaited (its answer not yet in). Handler of RewardedAdsLoaded.
     void SetButtonState();
     void GetResult(bool result);
     void Reward();

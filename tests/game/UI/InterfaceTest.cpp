@@ -12,6 +12,7 @@
 #include "game/UI/BonusTimer.h"
 #include "game/UI/Interface.h"
 #include "game/UI/LevelProgressBar.h"
+#include "engine/services/HostServices.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
@@ -35,6 +36,7 @@ protected:
     void TearDown() override {
         HudFixture::TearDown();
         sdkScope.reset();
+        engine::HostServices::SetNetworkReachable(true);   // a case that stopped half way
     }
 
     // The HUD with everything Interface uses, the level bar, and an advert manager; then Start.
@@ -154,10 +156,14 @@ TEST_F(InterfaceTest, ANewStatusOpensTheWindowOnceAlsoAcrossRestarts) {
     Build();
     EXPECT_FALSE(WindowShown()) << "level 3's status was announced before";
 
-    // The next level that begins a status announces it, with the right-hand objects.
+    // The next level that begins a status announces it, with the right-hand objects, once the
+    // level-up reward is taken (its buttons draw the status), not at the level-up itself.
     Controller().LevelUp();
     Controller().LevelUp();
     EXPECT_EQ(Controller().Level(), 5);
+    EXPECT_FALSE(WindowShown());
+    EXPECT_EQ(hud->lastStatus.Value(), 0);
+    hud->DrawStatus();
     EXPECT_TRUE(WindowShown());
     EXPECT_TRUE(right->activeSelf());
     EXPECT_FALSE(left->activeSelf());
@@ -232,6 +238,23 @@ TEST_F(InterfaceTest, NoOfferWithoutNetworkOrWithOneStageOrWithEveryBonusRunning
     engine::HostServices::SetNetworkReachable(true);
     Seconds(100);
     EXPECT_FALSE(hud->Offer()) << "every bonus runs";
+}
+
+// The host learns of the network some time after start-up, and it may go at any time.
+TEST_F(InterfaceTest, NoOfferShowsOrStaysUpOnceTheNetworkIsGone) {
+    OpenStageTwo();
+    Build();
+    Seconds(1);
+    engine::HostServices::SetNetworkReachable(false);
+    Seconds(60);
+    EXPECT_FALSE(hud->Offer()) << "gone during the pause before the offer";
+    EXPECT_FALSE(hud->FirstBonusUsed.Value());
+    engine::HostServices::SetNetworkReachable(true);
+    ASSERT_GE(UntilOffer(40), 0);
+    engine::HostServices::SetNetworkReachable(false);
+    Seconds(0.5);
+    EXPECT_FALSE(hud->Offer()) << "gone while the offer shows";
+    engine::HostServices::SetNetworkReachable(true);
 }
 
 TEST_F(InterfaceTest, TakenWithAnAdvertTheRushRunsItsThirtySecondsAndIsSaved) {

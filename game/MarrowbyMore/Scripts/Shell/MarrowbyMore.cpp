@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
-#include "engine/services/AddressOpener.h"
+#include "game/UI/StorePage.h"
 #include "engine/services/HostServices.h"
 #include "engine/services/Log.h"
 #include "engine/ui/Text.h"
@@ -148,7 +148,7 @@ void MarrowbyMore::Click() {
     // Nothing to report or open before the server offered an advert.
     if (!CurrentAd.Success) return;
     CrossPromoServer::Analytics::SendClick();
-    engine::AddressOpener::Open(CurrentAd.TargetAppURL());
+    StorePage::Open(CurrentAd.TargetAppURL());
 }
 
 void MarrowbyMore::CheckOfflineStatus() {

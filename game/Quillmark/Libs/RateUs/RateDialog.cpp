@@ -6,7 +6,7 @@
 
 #include "engine/core/Handle.h"
 #include "engine/core/Scene.h"
-#include "engine/services/AddressOpener.h"
+#include "game/UI/StorePage.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
@@ -89,7 +89,7 @@ void RateDialog::Answer(int index) {
         case 2: state = State::DECLINED; break;
         default: return;
     }
-    if (state == State::RATED) engine::AddressOpener::Open(appLink);
+    if (state == State::RATED) StorePage::Open(appLink);
     // A copy: a handler may show another dialog, which adds a handler.
     const Handlers handlers = *found;
     for (const auto& handler : handlers) {
