@@ -1,5 +1,6 @@
 #include "engine/services/Log.h"
 
+#include <chrono>
 #include <cstdio>
 #include <mutex>
 
@@ -27,10 +28,18 @@ std::recursive_mutex& SinkMutex() {
 
 using SinkSlot = ServiceSlot<LogSink>;
 
+// When the program started, as near as a library can tell: stderr lines say how long after it
+// they were written, as a desktop program's log does.
+const std::chrono::steady_clock::time_point ProgramStart = std::chrono::steady_clock::now();
+
 }  // namespace
 
 void StderrLogSink::Write(LogLevel level, std::string_view line) {
-    std::string text = Prefix(level);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - ProgramStart).count();
+    char time[32];
+    std::snprintf(time, sizeof time, "[%.3f] ", seconds);
+    std::string text = time;
+    text += Prefix(level);
     text.append(line);
     text.push_back('\n');
     std::fwrite(text.data(), 1, text.size(), stderr);
