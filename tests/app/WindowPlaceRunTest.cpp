@@ -61,8 +61,12 @@ protected:
         display_ = ":" + number.substr(0, number.find('\n'));
     }
     void TearDown() override {
-        if (manager_) manager_->Signal(SIGTERM), manager_->Wait(10s);
-        if (server_) server_->Signal(SIGTERM), server_->Wait(10s);
+        // The manager first: it would not outlive its server quietly.
+        for (auto* process : {&manager_, &server_}) {
+            if (!*process) continue;
+            (*process)->Signal(SIGTERM);
+            (*process)->Wait(10s);
+        }
     }
 
     // A window manager on the server, as on a desktop: it frames the window with a title bar.
