@@ -403,6 +403,7 @@ platform::SdlBackend::Options App::WindowOptions() const {
     o.assetDir = AssetDir();
     o.width = options_.windowWidth;
     o.height = options_.windowHeight;
+    o.sizeFixed = options_.windowGiven;
     if (const auto remembered = WindowFile::Load(windowFile_)) {
         o.x = remembered->x;
         o.y = remembered->y;

@@ -29,6 +29,7 @@ const std::vector<Key>& Keys() {
         {"fill", &AdNetworkSettings::fill, 0, 1, true, "a number from 0 to 1"},
         {"length", &AdNetworkSettings::length, 0, MaxSeconds, false, "a number of seconds above 0, up to 86400"},
         {"fail", &AdNetworkSettings::fail, 0, 1, true, "a number from 0 to 1"},
+        {"retry", &AdNetworkSettings::retry, 0, MaxSeconds, false, "a number of seconds above 0, up to 86400"},
     };
     return keys;
 }
@@ -80,7 +81,7 @@ bool AdNetworkSettings::Parse(std::string_view text, AdNetworkSettings& out, std
             if (name == k.name) key = &k;
         }
         if (!key) {
-            error = "unknown key '" + name + "' (keys: init, latency, fill, length, fail)";
+            error = "unknown key '" + name + "' (keys: init, latency, fill, length, fail, retry)";
             return false;
         }
         for (const auto& n : seen) {

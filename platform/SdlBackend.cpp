@@ -4,7 +4,7 @@ namespace platform {
 
 SdlBackend::SdlBackend(const Options& options)
     : text_(options.fontPath),
-      window_(options.title, options.width, options.height, options.x, options.y),
+      window_(options.title, options.width, options.height, options.x, options.y, options.sizeFixed),
       renderer_(WindowMade(options), SdlRenderer::Options{options.assetDir, options.vsync, options.renderDriver}, text_) {}
 
 SDL_Window* SdlBackend::WindowMade(const Options& options) const {

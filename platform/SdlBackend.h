@@ -25,6 +25,7 @@ public:
         std::string fontPath;              // "" finds DejaVu Sans on the system
         std::string title = "Crema Works";
         std::optional<int> x, y;           // window place on the desktop; unset: centred
+        bool sizeFixed = false;            // the size was asked for: kept even where it does not fit
         // Called once the window exists, with its size in pixels, before its renderer is made
         // (the slow part): work that waits for the window's size can start beside that.
         std::function<void(int width, int height)> onWindow;

@@ -15,21 +15,16 @@ using engine::KeyCode;
 
 namespace {
 
-// A remembered place is used only while enough of the window would still lie on some display (a
-// monitor may have gone since); otherwise the window is centred.
-SDL_Point WindowPlace(std::optional<int> x, std::optional<int> y, int w, int h) {
-    constexpr int kVisible = 64;
-    if (x && y) {
-        const SDL_Rect wanted{*x, *y, w, h};
-        for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
-            SDL_Rect display, common;
-            if (SDL_GetDisplayBounds(i, &display) == 0 && SDL_IntersectRect(&wanted, &display, &common) &&
-                common.w >= std::min(w, kVisible) && common.h >= std::min(h, kVisible)) {
-                return {*x, *y};
-            }
+// The usable area of every display (the whole display where the system tells no usable area).
+std::vector<WindowFit::Rect> UsableAreas() {
+    std::vector<WindowFit::Rect> areas;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0 || SDL_GetDisplayBounds(i, &r) == 0) {
+            areas.push_back({r.x, r.y, r.w, r.h});
         }
     }
-    return {static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED)};
+    return areas;
 }
 
 KeyCode KeyOf(SDL_Keycode key) {
@@ -56,16 +51,21 @@ void SdlWindow::NameWindowClass() {
     ::setenv("SDL_VIDEO_WAYLAND_WMCLASS", CREMA_WINDOW_CLASS, 0);
 }
 
-SdlWindow::SdlWindow(const std::string& title, int width, int height, std::optional<int> x, std::optional<int> y) {
+SdlWindow::SdlWindow(const std::string& title, int width, int height, std::optional<int> x, std::optional<int> y,
+                     bool sizeFixed)
+    : request_{width, height, sizeFixed, x, y} {
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     NameWindowClass();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         throw std::runtime_error(std::string("SDL video could not start: ") + SDL_GetError());
     }
-    const SDL_Point place = WindowPlace(x, y, width, height);
-    window_ = SDL_CreateWindow(title.c_str(), place.x, place.y, width, height,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    usable_ = UsableAreas();
+    const WindowFit::Rect placed = WindowFit::Place(request_, usable_, WindowFit::FrameAllowance);
+    // Without a display to measure, the window system places it.
+    const int centred = static_cast<int>(SDL_WINDOWPOS_CENTERED);
+    window_ = SDL_CreateWindow(title.c_str(), usable_.empty() ? centred : placed.x, usable_.empty() ? centred : placed.y,
+                               placed.width, placed.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window_) {
         const std::string error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -100,6 +100,26 @@ int SdlWindow::Height() const {
     return h;
 }
 
+// Once the window manager has framed the window: the fit again with its real frame, and the
+// client area moved to the place fitted. SDL places the client area, so a next start that opens
+// where this one was saved opens at the same place, not a frame lower.
+void SdlWindow::FitToFrame() {
+    if (framed_ || fullscreen_ || usable_.empty()) return;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) {
+        framed_ = true;   // the window system tells no frame: nothing better to go by
+        return;
+    }
+    // No frame yet: none drawn (no window manager), or not drawn yet.
+    if (top == 0 && left == 0 && bottom == 0 && right == 0) return;
+    framed_ = true;
+    const WindowFit::Rect fitted = WindowFit::Place(request_, usable_, {top, left, bottom, right});
+    int width = 0, height = 0;
+    SDL_GetWindowSize(window_, &width, &height);
+    if (fitted.width != width || fitted.height != height) SDL_SetWindowSize(window_, fitted.width, fitted.height);
+    SDL_SetWindowPosition(window_, fitted.x, fitted.y);
+}
+
 SdlWindow::Placement SdlWindow::WindowPlacement() const {
     if (fullscreen_) return windowed_;
     Placement p;
@@ -124,6 +144,7 @@ void SdlWindow::ToggleFullscreen() {
 }
 
 void SdlWindow::PollEvents(std::vector<InputEvent>& out) {
+    FitToFrame();
     int winW = 1, winH = 1;
     SDL_GetWindowSize(window_, &winW, &winH);
     const float sx = winW > 0 ? static_cast<float>(Width()) / winW : 1.0f;

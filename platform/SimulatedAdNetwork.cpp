@@ -1,6 +1,8 @@
 #include "platform/SimulatedAdNetwork.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 #include <utility>
 
 #include "engine/core/Scene.h"
@@ -129,14 +131,25 @@ void SimulatedAdNetwork::CreateBanner(const std::string& adUnitId, engine::Banne
         return;
     }
     bannerUnit_ = adUnitId;
-    After(settings_.latency, [this, adUnitId] {
+    LoadBanner();
+}
+
+void SimulatedAdNetwork::LoadBanner() {
+    After(settings_.latency, [this] {
         if (!Draw(settings_.fill)) {
-            Banner.OnAdLoadFailed.Raise(adUnitId, {NoFill, "No fill"});
+            if (!bannerFailed_) {
+                char every[32];
+                std::snprintf(every, sizeof every, "%g", settings_.retry);
+                engine::Log::Info(std::string("ads: the banner found no fill; the network tries again every ") + every + " s");
+            }
+            bannerFailed_ = true;
+            Banner.OnAdLoadFailed.Raise(bannerUnit_, {NoFill, "No fill"});
+            After(settings_.retry, [this] { LoadBanner(); });
             return;
         }
         bannerLoaded_ = true;
-        bannerInfo_ = Info(adUnitId, BannerRevenueMin, BannerRevenueMax);
-        Banner.OnAdLoaded.Raise(adUnitId, bannerInfo_);
+        bannerInfo_ = Info(bannerUnit_, BannerRevenueMin, BannerRevenueMax);
+        Banner.OnAdLoaded.Raise(bannerUnit_, bannerInfo_);
         RefreshBanner();
     });
 }
@@ -161,6 +174,7 @@ void SimulatedAdNetwork::RefreshBanner() {
             self->After(0, [raw = self.get()] { raw->Banner.OnAdClicked.Raise(raw->bannerUnit_, raw->bannerInfo_); });
         }
     });
+    engine::Log::Info("ads: the banner is on screen");
     After(0, [this] { Banner.OnAdRevenuePaid.Raise(bannerUnit_, bannerInfo_); });
 }
 

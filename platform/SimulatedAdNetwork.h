@@ -25,7 +25,8 @@ class AdOverlay;
 // The desktop's stand-in for the advert SDK: house adverts of the game itself, drawn by our own
 // UI. It initializes after a delay, answers loads after a latency with the configured fill rate,
 // shows a rewarded advert as a full-screen overlay with a countdown and a close control, and keeps
-// a banner at the bottom of the canvas once it has loaded.
+// a banner at the bottom of the canvas once it has loaded. As a mediation SDK does, it loads a
+// banner that found no fill again by itself (the game never retries one).
 //
 // Its clock is the frame: Attach adds a poller to the scene's I/O phase that moves it on by the
 // frame's unscaled time and raises what has come due, so every event arrives on the main thread
@@ -80,6 +81,7 @@ private:
     engine::GameObject* FindCanvas() const;
     void Display(engine::GameObject& canvas, const std::string& adUnitId, const engine::AdInfo& info);
     void CloseOverlay();
+    void LoadBanner();
     void RefreshBanner();
 
     AdNetworkSettings settings_;
@@ -109,6 +111,7 @@ private:
     std::string bannerUnit_;
     bool bannerLoaded_ = false;
     bool bannerWanted_ = false;
+    bool bannerFailed_ = false;   // a load found no fill (said once in the log)
     engine::AdInfo bannerInfo_;
     engine::Handle<engine::GameObject> banner_;
 };

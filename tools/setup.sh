@@ -12,7 +12,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libcpp-httplib-dev libcurl4-openssl-dev
     libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
-    fonts-dejavu-core xvfb xauth xdg-utils
+    fonts-dejavu-core xvfb xauth xdg-utils openbox
     dpkg-dev file desktop-file-utils x11-utils
     gnuplot-nox
 )

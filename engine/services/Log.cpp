@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <mutex>
 
@@ -54,6 +55,9 @@ size_t Utf8Length(std::string_view text, size_t i) {
     }
     return n;
 }
+// When the program started, as near as a library can tell: stderr lines say how long after it
+// they were written, as a desktop program's log does.
+const std::chrono::steady_clock::time_point ProgramStart = std::chrono::steady_clock::now();
 
 }  // namespace
 
@@ -128,7 +132,11 @@ std::string Log::Outside(std::string_view text, size_t cap) {
 
 
 void StderrLogSink::Write(LogLevel level, std::string_view line) {
-    std::string text = Prefix(level);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - ProgramStart).count();
+    char time[32];
+    std::snprintf(time, sizeof time, "[%.3f] ", seconds);
+    std::string text = time;
+    text += Prefix(level);
     text.append(line);
     text.push_back('\n');
     std::fwrite(text.data(), 1, text.size(), stderr);

@@ -9,7 +9,8 @@ namespace engine {
 
 enum class LogLevel { Info, Warning, Error };
 
-// Where log lines go. The default sink writes to stderr; tests install a CapturingLogSink.
+// Where log lines go. The default sink writes to stderr, each line led by the seconds since the
+// program started and its level ("[12.345] [info] ..."); tests install a CapturingLogSink.
 class LogSink {
 public:
     virtual ~LogSink() = default;

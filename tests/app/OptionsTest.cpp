@@ -211,7 +211,7 @@ TEST(OptionsTest, UsageNamesEveryOption) {
                              "--help", "--clock", "--input", "--screenshot", "--dump", "--window", "--ads",
                              "--services-url"})
         EXPECT_NE(usage.find(name), std::string::npos) << name;
-    EXPECT_NE(usage.find("init=1,latency=1.5,fill=0.8,length=5,fail=0"), std::string::npos) << "the advert defaults";
+    EXPECT_NE(usage.find("init=1,latency=1.5,fill=0.8,length=5,fail=0,retry=30"), std::string::npos) << "the advert defaults";
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ TEST(AdNetworkSettingsTest, GoodValues) {
         {"fill=0", with([](auto& s) { s.fill = 0; })},
         {"none", with([](auto& s) { s.fill = 0; })},
         {"fill=5e-1", with([](auto& s) { s.fill = 0.5; })},
+        {"retry=0.5", with([](auto& s) { s.retry = 0.5; })},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -40,6 +41,7 @@ TEST(AdNetworkSettingsTest, GoodValues) {
         EXPECT_EQ(s.fill, c.expected.fill);
         EXPECT_EQ(s.length, c.expected.length);
         EXPECT_EQ(s.fail, c.expected.fail);
+        EXPECT_EQ(s.retry, c.expected.retry);
     }
 }
 
@@ -55,7 +57,7 @@ TEST(AdNetworkSettingsTest, BadValuesNameTheirKey) {
         {"fill=", "fill"},           {"fill", "fill"},             {"fill=0.5s", "fill"},
         {"fill= 0.5", "fill"},       {"colour=red", "colour"},     {"Fill=0.5", "Fill"},
         {"fill=0.5,fill=0.6", "fill"}, {"fill=0.5,", "empty"},     {"", "none"},
-        {"none,fill=1", "none"},
+        {"none,fill=1", "none"},     {"retry=0", "retry"},         {"retry=90000", "retry"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -74,11 +76,12 @@ TEST(AdNetworkSettingsTest, TextReadsBackAsTheSameSettings) {
     s.init = 0.5;
     s.fill = 0.25;
     s.length = 30;
+    s.retry = 2.5;
     AdNetworkSettings back;
     std::string error;
     ASSERT_TRUE(AdNetworkSettings::Parse(s.Text(), back, error)) << error;
     EXPECT_EQ(back.Text(), s.Text());
-    EXPECT_EQ(AdNetworkSettings{}.Text(), "init=1,latency=1.5,fill=0.8,length=5,fail=0");
+    EXPECT_EQ(AdNetworkSettings{}.Text(), "init=1,latency=1.5,fill=0.8,length=5,fail=0,retry=30");
 }
 
 }  // namespace

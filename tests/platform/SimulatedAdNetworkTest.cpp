@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "../engine/SceneServices.h"
+#include "engine/services/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -371,3 +372,30 @@ TEST_F(SimulatedAdNetworkTest, NoneFillsNoBanner) {
 }
 
 }  // namespace
+
+// A mediation SDK keeps trying a banner that found no fill; the game never asks again.
+TEST_F(SimulatedAdNetworkTest, ABannerThatFoundNoFillIsLoadedAgainUntilItShows) {
+    auto log = std::make_shared<engine::CapturingLogSink>();
+    engine::Log::ScopedSink capture(log);
+    AdNetworkSettings settings = Quick(0.5);
+    settings.retry = 4;
+    Make(settings, 10);   // with this seed the first two loads find no fill, the third fills
+    network->InitializeSdk();
+    Seconds(1);
+    network->CreateBanner(BannerUnit, engine::BannerPosition::BottomCenter);
+    network->ShowBanner(BannerUnit);
+    Seconds(1.5);
+    ASSERT_EQ(journal, Lines({"initialized", "banner failed"}));
+    // Each try: the retry's wait, then the load's latency.
+    Seconds(5.5);
+    ASSERT_EQ(journal, Lines({"initialized", "banner failed", "banner failed"}));
+    Seconds(5.4);
+    EXPECT_EQ(Scene().FindByPath("Canvas/AdBanner"), nullptr);
+    Seconds(0.1);
+    EXPECT_EQ(journal, Lines({"initialized", "banner failed", "banner failed", "banner loaded"}));
+    EXPECT_NE(Scene().FindByPath("Canvas/AdBanner"), nullptr);
+    // Said once, not at every try.
+    EXPECT_TRUE(log->Contains("ads: the banner found no fill; the network tries again every 4 s"));
+    EXPECT_TRUE(log->Contains("ads: the banner is on screen"));
+    EXPECT_EQ(log->Entries().size(), 2u);
+}
