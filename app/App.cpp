@@ -24,6 +24,7 @@
 #include "app/InputPlayer.h"
 #include "app/MallocTuning.h"
 #include "app/ProcessStart.h"
+#include "app/SaveArchive.h"
 #include "app/WindowFile.h"
 #include "engine/ads/AdSdk.h"
 #include "engine/core/Scene.h"
@@ -129,10 +130,12 @@ int App::Run() {
         std::fputs(UsageText().c_str(), stdout);
         return 0;
     }
-    if (options_.listBackups || options_.restoreBackup) {
+    if (options_.listBackups || options_.restoreBackup || !options_.exportSave.empty() || !options_.importSave.empty()) {
         const std::string folder = options_.dataDir.empty() ? engine::HostServices::DefaultDataFolder() : options_.dataDir;
-        if (options_.listBackups) return BackupCommand::List(folder);
         const int64_t now = options_.clockTicks ? *options_.clockTicks : engine::Clock::Current().NowLocalTicks();
+        if (options_.listBackups) return BackupCommand::List(folder);
+        if (!options_.exportSave.empty()) return SaveArchive::Export(folder, options_.exportSave);
+        if (!options_.importSave.empty()) return SaveArchive::Import(folder, options_.importSave, now);
         return BackupCommand::Restore(folder, *options_.restoreBackup, now);
     }
     engine::Log::SetVerbose(options_.verbose);

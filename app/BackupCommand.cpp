@@ -14,7 +14,9 @@ namespace {
 
 void Fail(const std::string& line) { std::fprintf(stderr, "crema: %s\n", line.c_str()); }
 
-bool Lock(const std::string& folder, DataFolderLock& lock) {
+}  // namespace
+
+bool BackupCommand::Lock(const std::string& folder, DataFolderLock& lock) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     if (ec) {
@@ -34,6 +36,8 @@ bool Lock(const std::string& folder, DataFolderLock& lock) {
     }
     return true;
 }
+
+namespace {
 
 std::string Describe(const char* name, const Backups::File& f) {
     std::string text = name;

@@ -143,6 +143,12 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
                 o.clockTicks = ticks;
                 return true;
             });
+        } else if (name == "--export-save" || name == "--import-save") {
+            std::string& field = name == "--export-save" ? o.exportSave : o.importSave;
+            ok = valued("a file name", [&](const std::string& v) {
+                field = v;
+                return !v.empty();
+            });
         } else if (name == "--input" || name == "--screenshot" || name == "--dump") {
             std::string& field = name == "--input" ? o.input : name == "--screenshot" ? o.screenshot : o.dump;
             ok = valued("a file name", [&](const std::string& v) {
@@ -168,8 +174,8 @@ bool ParseOptions(const std::vector<std::string>& args, Options& out, std::strin
         }
         if (!ok) return false;
     }
-    if (o.listBackups && o.restoreBackup) {
-        error = "--list-backups and --restore-backup cannot be given together";
+    if (int(o.listBackups) + int(o.restoreBackup.has_value()) + int(!o.exportSave.empty()) + int(!o.importSave.empty()) > 1) {
+        error = "--list-backups, --restore-backup, --export-save and --import-save cannot be given together";
         return false;
     }
     out = std::move(o);
@@ -196,6 +202,9 @@ std::string UsageText() {
            "  --verbose               log long texts whole (the factory file at the start)\n"
            "  --list-backups          list the backups of the saves (one per start, newest\n"
            "                          first) and exit\n"
+           "  --export-save FILE      write the saves to FILE as one archive and exit\n"
+           "  --import-save FILE      put the saves of an archive in place (the saves before\n"
+           "                          it become a new backup) and exit\n"
            "  --restore-backup N      put backup N of --list-backups back in place (the\n"
            "                          saves before it become a new backup) and exit\n"
            "  --clock YYYY-MM-DDTHH:MM:SS\n"

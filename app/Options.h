@@ -18,6 +18,8 @@ struct Options {
     bool dumpPrefs = false;               // --dump-prefs
     bool verbose = false;                 // --verbose
     bool listBackups = false;             // --list-backups
+    std::string exportSave;               // --export-save FILE
+    std::string importSave;               // --import-save FILE
     std::optional<int64_t> restoreBackup; // --restore-backup N: the N of --list-backups (from 1)
     bool help = false;                    // --help
     std::optional<int64_t> clockTicks;    // --clock YYYY-MM-DDTHH:MM:SS, as local ticks

@@ -139,6 +139,8 @@ struct KeyValueStore::Impl {
         slot.warned = false;
         return slot;
     }
+    // Every key with a value, sorted by key.
+    std::vector<Entry> List() const;
     // After a Save: nothing pending, and deleted keys gone.
     void Settle() {
         for (Slots::value_type* entry : pending) {
@@ -341,6 +343,11 @@ KeyValueStore::KeyValueStore(std::string path, Recovery recovery)
 void KeyValueStore::BackUp(const std::string& from, const std::string& to) { StoreFile::Copy(from, to); }
 
 bool KeyValueStore::Loads(const std::string& path, std::string& reason) {
+    std::vector<Entry> ignored;
+    return ReadEntries(path, ignored, reason);
+}
+
+bool KeyValueStore::ReadEntries(const std::string& path, std::vector<Entry>& entries, std::string& reason) {
     std::error_code ec;
     if (!fs::is_regular_file(path, ec)) {
         reason = "missing";
@@ -357,6 +364,7 @@ bool KeyValueStore::Loads(const std::string& path, std::string& reason) {
         reason = failure->reason;
         return false;
     }
+    entries = check.List();
     return true;
 }
 
@@ -477,10 +485,12 @@ void KeyValueStore::Save() {
 
 bool KeyValueStore::HasPendingChanges() const { return !impl_->pending.empty() || impl_->clearAll; }
 
-std::vector<KeyValueStore::Entry> KeyValueStore::Entries() const {
+std::vector<KeyValueStore::Entry> KeyValueStore::Entries() const { return impl_->List(); }
+
+std::vector<KeyValueStore::Entry> KeyValueStore::Impl::List() const {
     std::vector<Entry> out;
-    out.reserve(impl_->slots.size());
-    for (const auto& [key, slot] : impl_->slots)
+    out.reserve(slots.size());
+    for (const auto& [key, slot] : slots)
         if (slot.value) out.push_back({key, TypeOf(*slot.value), ValueText(*slot.value)});
     std::sort(out.begin(), out.end(), [](const Entry& a, const Entry& b) { return a.key < b.key; });
     return out;

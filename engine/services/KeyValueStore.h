@@ -66,6 +66,9 @@ public:
     // Whether the file opens as the constructor would open it, without setting anything aside and
     // without logging; reason says why not.
     static bool Loads(const std::string& path, std::string& reason);
+    // Every key of the file, sorted by key, read as Loads reads it: read only, nothing set aside or
+    // logged. False with reason when it does not load.
+    static bool ReadEntries(const std::string& path, std::vector<Entry>& entries, std::string& reason);
 
     // Engine services: the installed store (an in-memory one unless replaced).
     static KeyValueStore& Current();
