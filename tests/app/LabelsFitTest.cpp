@@ -12,9 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "TempFolder.h"
-#include "app/App.h"
-#include "app/Options.h"
+#include "CremaRun.h"
 #include "engine/services/KeyValueStore.h"
 
 namespace {
@@ -58,13 +56,9 @@ TEST(LabelsFitTest, EveryLabelFitsItsRectangleAtTheLargestFiguresTheGameShows) {
                                            "1 tap Canvas/HUD/SettingsButton\n"
                                            "20 tap Canvas/Settings/Panel/Statistics\n");
     const std::string dump = folder / "scene.json";
-    app::Options options;
-    std::string error;
-    ASSERT_TRUE(app::ParseOptions({"--headless", "--seed", "7", "--clock", "2026-01-01T12:00:00", "--data-dir", data,
-                                   "--frames", "90", "--input", input, "--dump", dump},
-                                  options, error))
-        << error;
-    ASSERT_EQ(app::App(options).Run(), 0);
+    ASSERT_EQ(apptest::RunApp({"--headless", "--seed", "7", "--clock", "2026-01-01T12:00:00", "--data-dir", data,
+                               "--frames", "90", "--input", input, "--dump", dump}),
+              0);
 
     const nlohmann::json parsed = nlohmann::json::parse(apptest::TempFolder::Read(dump));
     int labels = 0;
