@@ -17,6 +17,7 @@
 #include "game/UI/Interface.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Clock.h"
+#include "engine/services/Host.h"
 #include "engine/services/HostServices.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/services/Log.h"
@@ -35,13 +36,14 @@ int main(int argc, char** argv) {
     }
     bench::TempFolder folder("crema-floor-bench");
     std::ofstream(folder.Path() / "CoffeeFactory") << bench::OpenFactoryText(20);
+    engine::Host host;
     engine::HostServices::SetDataFolder(folder.Path().string());
-    engine::Log::SetSink(std::make_shared<bench::NullLogSink>());
+    host.Install<engine::LogSink>(std::make_shared<bench::NullLogSink>());
     auto store = std::make_shared<engine::KeyValueStore>();
     store->SetFloat("Money", 0);   // not a first launch: the floor gets its pre-placed cups too
-    engine::KeyValueStore::Install(store);
+    host.Install<engine::KeyValueStore>(store);
     auto clock = std::make_shared<engine::ManualClock>(engine::Clock::UnixEpochTicks + 1'700'000'000LL * engine::Clock::TicksPerSecond);
-    engine::Clock::Install(clock);
+    host.Install<engine::Clock>(clock);
     engine::Random::Current().Seed(7);
 
     {

@@ -100,7 +100,7 @@ protected:
             res.set_content(videoBytes, "video/mp4");
         });
         server.Start();
-        http.emplace("");
+        http.emplace(services.host(), "");
         // As in a stepped run: each frame waits for its requests, so game time and the network keep
         // in step however busy the machine is.
         scene.AddIoPoll([this] {

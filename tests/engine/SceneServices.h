@@ -48,6 +48,9 @@ public:
         host_.Install<engine::KeyValueStore>(store);
     }
 
+    // The host that owns this test's services: more may be handed to it, and go with it.
+    engine::Host& host() { return host_; }
+
     // True when a line of the level contains `part`.
     bool Logged(engine::LogLevel level, const std::string& part) const {
         for (const auto& e : log->Entries()) {
