@@ -39,6 +39,7 @@
 #include "engine/ui/SceneDump.h"
 #include "engine/ui/UiRenderer.h"
 #include "game/Controllers/CoffeeFactoryLoader.h"
+#include "game/State/FactoryRecord.h"
 #include "platform/TtfTextMeasure.h"
 #include "platform/AdBanner.h"
 #include "platform/FfmpegVideoSource.h"
@@ -116,8 +117,7 @@ App::~App() {
     player_.reset();
     driver_.reset();
     scene_.reset();
-    // The save listener points at this App.
-    scene::DetachGameScene();
+    // The factory record's save listener, which points at this App, goes with the host.
     // Before the back end: the sound device and the web client close while SDL and curl still run.
     host_.Restore();
     audio_.reset();
@@ -366,6 +366,7 @@ int App::PrepareGame(const std::string& folder) {
         engine::AddressOpener::Current().Poll();
     });
     InstallAdNetwork(seed);
+    host_.Install<FactoryRecord>(std::make_shared<FactoryRecord>());
     scene::GameSceneOptions sceneOptions;
     sceneOptions.servicesUrl = options_.servicesUrl;
     sceneOptions.floorBottom = platform::AdBanner::ReservedHeight();

@@ -22,6 +22,7 @@
 #include "engine/services/KeyValueStore.h"
 #include "engine/services/Log.h"
 #include "engine/services/Random.h"
+#include "game/State/FactoryRecord.h"
 #include "scene/GameScene.h"
 
 int main(int argc, char** argv) {
@@ -39,6 +40,7 @@ int main(int argc, char** argv) {
     engine::Host host;
     engine::HostServices::SetDataFolder(folder.Path().string());
     host.Install<engine::LogSink>(std::make_shared<bench::NullLogSink>());
+    host.Install<FactoryRecord>(std::make_shared<FactoryRecord>());
     auto store = std::make_shared<engine::KeyValueStore>();
     store->SetFloat("Money", 0);   // not a first launch: the floor gets its pre-placed cups too
     host.Install<engine::KeyValueStore>(store);
@@ -81,6 +83,5 @@ int main(int argc, char** argv) {
             for (int i = 0; i < 15; ++i) std::printf("  frame %d: %.1f us\n", order[i], times[order[i]]);
         }
     }
-    CoffeeFactoryLoader::Reset();
     return 0;
 }

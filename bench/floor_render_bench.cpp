@@ -36,6 +36,7 @@
 #include "platform/AdBanner.h"
 #include "platform/SdlBackend.h"
 #include "platform/SimulatedAdNetwork.h"
+#include "game/State/FactoryRecord.h"
 #include "scene/GameScene.h"
 
 int main(int argc, char** argv) {
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
     std::ofstream(folder.Path() / "CoffeeFactory") << bench::OpenFactoryText(20);
     engine::HostServices::SetDataFolder(folder.Path().string());
     host.Install<engine::LogSink>(std::make_shared<bench::NullLogSink>());
+    host.Install<FactoryRecord>(std::make_shared<FactoryRecord>());
     auto store = std::make_shared<engine::KeyValueStore>();
     store->SetFloat("Money", 0);
     host.Install<engine::KeyValueStore>(store);
@@ -128,6 +130,5 @@ int main(int argc, char** argv) {
     std::printf("median: %.2f ms (%.0f fps)\n", median, 1000.0 / median);
     std::printf("p95:    %.2f ms\n", times[times.size() * 95 / 100]);
     std::printf("worst:  %.2f ms\n", times.back());
-    CoffeeFactoryLoader::Reset();
     return 0;
 }

@@ -37,6 +37,7 @@
 #include "game/UI/LevelProgressBar.h"
 #include "platform/AdBanner.h"
 #include "platform/SimulatedAdNetwork.h"
+#include "game/State/FactoryRecord.h"
 #include "scene/GameScene.h"
 #include "scene/StatusBuilder.h"
 
@@ -121,7 +122,6 @@ public:
     ~Player() {
         scene_.inputPhase = nullptr;
         events_.reset();
-        scene::DetachGameScene();
     }
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
@@ -313,7 +313,7 @@ BalanceRun BalanceSim::Run(Profile profile, double hours, double sampleSeconds, 
     auto clock = std::make_shared<engine::ManualClock>();
     host.Install<engine::Clock>(clock);
     engine::Random::Current().Seed(1);
-    CoffeeFactoryLoader::Reset();
+    host.Install<FactoryRecord>(std::make_shared<FactoryRecord>());
     CoffeeFactoryLoader::SetPath((folder / "CoffeeFactory").string());
 
     BalanceRun run;
@@ -355,7 +355,6 @@ BalanceRun BalanceSim::Run(Profile profile, double hours, double sampleSeconds, 
         run.moneyAtEnd = gc->Money();
         run.advertsWatched = player.adverts();
     }
-    CoffeeFactoryLoader::Reset();
     std::filesystem::remove_all(folder);
     return run;
 }
