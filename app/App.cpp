@@ -39,6 +39,7 @@
 #include "engine/ui/SceneDump.h"
 #include "engine/ui/UiRenderer.h"
 #include "game/Controllers/CoffeeFactoryLoader.h"
+#include "game/State/CrossPromoState.h"
 #include "game/State/FactoryRecord.h"
 #include "platform/TtfTextMeasure.h"
 #include "platform/AdBanner.h"
@@ -367,6 +368,7 @@ int App::PrepareGame(const std::string& folder) {
     });
     InstallAdNetwork(seed);
     host_.Install<FactoryRecord>(std::make_shared<FactoryRecord>());
+    host_.Install<CrossPromoState>(std::make_shared<CrossPromoState>());
     scene::GameSceneOptions sceneOptions;
     sceneOptions.servicesUrl = options_.servicesUrl;
     sceneOptions.floorBottom = platform::AdBanner::ReservedHeight();

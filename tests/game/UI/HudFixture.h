@@ -15,6 +15,7 @@
 #include "../../engine/SceneServices.h"
 #include "engine/ui/Canvas.h"
 #include "game/Controllers/CoffeeFactoryLoader.h"
+#include "game/State/CrossPromoState.h"
 #include "game/State/FactoryRecord.h"
 
 namespace hudtest {
@@ -133,6 +134,8 @@ protected:
 private:
     // The factory loader's state, this test's own: no path (the data folder's file), nothing loaded.
     FactoryRecord* factoryRecord_ = host().Install<FactoryRecord>(std::make_shared<FactoryRecord>());
+    // Likewise the promotion widget's: offline, no advert.
+    CrossPromoState* crossPromoState_ = host().Install<CrossPromoState>(std::make_shared<CrossPromoState>());
 };
 
 }  // namespace hudtest
