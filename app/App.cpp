@@ -34,10 +34,14 @@
 #include "engine/services/KeyValueStore.h"
 #include "engine/services/Log.h"
 #include "engine/services/Random.h"
+#include "engine/ui/TextMeasure.h"
+#include "engine/video/VideoSource.h"
 #include "engine/ui/CameraProjection.h"
 #include "engine/ui/SceneDump.h"
 #include "engine/ui/UiRenderer.h"
 #include "game/Controllers/CoffeeFactoryLoader.h"
+#include "game/State/CrossPromoState.h"
+#include "game/State/FactoryRecord.h"
 #include "platform/TtfTextMeasure.h"
 #include "platform/AdBanner.h"
 #include "platform/FfmpegVideoSource.h"
@@ -115,14 +119,12 @@ App::~App() {
     player_.reset();
     driver_.reset();
     scene_.reset();
+    // The factory record's save listener, which points at this App, goes with the host.
+    // Before the back end: the sound device and the web client close while SDL and curl still run.
+    host_.Restore();
     audio_.reset();
     http_.reset();
     backend_.reset();
-    // The save listener points at this App.
-    scene::DetachGameScene();
-    if (adNetwork_) engine::AdSdk::Install(previousAdSdk_);
-    if (clockInstalled_) engine::Clock::Install(previousClock_);
-    if (storeInstalled_) engine::KeyValueStore::Install(previousStore_);
 }
 
 int App::Run() {
@@ -236,8 +238,7 @@ int App::Setup() {
         const int64_t start = options_.clockTicks ? *options_.clockTicks : system.NowLocalTicks();
         auto clock = std::make_shared<engine::ManualClock>(start, system.UtcOffsetSeconds());
         manualClock_ = clock.get();
-        previousClock_ = engine::Clock::Install(std::move(clock));
-        clockInstalled_ = true;
+        host_.Install<engine::Clock>(std::move(clock));
     }
     if (options_.headless || options_.dumpPrefs) {
         MallocTuning::ReturnBigBlocks();
@@ -271,7 +272,8 @@ int App::OpenWindowBesideGame(const std::string& folder) {
     platform::SdlBackend::Options window = WindowOptions();
     // The scene is built at the size asked for and starts at the size the window has.
     engine::CameraProjection::main().SetWindowSize(window.width, window.height);
-    opener_.emplace(std::make_shared<platform::XdgAddressOpener>());
+    // The system's handler opens addresses only in a window played by hand or by script.
+    host_.Install<engine::AddressOpener>(std::make_shared<platform::XdgAddressOpener>());
     std::promise<std::optional<std::pair<int, int>>> windowSize;   // none: there is no window
     bool sizeTold = false;
     window.onWindow = [&](int width, int height) {
@@ -343,8 +345,7 @@ int App::PrepareGame(const std::string& folder) {
         Fail(e.what());
         return 1;
     }
-    previousStore_ = engine::KeyValueStore::Install(store);
-    storeInstalled_ = true;
+    host_.Install<engine::KeyValueStore>(store);
     if (options_.dumpPrefs) {
         for (const auto& e : store->Entries()) {
             std::printf("%s\t%s\t%s\n", e.key.c_str(), TypeText(e.type).c_str(), e.text.c_str());
@@ -355,12 +356,12 @@ int App::PrepareGame(const std::string& folder) {
     uint64_t seed = options_.seed ? *options_.seed
                                   : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     engine::Random::Current().Seed(seed);
-    videoSource_.emplace(std::make_shared<platform::FfmpegVideoSource>());
+    host_.Install<engine::VideoSource>(std::make_shared<platform::FfmpegVideoSource>());
     if (options_.headless) {
         assetDir_ = AssetFolder::ForThisProgram(CREMA_ASSET_DIR).path;
         engine::CameraProjection::main().SetWindowSize(options_.windowWidth, options_.windowHeight);
     }
-    http_ = std::make_unique<HttpService>(options_.servicesUrl);
+    http_ = std::make_unique<HttpService>(host_, options_.servicesUrl);
     scene_ = std::make_unique<engine::Scene>();
     scene_->AddIoPoll([this] {
         http_->Poll();
@@ -369,6 +370,8 @@ int App::PrepareGame(const std::string& folder) {
         engine::AddressOpener::Current().Poll();
     });
     InstallAdNetwork(seed);
+    host_.Install<FactoryRecord>(std::make_shared<FactoryRecord>());
+    host_.Install<CrossPromoState>(std::make_shared<CrossPromoState>());
     scene::GameSceneOptions sceneOptions;
     sceneOptions.servicesUrl = options_.servicesUrl;
     sceneOptions.floorBottom = platform::AdBanner::ReservedHeight();
@@ -398,7 +401,7 @@ void App::InstallAdNetwork(uint64_t seed) {
     constexpr uint64_t AdStream = 0x9e3779b97f4a7c15ULL;
     adNetwork_ = std::make_shared<platform::SimulatedAdNetwork>(options_.ads, seed ^ AdStream, look);
     adNetwork_->Attach(*scene_);
-    previousAdSdk_ = engine::AdSdk::Install(adNetwork_);
+    host_.Install<engine::AdSdk>(adNetwork_);
 }
 
 platform::SdlBackend::Options App::WindowOptions() const {
@@ -420,7 +423,8 @@ platform::SdlBackend::Options App::WindowOptions() const {
 
 void App::InstallTextMeasure(const std::string& fontPath) {
     try {
-        textMeasure_.emplace(std::make_shared<platform::TtfTextMeasure>(fontPath));
+        // Labels fit themselves by the font they are drawn with, headless too.
+        host_.Install<engine::TextMeasure>(std::make_shared<platform::TtfTextMeasure>(fontPath));
     } catch (const std::exception& e) {
         engine::Log::Warning(std::string("labels are fitted by an estimate: ") + e.what());
     }
@@ -479,7 +483,7 @@ int App::Loop() {
             LogFirstFrame();
             MallocTuning::ReturnBigBlocks();
             // Once the player sees the game: a sound server may take a while to answer.
-            audio_ = std::make_unique<GameAudio>();
+            audio_ = std::make_unique<GameAudio>(host_);
         }
         if (autoSave_.Tick(dt)) CoffeeFactoryLoader::CatchUp();
         if (manualClock_) manualClock_->AdvanceSeconds(scene.time().deltaTime);

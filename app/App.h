@@ -11,10 +11,7 @@
 #include "app/HttpService.h"
 #include "app/InputScript.h"
 #include "app/Options.h"
-#include "engine/services/AddressOpener.h"
-#include "engine/services/ServiceSlot.h"
-#include "engine/ui/TextMeasure.h"
-#include "engine/video/VideoSource.h"
+#include "engine/services/Host.h"
 #include "platform/PicturePrefetch.h"
 #include "platform/SdlBackend.h"
 
@@ -44,7 +41,7 @@ class InputPlayer;
 // a malformed input file, a tap on an object that does not exist); 1 for a runtime failure (an
 // output file that cannot be written, a back end that cannot start, a data folder in use by
 // another run, a store or factory file that cannot be opened). Every error is one line on
-// stderr. The services it installs are put back when the App is destroyed.
+// stderr. Its host owns the services it installs and puts back what it found when the App goes.
 //
 // The store is saved right after every factory-file save and every AutoSaveSeconds of play while
 // something changed, besides pause, focus loss and quit: a crash costs a few seconds at most.
@@ -79,13 +76,9 @@ private:
     InputScript script_;
     DataFolderLock lock_;
     AutoSave autoSave_{AutoSaveSeconds};
-    std::shared_ptr<engine::KeyValueStore> previousStore_;
-    std::shared_ptr<engine::Clock> previousClock_;
-    bool storeInstalled_ = false;
-    bool clockInstalled_ = false;
+    // Every service of the run, the back end's among them; what it found comes back when the scene is gone.
+    engine::Host host_;
     std::shared_ptr<platform::SimulatedAdNetwork> adNetwork_;
-    std::shared_ptr<engine::AdSdk> previousAdSdk_;
-    std::optional<engine::ServiceSlot<engine::VideoSource>::Scoped> videoSource_;
     engine::ManualClock* manualClock_ = nullptr;   // the clock installed for --clock or the script
     std::unique_ptr<engine::Backend> backend_;
     std::unique_ptr<platform::PicturePrefetch> prefetch_;   // the first screen's, until the window takes them
@@ -100,13 +93,9 @@ private:
     std::string factoryFile_;
     std::unique_ptr<HttpService> http_;   // outlives the scene: components may cancel requests
     bool httpSettles_ = false;            // the frames are stepped: each frame waits for its requests
-    // Labels fit themselves by the font they are drawn with, headless too.
-    std::optional<engine::ServiceSlot<engine::TextMeasure>::Scoped> textMeasure_;
     std::unique_ptr<engine::Scene> scene_;
     std::unique_ptr<FrameDriver> driver_;
     std::unique_ptr<InputPlayer> player_;
-    // The system's handler opens addresses only in a window played by hand or by script.
-    std::optional<engine::ServiceSlot<engine::AddressOpener>::Scoped> opener_;
 };
 
 }  // namespace app

@@ -4,17 +4,14 @@
 
 #include "game/Sound/GameSound.h"
 #include "engine/audio/ToneSynth.h"
+#include "engine/services/Host.h"
 #include "engine/services/SoundService.h"
 #include "scene/SoundPalette.h"
 
 namespace app {
 
-GameAudio::GameAudio() : service_(platform::SdlSoundService::Open(RenderBank())) {
-    if (service_) previous_ = engine::SoundService::Install(service_);
-}
-
-GameAudio::~GameAudio() {
-    if (service_) engine::SoundService::Install(previous_);
+GameAudio::GameAudio(engine::Host& host) : service_(platform::SdlSoundService::Open(RenderBank())) {
+    if (service_) host.Install<engine::SoundService>(service_);
 }
 
 platform::SdlSoundService::Bank GameAudio::RenderBank() {

@@ -4,18 +4,16 @@
 #include "platform/SdlSoundService.h"
 
 namespace engine {
-class SoundService;
+class Host;
 }
 
 namespace app {
 
 // The windowed game's sound: renders every game sound from its palette and opens the audio
-// device with them, installed as the host's sound service while this lives (then the one it
-// replaced comes back). A machine without sound keeps the silent service. Headless runs make none.
+// device with them, handed to the host as its sound service. A machine without sound keeps the silent service. Headless runs make none.
 class GameAudio {
 public:
-    GameAudio();
-    ~GameAudio();
+    explicit GameAudio(engine::Host& host);
     GameAudio(const GameAudio&) = delete;
     GameAudio& operator=(const GameAudio&) = delete;
 
@@ -26,7 +24,6 @@ public:
 
 private:
     std::shared_ptr<platform::SdlSoundService> service_;
-    std::shared_ptr<engine::SoundService> previous_;
 };
 
 }  // namespace app

@@ -1,5 +1,6 @@
 #include "app/HttpService.h"
 
+#include "engine/services/Host.h"
 #include "engine/services/HostServices.h"
 #include "engine/services/Log.h"
 #include "platform/LazyHttpClient.h"
@@ -12,14 +13,10 @@ constexpr double ReachabilityTimeoutSeconds = 5;
 
 }  // namespace
 
-HttpService::HttpService(std::string servicesUrl)
+HttpService::HttpService(engine::Host& host, std::string servicesUrl)
     : client_(std::make_shared<platform::LazyHttpClient>()), servicesUrl_(std::move(servicesUrl)) {
-    previous_ = engine::HttpClient::Install(client_);
+    host.Install<engine::HttpClient>(client_);
     if (!servicesUrl_.empty()) engine::Log::Info("services at " + servicesUrl_);
-}
-
-HttpService::~HttpService() {
-    if (engine::HttpClient::Current() == client_.get()) engine::HttpClient::Install(std::move(previous_));
 }
 
 void HttpService::Poll() {

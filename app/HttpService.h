@@ -4,7 +4,7 @@
 #include <string>
 
 namespace engine {
-class HttpClient;
+class Host;
 }
 namespace platform {
 class LazyHttpClient;
@@ -12,16 +12,15 @@ class LazyHttpClient;
 
 namespace app {
 
-// The host's web client for a run: installs the web client (libcurl, loaded on the first request)
-// as the engine's service (putting back the one it replaced when it goes) and keeps the host's reachability answer current: with a
+// The host's web client for a run: hands the web client (libcurl, loaded on the first request) to
+// the host as the engine's service and keeps the host's reachability answer current: with a
 // services address, a real connection to that server at start and every ReachabilityEverySeconds.
 // Without one there is no server to reach and the answer stays the host's default.
 class HttpService {
 public:
     static constexpr double ReachabilityEverySeconds = 30;
 
-    explicit HttpService(std::string servicesUrl);
-    ~HttpService();
+    HttpService(engine::Host& host, std::string servicesUrl);
     HttpService(const HttpService&) = delete;
     HttpService& operator=(const HttpService&) = delete;
 
@@ -34,7 +33,6 @@ public:
 
 private:
     std::shared_ptr<platform::LazyHttpClient> client_;
-    std::shared_ptr<engine::HttpClient> previous_;
     std::string servicesUrl_;
     std::chrono::steady_clock::time_point nextCheck_{};
     bool checking_ = false;

@@ -17,10 +17,12 @@
 #include "game/UI/Interface.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Clock.h"
+#include "engine/services/Host.h"
 #include "engine/services/HostServices.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/services/Log.h"
 #include "engine/services/Random.h"
+#include "game/State/FactoryRecord.h"
 #include "scene/GameScene.h"
 
 int main(int argc, char** argv) {
@@ -35,13 +37,15 @@ int main(int argc, char** argv) {
     }
     bench::TempFolder folder("crema-floor-bench");
     std::ofstream(folder.Path() / "CoffeeFactory") << bench::OpenFactoryText(20);
+    engine::Host host;
     engine::HostServices::SetDataFolder(folder.Path().string());
-    engine::Log::SetSink(std::make_shared<bench::NullLogSink>());
+    host.Install<engine::LogSink>(std::make_shared<bench::NullLogSink>());
+    host.Install<FactoryRecord>(std::make_shared<FactoryRecord>());
     auto store = std::make_shared<engine::KeyValueStore>();
     store->SetFloat("Money", 0);   // not a first launch: the floor gets its pre-placed cups too
-    engine::KeyValueStore::Install(store);
+    host.Install<engine::KeyValueStore>(store);
     auto clock = std::make_shared<engine::ManualClock>(engine::Clock::UnixEpochTicks + 1'700'000'000LL * engine::Clock::TicksPerSecond);
-    engine::Clock::Install(clock);
+    host.Install<engine::Clock>(clock);
     engine::Random::Current().Seed(7);
 
     {
@@ -79,6 +83,5 @@ int main(int argc, char** argv) {
             for (int i = 0; i < 15; ++i) std::printf("  frame %d: %.1f us\n", order[i], times[order[i]]);
         }
     }
-    CoffeeFactoryLoader::Reset();
     return 0;
 }

@@ -19,6 +19,7 @@
 #include "game/Controllers/CoffeeFactoryLoader.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Clock.h"
+#include "engine/services/Host.h"
 #include "engine/services/HostServices.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/services/Log.h"
@@ -35,21 +36,24 @@
 #include "platform/AdBanner.h"
 #include "platform/SdlBackend.h"
 #include "platform/SimulatedAdNetwork.h"
+#include "game/State/FactoryRecord.h"
 #include "scene/GameScene.h"
 
 int main(int argc, char** argv) {
     const int frames = argc > 1 ? std::max(2, std::atoi(argv[1])) : 900;
     const bool banner = argc > 2 && std::string(argv[2]) == "banner";
     const bool promo = argc > 2 && std::string(argv[2]) == "promo";
-    engine::VideoSource::Install(std::make_shared<platform::FfmpegVideoSource>());
+    engine::Host host;
+    host.Install<engine::VideoSource>(std::make_shared<platform::FfmpegVideoSource>());
     bench::TempFolder folder("crema-floor-render");
     std::ofstream(folder.Path() / "CoffeeFactory") << bench::OpenFactoryText(20);
     engine::HostServices::SetDataFolder(folder.Path().string());
-    engine::Log::SetSink(std::make_shared<bench::NullLogSink>());
+    host.Install<engine::LogSink>(std::make_shared<bench::NullLogSink>());
+    host.Install<FactoryRecord>(std::make_shared<FactoryRecord>());
     auto store = std::make_shared<engine::KeyValueStore>();
     store->SetFloat("Money", 0);
-    engine::KeyValueStore::Install(store);
-    engine::Clock::Install(std::make_shared<engine::ManualClock>());
+    host.Install<engine::KeyValueStore>(store);
+    host.Install<engine::Clock>(std::make_shared<engine::ManualClock>());
     engine::Random::Current().Seed(3);
 
     platform::SdlBackend::Options options;
@@ -126,6 +130,5 @@ int main(int argc, char** argv) {
     std::printf("median: %.2f ms (%.0f fps)\n", median, 1000.0 / median);
     std::printf("p95:    %.2f ms\n", times[times.size() * 95 / 100]);
     std::printf("worst:  %.2f ms\n", times.back());
-    CoffeeFactoryLoader::Reset();
     return 0;
 }

@@ -15,6 +15,7 @@
 #include "app/HttpService.h"
 #include "engine/core/Scene.h"
 #include "engine/net/HttpClient.h"
+#include "engine/services/Host.h"
 #include "engine/services/Log.h"
 #include "platform/curl/CurlHttpClient.h"
 
@@ -35,8 +36,9 @@ double ThreadCpuSeconds() {
 // The I/O phase of a frame in which no request runs: the run's service with a services address
 // set (its reachability check not due) and its client idle.
 void BM_IdleIoPhase(benchmark::State& state) {
-    engine::Log::ScopedSink quiet(std::make_shared<NullSink>());
-    app::HttpService http("http://127.0.0.1:9");
+    engine::Host host;
+    host.Install<engine::LogSink>(std::make_shared<NullSink>());
+    app::HttpService http(host, "http://127.0.0.1:9");
     // Let the start's reachability check end (nothing listens on the discard port).
     for (int i = 0; i < 1000 && engine::HttpClient::Current()->InFlight() > 0; ++i) {
         http.Poll();

@@ -74,9 +74,4 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     ToastBuilder::Build(root);
 }
 
-void DetachGameScene() {
-    CoffeeFactoryLoader::SetCommit(nullptr);
-    CoffeeFactoryLoader::SetRecovery(nullptr);
-}
-
 }  // namespace scene

@@ -28,8 +28,5 @@ struct GameSceneOptions {
 
 // Builds the game's scene: the game controller at the root with the HUD and the factory floor.
 void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options);
-// Drops what BuildGameScene handed to the game beyond the scene (the save listener and the
-// recovery), before its owner goes.
-void DetachGameScene();
 
 }  // namespace scene

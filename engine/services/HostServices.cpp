@@ -40,7 +40,7 @@ std::atomic<bool> developerMode{false};
 
 }  // namespace
 
-const std::string& HostServices::DataFolder() {
+std::string HostServices::DataFolder() {
     std::lock_guard lock(FolderMutex());
     return FolderSlot();
 }

@@ -7,8 +7,8 @@ namespace engine {
 // sound pause, package identifier, developer mode.
 class HostServices {
 public:
-    // The app's persistent private data folder (no trailing separator).
-    static const std::string& DataFolder();
+    // The app's persistent private data folder (no trailing separator), a copy: another thread may set it.
+    static std::string DataFolder();
     static void SetDataFolder(std::string path);
     // $XDG_DATA_HOME/crema-works, or ~/.local/share/crema-works.
     static std::string DefaultDataFolder();

@@ -17,16 +17,17 @@
 #include "engine/services/HostServices.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/services/Log.h"
+#include "game/State/FactoryRecord.h"
 
 using Assets::Scripts::Model::CoffeeFactory;
 using Assets::Scripts::Model::CoffeeMachine;
 using Assets::Scripts::Model::CoffeeMachineState;
 
-std::shared_ptr<CoffeeFactory> CoffeeFactoryLoader::coffeeFactory;
-std::string CoffeeFactoryLoader::path;
-std::function<bool()> CoffeeFactoryLoader::commit;
-bool CoffeeFactoryLoader::fileBehind = false;
-std::function<std::string(const std::string&)> CoffeeFactoryLoader::recovery;
+namespace {
+FactoryRecord& Record() { return FactoryRecord::Current(); }
+}  // namespace
+
+std::shared_ptr<CoffeeFactory>& CoffeeFactoryLoader::coffeeFactory() { return Record().coffeeFactory; }
 
 namespace {
 
@@ -81,12 +82,12 @@ bool ReadAll(int fd, std::string& text) {
 
 }  // namespace
 
-void CoffeeFactoryLoader::SetPath(std::string filePath) { path = std::move(filePath); }
+void CoffeeFactoryLoader::SetPath(std::string filePath) { Record().path = std::move(filePath); }
 
-void CoffeeFactoryLoader::SetCommit(std::function<bool()> hook) { commit = std::move(hook); }
+void CoffeeFactoryLoader::SetCommit(std::function<bool()> hook) { Record().commit = std::move(hook); }
 
 void CoffeeFactoryLoader::SetRecovery(std::function<std::string(const std::string& file)> hook) {
-    recovery = std::move(hook);
+    Record().recovery = std::move(hook);
 }
 
 bool CoffeeFactoryLoader::Parses(const std::string& text, std::string& reason) {
@@ -101,9 +102,9 @@ bool CoffeeFactoryLoader::Parses(const std::string& text, std::string& reason) {
     return false;
 }
 
-const std::string& CoffeeFactoryLoader::Path() {
-    if (path.empty()) path = (std::filesystem::path(engine::HostServices::DataFolder()) / "CoffeeFactory").string();
-    return path;
+std::string CoffeeFactoryLoader::Path() {
+    if (Record().path.empty()) Record().path = (std::filesystem::path(engine::HostServices::DataFolder()) / "CoffeeFactory").string();
+    return Record().path;
 }
 
 std::shared_ptr<CoffeeFactory> CoffeeFactoryLoader::ReadFile() {
@@ -140,9 +141,9 @@ std::shared_ptr<CoffeeFactory> CoffeeFactoryLoader::ReadFile() {
             text = committed;
             try {
                 WriteAtomically(text);
-                fileBehind = false;
+                Record().fileBehind = false;
             } catch (const std::runtime_error& error) {
-                fileBehind = true;
+                Record().fileBehind = true;
                 engine::Log::Error(error.what());
             }
             engine::Log::Warning("CoffeeFactory restored from the store's last commit");
@@ -172,39 +173,33 @@ std::shared_ptr<CoffeeFactory> CoffeeFactoryLoader::ReadFile() {
         }
     }
     engine::Log::Info("factory of " + std::to_string(factory->coffeeMachines.size()) + " stages");
-    coffeeFactory = factory;
+    Record().coffeeFactory = factory;
     return factory;
 }
 
 void CoffeeFactoryLoader::SaveProgress(const std::shared_ptr<CoffeeMachine>& coffeeMachine) {
     if (!coffeeMachine) throw std::invalid_argument("SaveProgress needs a machine record");
     const std::size_t index = FirstIndexOf(coffeeMachine->resourceType);
-    coffeeFactory->coffeeMachines[index] = coffeeMachine;
+    Record().coffeeFactory->coffeeMachines[index] = coffeeMachine;
     WriteFile();
 }
 
 CoffeeMachineState CoffeeFactoryLoader::GetStageState(ResourceTypes resourceType) {
     const std::size_t index = FirstIndexOf(resourceType);
-    return coffeeFactory->coffeeMachines[index]->state;
+    return Record().coffeeFactory->coffeeMachines[index]->state;
 }
 
 int32_t CoffeeFactoryLoader::GetOpenedStagesCount() {
-    if (!coffeeFactory) throw std::runtime_error("CoffeeFactoryLoader.ReadFile has not run");
+    if (!Record().coffeeFactory) throw std::runtime_error("CoffeeFactoryLoader.ReadFile has not run");
     int32_t count = 0;
-    for (const auto& machine : coffeeFactory->coffeeMachines)
+    for (const auto& machine : Record().coffeeFactory->coffeeMachines)
         if (machine->state == CoffeeMachineState::Opened) ++count;
     return count;
 }
 
 void CoffeeFactoryLoader::ClearFile() {}
 
-void CoffeeFactoryLoader::Reset() {
-    coffeeFactory.reset();
-    path.clear();
-    commit = nullptr;
-    fileBehind = false;
-    recovery = nullptr;
-}
+void CoffeeFactoryLoader::Reset() { Record() = FactoryRecord(); }
 
 std::string CoffeeFactoryLoader::CommittedText() {
     const engine::KeyValueStore& store = engine::KeyValueStore::Current();
@@ -212,10 +207,10 @@ std::string CoffeeFactoryLoader::CommittedText() {
 }
 
 void CoffeeFactoryLoader::CatchUp() {
-    if (!fileBehind || !coffeeFactory) return;
+    if (!Record().fileBehind || !Record().coffeeFactory) return;
     try {
-        WriteAtomically(Serialize(*coffeeFactory));
-        fileBehind = false;
+        WriteAtomically(Serialize(*Record().coffeeFactory));
+        Record().fileBehind = false;
     } catch (const std::runtime_error& error) {
         engine::Log::Error(error.what());
     }
@@ -234,20 +229,20 @@ void CoffeeFactoryLoader::RemoveStaleTemporary() {
 }
 
 void CoffeeFactoryLoader::WriteFile() {
-    const std::string text = Serialize(*coffeeFactory);
+    const std::string text = Serialize(*Record().coffeeFactory);
     // The store's commit carries the record it pays for; the file follows it.
     engine::KeyValueStore::Current().SetString(CommittedKey, text);
-    if (commit && !commit()) {
-        fileBehind = true;
+    if (Record().commit && !Record().commit()) {
+        Record().fileBehind = true;
         return;
     }
     try {
         WriteAtomically(text);
     } catch (...) {
-        fileBehind = true;
+        Record().fileBehind = true;
         throw;
     }
-    fileBehind = false;
+    Record().fileBehind = false;
 }
 
 void CoffeeFactoryLoader::WriteAtomically(const std::string& text) {
@@ -317,8 +312,8 @@ std::shared_ptr<CoffeeFactory> CoffeeFactoryLoader::CreateDefaultFactory() {
 }
 
 std::size_t CoffeeFactoryLoader::FirstIndexOf(ResourceTypes resourceType) {
-    if (!coffeeFactory) throw std::runtime_error("CoffeeFactoryLoader.ReadFile has not run");
-    const auto& list = coffeeFactory->coffeeMachines;
+    if (!Record().coffeeFactory) throw std::runtime_error("CoffeeFactoryLoader.ReadFile has not run");
+    const auto& list = Record().coffeeFactory->coffeeMachines;
     for (std::size_t i = 0; i < list.size(); ++i)
         if (list[i]->resourceType == resourceType) return i;
     throw std::runtime_error("The factory has no record of " + ToString(resourceType));
@@ -345,7 +340,7 @@ std::shared_ptr<CoffeeFactory> CoffeeFactoryLoader::Recover(const std::string& r
     const std::string& file = Path();
     const std::string kept = "Factory file " + file + " does not parse (" + reason + "); kept as " + aside;
     // Only a file moved out of the way can be replaced: the unreadable one is never overwritten.
-    const std::string from = recovery ? recovery(file) : std::string();
+    const std::string from = Record().recovery ? Record().recovery(file) : std::string();
     if (!from.empty()) {
         std::string text;
         const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);

@@ -10,16 +10,17 @@
 #include "game/Model/ResourceTypes.h"
 
 // The only code that touches the factory file: loads or builds the factory once per run and
-// rewrites the whole file after every change of a machine record.
+// rewrites the whole file after every change of a machine record. Its state is the run's
+// FactoryRecord, which the host owns.
 class CoffeeFactoryLoader {
 public:
     // The factory currently loaded; empty until ReadFile has run.
-    static std::shared_ptr<Assets::Scripts::Model::CoffeeFactory> coffeeFactory;
+    static std::shared_ptr<Assets::Scripts::Model::CoffeeFactory>& coffeeFactory();
 
     // Fixes the file's path; call before first use. Without it the path is the data folder
     // joined with "CoffeeFactory", taken at first use.
     static void SetPath(std::string filePath);
-    static const std::string& Path();
+    static std::string Path();
 
     // Loads the file, or builds the default factory (stage 1 open, 29 locked) when the file is
     // missing or empty; a temporary file left by a crash during a save is removed first. A file
@@ -57,7 +58,7 @@ public:
     // as no file at all.)
     static bool Parses(const std::string& text, std::string& reason);
 
-    // Tests: forget the loaded factory, the path, the listener and the recovery.
+    // Forgets the loaded factory, the path, the listener and the recovery: a new run in this host.
     static void Reset();
 
 private:
@@ -75,9 +76,4 @@ private:
     static std::shared_ptr<Assets::Scripts::Model::CoffeeFactory> Recover(const std::string& reason);
 
     static void RemoveStaleTemporary();
-
-    static std::string path;
-    static std::function<bool()> commit;
-    static bool fileBehind;   // the store holds a newer record than the file
-    static std::function<std::string(const std::string&)> recovery;
 };

@@ -101,8 +101,6 @@ protected:
 
     // A fresh game whose first cup pays ten times level 1's goal, played headless with the script.
     std::map<std::string, nlohmann::json> Play(int frames, const std::string& script, const std::string& name) {
-        MarrowbyMore::CurrentAd = {};
-        MarrowbyGames::CrossPromo::Core::CrossPromoServer::Analytics::UserGeoData = {};
         const std::string data = folder / (name + "-data");
         std::filesystem::create_directories(data);
         folder.Write(name + "-data/CoffeeFactory",

@@ -23,6 +23,7 @@
 #include "engine/video/VideoPlayer.h"
 #include "game/MarrowbyMore/Scripts/Core/CrossPromoServer.h"
 #include "game/MarrowbyMore/Scripts/Shell/MarrowbyMore.h"
+#include "game/State/CrossPromoState.h"
 #include "platform/FfmpegVideoSource.h"
 
 namespace {
@@ -73,9 +74,8 @@ protected:
         ASSERT_GT(videoBytes.size(), 1000u) << "the build's promotional clip";
         engine::HostServices::SetDataFolder(folder.path().string());
         engine::HostServices::SetPackageIdentifier(Package);
-        MarrowbyMore::CurrentAd = {};
-        MarrowbyMore::CrossPromoStatus = Status::Offline;
-        CrossPromoServer::Analytics::UserGeoData = {};
+        // Offline, no advert, no location: what a new run starts from.
+        services.host().Install<CrossPromoState>(std::make_shared<CrossPromoState>());
 
         auto answer = [this](int& status, std::string& body, const char* type) {
             return [this, &status, &body, type](const httplib::Request&, httplib::Response& res) {
@@ -100,7 +100,7 @@ protected:
             res.set_content(videoBytes, "video/mp4");
         });
         server.Start();
-        http.emplace("");
+        http.emplace(services.host(), "");
         // As in a stepped run: each frame waits for its requests, so game time and the network keep
         // in step however busy the machine is.
         scene.AddIoPoll([this] {
@@ -153,7 +153,7 @@ protected:
     }
     bool LaunchedTo(Status status) {
         widget->Launch();
-        return FramesUntil([&] { return MarrowbyMore::CrossPromoStatus == status && engine::HttpClient::Current()->InFlight() == 0; });
+        return FramesUntil([&] { return MarrowbyMore::CrossPromoStatus() == status && engine::HttpClient::Current()->InFlight() == 0; });
     }
     std::string Cached() const { return folder / "videos/promo1.mp4"; }
     size_t Count(const std::string& prefix) {
@@ -172,7 +172,7 @@ TEST_F(CrossPromoTest, ALaunchAsksWhereItIsFetchesTheAdvertCachesItsVideoPlaysIt
                                                           "/cpm/" + Package + "?campaignId=42&" + Location}));
     EXPECT_TRUE(Logged("Server Request: " + server.Url(AdTarget)));
     EXPECT_TRUE(Logged("Server Responce: " + Advert));
-    EXPECT_EQ(MarrowbyMore::CurrentAd.CampaignID(), "42");
+    EXPECT_EQ(MarrowbyMore::CurrentAd().CampaignID(), "42");
 
     // Shown: the window, the titles, the video from the cache, which holds the server's bytes.
     EXPECT_TRUE(window->activeSelf());
@@ -188,9 +188,9 @@ TEST_F(CrossPromoTest, ALaunchAsksWhereItIsFetchesTheAdvertCachesItsVideoPlaysIt
 
     // Play while it plays (or loads) does nothing.
     widget->Play();
-    MarrowbyMore::CrossPromoStatus = Status::Loading;
+    MarrowbyMore::CrossPromoStatus() = Status::Loading;
     widget->Play();
-    MarrowbyMore::CrossPromoStatus = Status::Playing;
+    MarrowbyMore::CrossPromoStatus() = Status::Playing;
     Frames(10);
     EXPECT_EQ(server.Targets().size(), 4u);
 
@@ -205,9 +205,9 @@ TEST_F(CrossPromoTest, ALaunchAsksWhereItIsFetchesTheAdvertCachesItsVideoPlaysIt
     widget->Hide();
     EXPECT_FALSE(window->activeSelf());
     EXPECT_FALSE(player->isPlaying());
-    EXPECT_EQ(MarrowbyMore::CrossPromoStatus, Status::Offline);
+    EXPECT_EQ(MarrowbyMore::CrossPromoStatus(), Status::Offline);
     widget->Play();
-    ASSERT_TRUE(FramesUntil([&] { return MarrowbyMore::CrossPromoStatus == Status::Playing; }));
+    ASSERT_TRUE(FramesUntil([&] { return MarrowbyMore::CrossPromoStatus() == Status::Playing; }));
     ASSERT_TRUE(UntilRequests(7));
     EXPECT_EQ(Count("/json"), 1u);
     EXPECT_EQ(Count("/videos/"), 1u);
@@ -229,7 +229,7 @@ TEST_F(CrossPromoTest, WithoutALocationEveryRequestCarriesTheFallback) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CrossPromoServer::Analytics::UserGeoData = {};
+        CrossPromoServer::Analytics::UserGeoData() = {};
         {
             std::lock_guard lock(mutex);
             geoStatus = c.status;
@@ -255,7 +255,7 @@ TEST_F(CrossPromoTest, AFailedAdvertRequestLogsWhetherTheServerAnsweredAndKeepsT
     ASSERT_TRUE(LaunchedTo(Status::Offline)) << "for the watcher to try again";
     EXPECT_TRUE(Logged("Ad for this app not find!"));
     EXPECT_TRUE(Logged("True"));
-    EXPECT_FALSE(MarrowbyMore::CurrentAd.Success);
+    EXPECT_FALSE(MarrowbyMore::CurrentAd().Success);
     EXPECT_FALSE(window->activeSelf());
     EXPECT_EQ(Count("/ad/"), 1u);
 
@@ -274,7 +274,7 @@ TEST_F(CrossPromoTest, AFailedAdvertRequestLogsWhetherTheServerAnsweredAndKeepsT
     widget->Hide();
     ASSERT_TRUE(LaunchedTo(Status::Playing));
     EXPECT_EQ(Count("/ad/"), 3u);
-    EXPECT_EQ(MarrowbyMore::CurrentAd.CampaignID(), "42");
+    EXPECT_EQ(MarrowbyMore::CurrentAd().CampaignID(), "42");
 
     // No answer at all (nobody listens there): False.
     services.log->Clear();
@@ -312,7 +312,7 @@ TEST_F(CrossPromoTest, AnAnswerThatIsNoAdvertLeavesTheWidgetWaitingOrToBeAskedAg
         if (c.logged) {
             EXPECT_TRUE(Logged(c.logged));
         }
-        EXPECT_FALSE(MarrowbyMore::CurrentAd.Success);
+        EXPECT_FALSE(MarrowbyMore::CurrentAd().Success);
         EXPECT_FALSE(window->activeSelf());
     }
     EXPECT_EQ(Count("/videos/"), 0u);
@@ -357,14 +357,14 @@ TEST_F(CrossPromoTest, HiddenDuringTheDownloadTheVideoIsCachedButNotShown) {
     ASSERT_TRUE(FramesUntil([&] { return std::filesystem::exists(Cached()) && engine::HttpClient::Current()->InFlight() == 0; }));
     Frames(5);
     EXPECT_EQ(apptest::TempFolder::Read(Cached()), videoBytes);
-    EXPECT_EQ(MarrowbyMore::CrossPromoStatus, Status::Offline);
+    EXPECT_EQ(MarrowbyMore::CrossPromoStatus(), Status::Offline);
     EXPECT_FALSE(window->activeSelf());
     EXPECT_FALSE(player->isPlaying());
     EXPECT_EQ(Count("/cpm/"), 0u) << "no impression for a video nobody saw";
 
     // Shown again later: straight from the cache.
     widget->Play();
-    ASSERT_TRUE(FramesUntil([&] { return MarrowbyMore::CrossPromoStatus == Status::Playing; }));
+    ASSERT_TRUE(FramesUntil([&] { return MarrowbyMore::CrossPromoStatus() == Status::Playing; }));
     EXPECT_EQ(Count("/videos/"), 1u);
 }
 
@@ -407,7 +407,7 @@ TEST_F(CrossPromoTest, TheWatcherTriesAgainFiveSecondsAfterTheWidgetWentOffline)
     widget->CheckOfflineStatus();
     widget->CheckOfflineStatus();   // one watcher only
     ASSERT_TRUE(LaunchedTo(Status::Offline));
-    ASSERT_TRUE(FramesUntil([&] { return Count("/videos/") == 1 && MarrowbyMore::CrossPromoStatus == Status::Offline; }));
+    ASSERT_TRUE(FramesUntil([&] { return Count("/videos/") == 1 && MarrowbyMore::CrossPromoStatus() == Status::Offline; }));
     EXPECT_TRUE(services.Logged(engine::LogLevel::Error, "Video download " + server.Url("/videos/promo1.mp4") + " failed: HTTP status 503"));
     EXPECT_FALSE(std::filesystem::exists(Cached()));
     {
@@ -416,7 +416,7 @@ TEST_F(CrossPromoTest, TheWatcherTriesAgainFiveSecondsAfterTheWidgetWentOffline)
     }
     Frames(60 * 4);
     EXPECT_EQ(Count("/ad/"), 1u) << "not before 5 seconds";
-    ASSERT_TRUE(FramesUntil([&] { return MarrowbyMore::CrossPromoStatus == Status::Playing; }));
+    ASSERT_TRUE(FramesUntil([&] { return MarrowbyMore::CrossPromoStatus() == Status::Playing; }));
     EXPECT_EQ(Count("/ad/"), 2u);
     EXPECT_EQ(Count("/videos/"), 2u);
 
@@ -428,7 +428,7 @@ TEST_F(CrossPromoTest, TheWatcherTriesAgainFiveSecondsAfterTheWidgetWentOffline)
     const size_t asked = server.Targets().size();
     Frames(60 * 12);
     EXPECT_EQ(server.Targets().size(), asked);
-    EXPECT_EQ(MarrowbyMore::CrossPromoStatus, Status::Offline);
+    EXPECT_EQ(MarrowbyMore::CrossPromoStatus(), Status::Offline);
     engine::HostServices::SetNetworkReachable(true);
     Frames(60 * 3);
     EXPECT_TRUE(FramesUntil([&] { return server.Targets().size() > asked; }));
@@ -440,7 +440,7 @@ TEST_F(CrossPromoTest, AFailedOrUnreadableAdvertRequestIsAskedAgainOnTheWatchers
     widget->Launch();
     Frames(60 * 4);
     EXPECT_EQ(Count("/ad/"), 1u);
-    EXPECT_EQ(MarrowbyMore::CrossPromoStatus, Status::Offline);
+    EXPECT_EQ(MarrowbyMore::CrossPromoStatus(), Status::Offline);
     {
         std::lock_guard lock(mutex);
         adStatus = 200;
@@ -457,8 +457,8 @@ TEST_F(CrossPromoTest, AFailedOrUnreadableAdvertRequestIsAskedAgainOnTheWatchers
     EXPECT_EQ(Count("/ad/"), 2u) << "not before 5 seconds";
     Frames(60 * 2);
     EXPECT_EQ(Count("/ad/"), 3u);
-    ASSERT_TRUE(FramesUntil([&] { return MarrowbyMore::CrossPromoStatus == Status::Playing; }));
-    EXPECT_EQ(MarrowbyMore::CurrentAd.CampaignID(), "42");
+    ASSERT_TRUE(FramesUntil([&] { return MarrowbyMore::CrossPromoStatus() == Status::Playing; }));
+    EXPECT_EQ(MarrowbyMore::CurrentAd().CampaignID(), "42");
     EXPECT_EQ(title->text(), "Tea Tycoon");
     Frames(60 * 12);
     EXPECT_EQ(Count("/ad/"), 3u) << "nothing more while it plays";
@@ -471,7 +471,7 @@ TEST_F(CrossPromoTest, WithoutAServerAddressTheWidgetStaysQuiet) {
     widget->Launch();
     Frames(60 * 12);   // the watcher tries twice meanwhile
     EXPECT_TRUE(server.Targets().empty());
-    EXPECT_EQ(MarrowbyMore::CrossPromoStatus, Status::Offline);
+    EXPECT_EQ(MarrowbyMore::CrossPromoStatus(), Status::Offline);
     size_t lines = 0;
     for (const auto& e : services.log->Entries()) lines += e.line == "Cross-promotion off: no server address set";
     EXPECT_EQ(lines, 1u);

@@ -14,6 +14,7 @@
 #include "engine/ads/AdSdk.h"
 #include "engine/net/HttpClient.h"
 #include "engine/services/AdvertisingId.h"
+#include "engine/services/Host.h"
 #include "engine/services/HostServices.h"
 #include "engine/services/ServiceSlot.h"
 #include "engine/services/StoredAdvertisingId.h"
@@ -57,7 +58,7 @@ protected:
 
     // One rewarded advert's revenue reported to the server, its answer logged.
     void ReportOneRevenue() {
-        app::HttpService http("");
+        app::HttpService http(services.host(), "");
         scene.AddIoPoll([&] { http.Poll(); });
         auto sdk = std::make_shared<QuietSdk>();
         engine::ServiceSlot<engine::AdSdk>::Scoped sdkInstalled(sdk);
@@ -81,7 +82,7 @@ protected:
 };
 
 TEST_F(HttpServiceTest, RevenueReportReachesTheServerWithTheExactQuery) {
-    app::HttpService http("");
+    app::HttpService http(services.host(), "");
     scene.AddIoPoll([&] { http.Poll(); });
     auto sdk = std::make_shared<QuietSdk>();
     engine::ServiceSlot<engine::AdSdk>::Scoped sdkInstalled(sdk);
@@ -128,13 +129,14 @@ TEST_F(HttpServiceTest, ALineBreakInTheAnswerCannotStartALogLineOfTheServersChoo
 
 TEST_F(HttpServiceTest, ReachabilityFollowsTheServicesServer) {
     {
-        app::HttpService http(server.Url(""));
+        engine::Host host;
+        app::HttpService http(host, server.Url(""));
         engine::HostServices::SetNetworkReachable(false);
         scene.AddIoPoll([&] { http.Poll(); });
         ASSERT_TRUE(FramesUntil([&] { return engine::HostServices::NetworkReachable(); }));
         EXPECT_EQ(engine::HttpClient::Current() != nullptr, true);
     }
-    EXPECT_EQ(engine::HttpClient::Current(), nullptr) << "the replaced client comes back";
+    EXPECT_EQ(engine::HttpClient::Current(), nullptr) << "the host's end brings back the client it found";
 
     // A server that is not there: nobody listens on the port.
     int port = 0;
@@ -151,7 +153,7 @@ TEST_F(HttpServiceTest, ReachabilityFollowsTheServicesServer) {
     }
     engine::Scene& second = services.NewScene();
     second.Start();
-    app::HttpService http("http://127.0.0.1:" + std::to_string(port));
+    app::HttpService http(services.host(), "http://127.0.0.1:" + std::to_string(port));
     second.AddIoPoll([&] { http.Poll(); });
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (engine::HostServices::NetworkReachable() && std::chrono::steady_clock::now() < deadline) second.Step(1.0f / 60);

@@ -58,6 +58,17 @@ TEST(HostServicesTest, DataFolderHasNoTrailingSeparator) {
     HostServices::SetDataFolder(original);
 }
 
+TEST(HostServicesTest, AFolderReadStaysAsReadWhenAnotherIsSet) {
+    // A loader on another thread may read the folder while the host sets it: what it read must be
+    // its own copy, not the host's string changing under it.
+    const std::string original = HostServices::DataFolder();
+    HostServices::SetDataFolder("/tmp/crema-first");
+    const std::string& read = HostServices::DataFolder();
+    HostServices::SetDataFolder("/tmp/crema-second");
+    EXPECT_EQ(read, "/tmp/crema-first");
+    HostServices::SetDataFolder(original);
+}
+
 TEST(HostServicesTest, GameStartsOutsideDeveloperModeWithSoundOn) {
     EXPECT_FALSE(HostServices::DeveloperMode());
     EXPECT_FALSE(HostServices::SoundPaused());

@@ -12,6 +12,7 @@
 #include "engine/core/Scene.h"
 #include "engine/services/AddressOpener.h"
 #include "engine/services/Clock.h"
+#include "engine/services/Host.h"
 #include "engine/services/HostServices.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/services/Log.h"
@@ -30,7 +31,10 @@ public:
     explicit SceneServices(uint64_t seed = 1) : random(std::make_shared<engine::Random>(seed)) {}
     SceneServices(const SceneServices&) = delete;
     SceneServices& operator=(const SceneServices&) = delete;
-    ~SceneServices() { scene.reset(); }
+    ~SceneServices() {
+        scene.reset();
+        host_.Restore();
+    }
 
     // Replaces the scene by a fresh, unstarted one (the old one is torn down first).
     engine::Scene& NewScene() {
@@ -41,8 +45,11 @@ public:
     // Replaces the store, e.g. by one on a real file; the one found at the start comes back at the end.
     void UseStore(std::shared_ptr<engine::KeyValueStore> replacement) {
         store = std::move(replacement);
-        engine::KeyValueStore::Install(store);
+        host_.Install<engine::KeyValueStore>(store);
     }
+
+    // The host that owns this test's services: more may be handed to it, and go with it.
+    engine::Host& host() { return host_; }
 
     // True when a line of the level contains `part`.
     bool Logged(engine::LogLevel level, const std::string& part) const {
@@ -53,27 +60,9 @@ public:
     }
 
 private:
-    // The host's switches, as found and as a test starts them.
-    struct HostSwitches {
-        std::string dataFolder = engine::HostServices::DataFolder();
-        bool network = engine::HostServices::NetworkReachable();
-        bool soundPaused = engine::HostServices::SoundPaused();
-        bool developer = engine::HostServices::DeveloperMode();
-        std::string package = engine::HostServices::PackageIdentifier();
-        HostSwitches() {
-            engine::HostServices::SetNetworkReachable(true);
-            engine::HostServices::SetSoundPaused(false);
-            engine::HostServices::SetDeveloperMode(false);
-        }
-        ~HostSwitches() {
-            engine::HostServices::SetDataFolder(dataFolder);
-            engine::HostServices::SetNetworkReachable(network);
-            engine::HostServices::SetSoundPaused(soundPaused);
-            engine::HostServices::SetDeveloperMode(developer);
-            engine::HostServices::SetPackageIdentifier(package);
-        }
-    };
-    HostSwitches hostSwitches_;
+    // Owns every service below and puts back what it found, switches too, when the test ends.
+    engine::Host host_;
+    bool switches_ = (host_.ResetSwitches(), true);
 
 public:
     std::shared_ptr<engine::ManualClock> clock = std::make_shared<engine::ManualClock>();
@@ -87,19 +76,23 @@ public:
     std::shared_ptr<engine::RecordingSoundService> sound = std::make_shared<engine::RecordingSoundService>();
 
 private:
-    engine::ServiceSlot<engine::Clock>::Scoped clockScope_{clock};
-    engine::ServiceSlot<engine::KeyValueStore>::Scoped storeScope_{store};
-    engine::Log::ScopedSink logScope_{log};
-    engine::ServiceSlot<engine::Random>::Scoped randomScope_{random};
-    engine::ServiceSlot<engine::CameraProjection>::Scoped cameraScope_{camera};
-    engine::ServiceSlot<engine::AddressOpener>::Scoped openerScope_{opener};
-    engine::ServiceSlot<engine::SoundService>::Scoped soundScope_{sound};
-    engine::ServiceSlot<engine::Vibrator>::Scoped vibratorScope_{std::make_shared<engine::Vibrator>()};
-    engine::ServiceSlot<engine::Resources>::Scoped resourcesScope_{std::make_shared<engine::Resources>()};
-    // A scene made elsewhere stays current no longer than this one lives.
-    engine::ServiceSlot<engine::Scene>::Scoped sceneScope_{nullptr};
-    engine::ServiceSlot<engine::TaskScheduler>::Scoped tasksScope_{nullptr};
-    engine::ServiceSlot<engine::EventSystem>::Scoped eventsScope_{nullptr};
+    bool installed_ = Install();
+    bool Install() {
+        host_.Install<engine::Clock>(clock);
+        host_.Install<engine::KeyValueStore>(store);
+        host_.Install<engine::LogSink>(log);
+        host_.Install<engine::Random>(random);
+        host_.Install(camera);
+        host_.Install<engine::AddressOpener>(opener);
+        host_.Install<engine::SoundService>(sound);
+        host_.Install<engine::Vibrator>(std::make_shared<engine::Vibrator>());
+        host_.Install<engine::Resources>(std::make_shared<engine::Resources>());
+        // A scene made elsewhere stays current no longer than this one lives.
+        host_.Clear<engine::Scene>();
+        host_.Clear<engine::TaskScheduler>();
+        host_.Clear<engine::EventSystem>();
+        return true;
+    }
 
 public:
     std::unique_ptr<engine::Scene> scene = std::make_unique<engine::Scene>();

@@ -84,7 +84,7 @@ TEST_P(CoffeeFactoryLoaderNoContentTest, BuildsTheDefaultFactoryAndLeavesAnEmpty
     const auto factory = CoffeeFactoryLoader::ReadFile();
 
     ASSERT_TRUE(factory);
-    EXPECT_EQ(factory, CoffeeFactoryLoader::coffeeFactory);
+    EXPECT_EQ(factory, CoffeeFactoryLoader::coffeeFactory());
     ExpectDefaultFactory(*factory);
     EXPECT_EQ(LogLines(), (std::vector<std::string>{"path " + file.string(), "jsonString (0 bytes)", "Created",
                                                     "factory of 30 stages"}));
@@ -99,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(MissingOrEmpty, CoffeeFactoryLoaderNoContentTest, ::tes
                          [](const auto& info) { return info.param ? "EmptyFile" : "MissingFile"; });
 
 TEST_F(CoffeeFactoryLoaderTest, DefaultPathIsTheDataFolderFile) {
-    const FactoryLoaderState freshLaunch;
+    engine::Host freshLaunch;   // its own factory record: nothing loaded, the data folder's file
+    freshLaunch.Install<FactoryRecord>(std::make_shared<FactoryRecord>());
     EXPECT_EQ(CoffeeFactoryLoader::Path(), engine::HostServices::DataFolder() + "/CoffeeFactory");
 }
 
@@ -128,7 +129,8 @@ TEST_F(CoffeeFactoryLoaderTest, SavedFactoryReadsBackAsTheSameRecords) {
     std::vector<CoffeeMachine> saved;
     for (const auto& m : factory->coffeeMachines) saved.push_back(*m);
 
-    const FactoryLoaderState nextLaunch;
+    engine::Host nextLaunch;   // its own factory record: nothing loaded, the data folder's file
+    nextLaunch.Install<FactoryRecord>(std::make_shared<FactoryRecord>());
     CoffeeFactoryLoader::SetPath(file.string());
     log->Clear();
     const auto loaded = CoffeeFactoryLoader::ReadFile();
@@ -183,7 +185,8 @@ TEST_F(CoffeeFactoryLoaderTest, MissingKeysTakeTheirValuesOnCreation) {
          {CoffeeMachine{CoffeeMachineState::Locked, ResourceTypes::Resource1, 1, 1, 1, 3}}},
     };
     for (const Case& c : cases) {
-        const FactoryLoaderState freshLaunch;
+        engine::Host freshLaunch;   // its own factory record: nothing loaded, the data folder's file
+        freshLaunch.Install<FactoryRecord>(std::make_shared<FactoryRecord>());
         CoffeeFactoryLoader::SetPath(file.string());
         WriteText(file, c.text);
         const auto factory = CoffeeFactoryLoader::ReadFile();
@@ -388,7 +391,7 @@ TEST_F(CoffeeFactoryLoaderTest, ClearFileChangesNothing) {
     CoffeeFactoryLoader::SaveProgress(factory->coffeeMachines[0]);
     CoffeeFactoryLoader::ClearFile();
     EXPECT_EQ(ReadText(file), DefaultFactoryText());
-    EXPECT_EQ(CoffeeFactoryLoader::coffeeFactory, factory);
+    EXPECT_EQ(CoffeeFactoryLoader::coffeeFactory(), factory);
 }
 
 // Text that is not a factory: kept aside byte for byte, one error, the default factory.
@@ -448,7 +451,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CoffeeFactoryLoaderTest, TwoUnreadableFilesInOneSecondKeepBothCopies) {
     WriteText(file, "{");
     CoffeeFactoryLoader::ReadFile();
-    const FactoryLoaderState nextLaunch;
+    engine::Host nextLaunch;   // its own factory record: nothing loaded, the data folder's file
+    nextLaunch.Install<FactoryRecord>(std::make_shared<FactoryRecord>());
     CoffeeFactoryLoader::SetPath(file.string());
     WriteText(file, "[");
     CoffeeFactoryLoader::ReadFile();
@@ -456,6 +460,31 @@ TEST_F(CoffeeFactoryLoaderTest, TwoUnreadableFilesInOneSecondKeepBothCopies) {
     std::set<std::string> contents;
     for (const auto& name : FolderListing()) contents.insert(ReadText(data / name));
     EXPECT_EQ(contents, (std::set<std::string>{"{", "["}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CoffeeFactoryLoaderTest, ARunsRecordAndItsHooksGoWithItsHost) {
+    const auto outer = CoffeeFactoryLoader::ReadFile();
+    int commits = 0;
+    {
+        engine::Host run;
+        run.Install<FactoryRecord>(std::make_shared<FactoryRecord>());
+        CoffeeFactoryLoader::SetPath((data / "Other").string());
+        CoffeeFactoryLoader::SetCommit([&commits] { return ++commits > 0; });
+        const auto inner = CoffeeFactoryLoader::ReadFile();
+        EXPECT_NE(inner, outer) << "a run reads its own file";
+        CoffeeFactoryLoader::SaveProgress(inner->coffeeMachines[0]);
+        EXPECT_EQ(commits, 1);
+    }
+    // The loader is back on the record it had: its factory, its file, and no hook of the run's.
+    EXPECT_EQ(CoffeeFactoryLoader::coffeeFactory(), outer);
+    EXPECT_EQ(CoffeeFactoryLoader::Path(), file.string());
+    CoffeeFactoryLoader::SaveProgress(outer->coffeeMachines[0]);
+    EXPECT_EQ(commits, 1);
+    EXPECT_EQ(ReadText(file), DefaultFactoryText());
 }
 
 }  // namespace

@@ -9,7 +9,8 @@
 #include <string>
 
 #include "../engine/SceneServices.h"
-#include "FactoryLoaderState.h"
+#include "game/Controllers/CoffeeFactoryLoader.h"
+#include "game/State/FactoryRecord.h"
 
 // A temp folder per test with a real store file in it, a manual clock, a capturing log and a
 // seeded random generator, on the engine's per-test services; the factory loader starts with no
@@ -50,5 +51,6 @@ protected:
     std::string storePath;
 
 private:
-    FactoryLoaderState loaderState_;
+    // The factory loader's state, this test's own: no path (the data folder's file), nothing loaded.
+    FactoryRecord* factoryRecord_ = host().Install<FactoryRecord>(std::make_shared<FactoryRecord>());
 };

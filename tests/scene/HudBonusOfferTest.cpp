@@ -18,7 +18,8 @@
 #include "engine/ui/Text.h"
 #include "scene/GameScene.h"
 #include "../engine/SceneServices.h"
-#include "../game/FactoryLoaderState.h"
+#include "game/Controllers/CoffeeFactoryLoader.h"
+#include "game/State/FactoryRecord.h"
 #include "../game/UI/ScriptedAdSdk.h"
 
 namespace {
@@ -55,8 +56,9 @@ protected:
     }
 
     std::filesystem::path folder;
-    FactoryLoaderState loader;
     enginetest::SceneServices services;
+    // The factory loader's state, this test's own: no path (the data folder's file), nothing loaded.
+    FactoryRecord* factoryRecord_ = services.host().Install<FactoryRecord>(std::make_shared<FactoryRecord>());
     std::shared_ptr<hudtest::ScriptedAdSdk> sdk = std::make_shared<hudtest::ScriptedAdSdk>();
     engine::ServiceSlot<engine::AdSdk>::Scoped sdkScope{sdk};
     std::unique_ptr<engine::EventSystem> events;

@@ -17,7 +17,7 @@
 #include "scene/GameScene.h"
 #include "scene/HudBuilder.h"
 #include "../engine/SceneServices.h"
-#include "../game/FactoryLoaderState.h"
+#include "game/State/FactoryRecord.h"
 
 namespace {
 
@@ -45,8 +45,9 @@ protected:
     }
 
     std::filesystem::path folder;
-    FactoryLoaderState loader;   // the data folder's factory file, and nothing loaded
     enginetest::SceneServices services;
+    // The factory loader's state, this test's own: no path (the data folder's file), nothing loaded.
+    FactoryRecord* factoryRecord_ = services.host().Install<FactoryRecord>(std::make_shared<FactoryRecord>());
 };
 
 TEST_F(HudBonusTimersTest, TheNewestTimerStandsAtTheTopAndTheOthersMoveDown) {

@@ -9,6 +9,7 @@
 #include "engine/ads/AdSdk.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Clock.h"
+#include "engine/services/Host.h"
 #include "engine/services/HostServices.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/services/Log.h"
@@ -36,6 +37,7 @@
 #include "game/UI/LevelProgressBar.h"
 #include "platform/AdBanner.h"
 #include "platform/SimulatedAdNetwork.h"
+#include "game/State/FactoryRecord.h"
 #include "scene/GameScene.h"
 #include "scene/StatusBuilder.h"
 
@@ -84,14 +86,15 @@ bool BuyCheapest(const std::vector<CoffeeMachineButton*>& buttons) {
     return true;
 }
 
-// One simulated player in its own scene. Services are installed for the run and left to the next.
+// One simulated player in its own scene, on the services of the run's host.
 class Player {
 public:
-    Player(BalanceSim::Profile profile, std::shared_ptr<engine::ManualClock> clock) : profile_(profile), clock_(std::move(clock)) {
+    Player(engine::Host& host, BalanceSim::Profile profile, std::shared_ptr<engine::ManualClock> clock)
+        : profile_(profile), clock_(std::move(clock)) {
         if (profile_ == BalanceSim::Profile::Active) {
             // The game's own network settings (the host's default), with a fixed seed.
             network_ = std::make_shared<platform::SimulatedAdNetwork>(platform::AdNetworkSettings{}, 1);
-            previousSdk_ = engine::AdSdk::Install(network_);
+            host.Install<engine::AdSdk>(network_);
             network_->Attach(scene_);
             network_->Rewarded.OnAdReceivedReward.Subscribe(
                 [this](const std::string&, const engine::AdReward&, const engine::AdInfo&) { ++adverts_; });
@@ -119,8 +122,6 @@ public:
     ~Player() {
         scene_.inputPhase = nullptr;
         events_.reset();
-        scene::DetachGameScene();
-        if (network_) engine::AdSdk::Install(previousSdk_);
     }
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
@@ -274,7 +275,6 @@ private:
     BalanceSim::Profile profile_;
     std::shared_ptr<engine::ManualClock> clock_;
     std::shared_ptr<platform::SimulatedAdNetwork> network_;
-    std::shared_ptr<engine::AdSdk> previousSdk_;
     engine::Scene scene_;
     std::unique_ptr<engine::EventSystem> events_;
     engine::GameObject* canvas_ = nullptr;
@@ -305,13 +305,15 @@ BalanceRun BalanceSim::Run(Profile profile, double hours, double sampleSeconds, 
                   ("crema-balance-" + std::to_string(::getpid()) + "-" + Name(profile));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
+    // Every service of the run; the next run finds what this one found.
+    engine::Host host;
     engine::HostServices::SetDataFolder(folder.string());
-    engine::Log::SetSink(std::make_shared<NullSink>());
-    engine::KeyValueStore::Install(std::make_shared<engine::KeyValueStore>());
+    host.Install<engine::LogSink>(std::make_shared<NullSink>());
+    host.Install<engine::KeyValueStore>(std::make_shared<engine::KeyValueStore>());
     auto clock = std::make_shared<engine::ManualClock>();
-    engine::Clock::Install(clock);
+    host.Install<engine::Clock>(clock);
     engine::Random::Current().Seed(1);
-    CoffeeFactoryLoader::Reset();
+    host.Install<FactoryRecord>(std::make_shared<FactoryRecord>());
     CoffeeFactoryLoader::SetPath((folder / "CoffeeFactory").string());
 
     BalanceRun run;
@@ -322,7 +324,7 @@ BalanceRun BalanceSim::Run(Profile profile, double hours, double sampleSeconds, 
     run.stageOpenedAt[0] = 0;
     run.statusReachedAt[0] = 0;
     {
-        Player player(profile, clock);
+        Player player(host, profile, clock);
         const long frames = static_cast<long>(hours * 3600 * 60);
         const long sampleEvery = std::max(1L, static_cast<long>(sampleSeconds * 60));
         for (long f = 0; f <= frames; ++f) {
@@ -353,7 +355,6 @@ BalanceRun BalanceSim::Run(Profile profile, double hours, double sampleSeconds, 
         run.moneyAtEnd = gc->Money();
         run.advertsWatched = player.adverts();
     }
-    CoffeeFactoryLoader::Reset();
     std::filesystem::remove_all(folder);
     return run;
 }

@@ -14,7 +14,9 @@
 #include "game/Controllers/Game/PlayerPrefsNames.h"
 #include "../../engine/SceneServices.h"
 #include "engine/ui/Canvas.h"
-#include "../FactoryLoaderState.h"
+#include "game/Controllers/CoffeeFactoryLoader.h"
+#include "game/State/CrossPromoState.h"
+#include "game/State/FactoryRecord.h"
 
 namespace hudtest {
 
@@ -109,7 +111,7 @@ protected:
     }
 
     static std::shared_ptr<Assets::Scripts::Model::CoffeeMachine> Record(int index) {
-        return CoffeeFactoryLoader::coffeeFactory->coffeeMachines.at(static_cast<size_t>(index));
+        return CoffeeFactoryLoader::coffeeFactory()->coffeeMachines.at(static_cast<size_t>(index));
     }
 
     // A stage object with its machine bound to the loaded record of that stage, as the floor
@@ -130,7 +132,10 @@ protected:
     EventRecorder* recorder = nullptr;
 
 private:
-    FactoryLoaderState loaderState_;
+    // The factory loader's state, this test's own: no path (the data folder's file), nothing loaded.
+    FactoryRecord* factoryRecord_ = host().Install<FactoryRecord>(std::make_shared<FactoryRecord>());
+    // Likewise the promotion widget's: offline, no advert.
+    CrossPromoState* crossPromoState_ = host().Install<CrossPromoState>(std::make_shared<CrossPromoState>());
 };
 
 }  // namespace hudtest

@@ -101,10 +101,10 @@ protected:
     // The cross-promotion window as it stands while its video plays.
     void PromoPlaying() {
         promoWindow->SetActive(true);
-        MarrowbyGames::CrossPromo::MarrowbyMore::CrossPromoStatus = MarrowbyGames::CrossPromo::MarrowbyMore::CrossPromoStatusType::Playing;
+        MarrowbyGames::CrossPromo::MarrowbyMore::CrossPromoStatus() = MarrowbyGames::CrossPromo::MarrowbyMore::CrossPromoStatusType::Playing;
     }
     bool PromoShown() const {
-        return promoWindow->activeSelf() && MarrowbyGames::CrossPromo::MarrowbyMore::CrossPromoStatus ==
+        return promoWindow->activeSelf() && MarrowbyGames::CrossPromo::MarrowbyMore::CrossPromoStatus() ==
                                                 MarrowbyGames::CrossPromo::MarrowbyMore::CrossPromoStatusType::Playing;
     }
 

@@ -57,7 +57,7 @@ engine::Task CrossPromoClient::DownloadVideo(MarrowbyMore&, std::string url, std
     std::string error = response.ok ? std::string() : response.error;
     if (error.empty() && WriteAtomically(fileName, response.Text(), error)) co_return;
     engine::Log::Error("Video download " + engine::Log::Outside(url) + " failed: " + error);
-    MarrowbyMore::CrossPromoStatus = CrossPromoEnums::CrossPromoStatus::Offline;
+    MarrowbyMore::CrossPromoStatus() = CrossPromoEnums::CrossPromoStatus::Offline;
 }
 
 }  // namespace MarrowbyGames::CrossPromo::Core

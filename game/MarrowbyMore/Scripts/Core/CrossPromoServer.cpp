@@ -1,4 +1,5 @@
 #include "game/MarrowbyMore/Scripts/Core/CrossPromoServer.h"
+#include "game/State/CrossPromoState.h"
 
 #include "engine/net/HttpClient.h"
 #include "engine/services/HostServices.h"
@@ -9,7 +10,7 @@
 
 namespace MarrowbyGames::CrossPromo::Core {
 
-CrossPromoClasses::GeoData CrossPromoServer::Analytics::UserGeoData;
+CrossPromoClasses::GeoData& CrossPromoServer::Analytics::UserGeoData() { return CrossPromoState::Current().userGeoData; }
 
 std::string CrossPromoServer::Interaction::Address(std::string_view server, std::string_view branch,
                                                    std::string_view package, const Params& params) {
@@ -21,7 +22,7 @@ std::string CrossPromoServer::Interaction::Address(std::string_view server, std:
 
 engine::Task CrossPromoServer::Interaction::Send(MarrowbyMore& shell, std::string branch, Params params,
                                                  Callback callback) {
-    const CrossPromoClasses::GeoData& geo = Analytics::UserGeoData;
+    const CrossPromoClasses::GeoData& geo = Analytics::UserGeoData();
     params.emplace_back("ip", geo.IpAddress);
     params.emplace_back("geo", geo.CountryCode);
     params.emplace_back("os", CrossPromoConstants::Os);
@@ -45,7 +46,7 @@ engine::Task CrossPromoServer::Interaction::GetAd(MarrowbyMore& shell) {
     engine::Task send = Send(shell, CrossPromoConstants::AdBranch, {}, [&shell](const std::string& answer) {
         std::string error;
         if (auto ad = CrossPromoClasses::AdPreset::Parse(answer, error)) {
-            MarrowbyMore::CurrentAd = std::move(*ad);
+            MarrowbyMore::CurrentAd() = std::move(*ad);
             shell.AdRequestAnswered(true);
         } else {
             engine::Log::Error("Cross-promotion advert not read: " + error);
@@ -56,7 +57,7 @@ engine::Task CrossPromoServer::Interaction::GetAd(MarrowbyMore& shell) {
 }
 
 engine::Task CrossPromoServer::UserDevice::GetGeoInformation(MarrowbyMore& shell) {
-    if (!Analytics::UserGeoData.Empty()) co_return;
+    if (!Analytics::UserGeoData().Empty()) co_return;
     if (shell.GeoLocationAdress.empty()) {
         engine::Log::Info("Geolocation off: no service address set");
     } else {
@@ -68,29 +69,29 @@ engine::Task CrossPromoServer::UserDevice::GetGeoInformation(MarrowbyMore& shell
         } else {
             std::string error;
             if (auto geo = CrossPromoClasses::GeoData::Parse(response.Text(), error)) {
-                Analytics::UserGeoData = std::move(*geo);
+                Analytics::UserGeoData() = std::move(*geo);
             } else {
                 engine::Log::Error("Geolocation answer not read: " + error);
             }
             engine::Log::Info(engine::Log::Outside(response.Text()));
         }
     }
-    if (Analytics::UserGeoData.Empty()) Analytics::UserGeoData = CrossPromoClasses::GeoData::Fallback();
+    if (Analytics::UserGeoData().Empty()) Analytics::UserGeoData() = CrossPromoClasses::GeoData::Fallback();
 }
 
 void CrossPromoServer::Analytics::SendImpression() {
     MarrowbyMore* shell = MarrowbyMore::Instance();
     if (!shell) return;
     shell->StartCoroutine(Interaction::Send(*shell, CrossPromoConstants::ImpressionBranch,
-                                            {{"campaignId", MarrowbyMore::CurrentAd.CampaignID()}}, nullptr));
+                                            {{"campaignId", MarrowbyMore::CurrentAd().CampaignID()}}, nullptr));
 }
 
 void CrossPromoServer::Analytics::SendClick() {
     MarrowbyMore* shell = MarrowbyMore::Instance();
     if (!shell) return;
     shell->StartCoroutine(Interaction::Send(*shell, CrossPromoConstants::ClickBranch,
-                                            {{"campaignId", MarrowbyMore::CurrentAd.CampaignID()},
-                                             {"to", MarrowbyMore::CurrentAd.TargetAppURL()}},
+                                            {{"campaignId", MarrowbyMore::CurrentAd().CampaignID()},
+                                             {"to", MarrowbyMore::CurrentAd().TargetAppURL()}},
                                             nullptr));
 }
 

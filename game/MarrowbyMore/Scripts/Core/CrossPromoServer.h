@@ -41,7 +41,7 @@ struct CrossPromoServer {
 
     struct Analytics {
         // The device's public address and country, as the geolocation service saw them.
-        static CrossPromoClasses::GeoData UserGeoData;
+        static CrossPromoClasses::GeoData& UserGeoData();
 
         // Fire and forget, on MarrowbyMore::Instance(); nothing without a widget.
         static void SendImpression();

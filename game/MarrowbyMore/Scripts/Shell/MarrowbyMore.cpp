@@ -1,4 +1,5 @@
 #include "game/MarrowbyMore/Scripts/Shell/MarrowbyMore.h"
+#include "game/State/CrossPromoState.h"
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
@@ -24,8 +25,8 @@ constexpr double RetrySeconds = 5;
 }  // namespace
 
 engine::Handle<MarrowbyMore> MarrowbyMore::instance_;
-MarrowbyMore::CrossPromoStatusType MarrowbyMore::CrossPromoStatus = Status::Offline;
-Core::CrossPromoClasses::AdPreset MarrowbyMore::CurrentAd;
+MarrowbyMore::CrossPromoStatusType& MarrowbyMore::CrossPromoStatus() { return CrossPromoState::Current().status; }
+Core::CrossPromoClasses::AdPreset& MarrowbyMore::CurrentAd() { return CrossPromoState::Current().currentAd; }
 
 MarrowbyMore* MarrowbyMore::Instance() { return instance_.Get(); }
 
@@ -34,7 +35,7 @@ void MarrowbyMore::Awake() {
 }
 
 void MarrowbyMore::OnEnable() {
-    CrossPromoStatus = Status::Offline;
+    CrossPromoStatus() = Status::Offline;
     if (engine::GameObject* window = VideoPlayerWindow.Get()) window->SetActive(false);
 }
 
@@ -46,43 +47,43 @@ void MarrowbyMore::Launch() {
     if (ServerAdress.empty()) {
         if (!quietLogged_) engine::Log::Info("Cross-promotion off: no server address set");
         quietLogged_ = true;
-        CrossPromoStatus = Status::Offline;
+        CrossPromoStatus() = Status::Offline;
         return;
     }
     if (engine::HostServices::NetworkReachable()) {
         StartCoroutine(LaunchTask());
     } else {
-        CrossPromoStatus = Status::Offline;
+        CrossPromoStatus() = Status::Offline;
     }
 }
 
 engine::Task MarrowbyMore::LaunchTask() {
-    CrossPromoStatus = Status::Loading;
+    CrossPromoStatus() = Status::Loading;
     engine::Task geo = CrossPromoServer::UserDevice::GetGeoInformation(*this);
     StartCoroutine(geo);
     co_await geo;
     engine::Task ad = CrossPromoServer::Interaction::GetAd(*this);
     StartCoroutine(ad);
     co_await ad;
-    if (CurrentAd.Success) {
+    if (CurrentAd().Success) {
         StartCoroutine(PlayTask());
     } else {
         engine::Log::Info("Ad for this app not find!");
         // A failed request is asked again on the watcher's beat; a server that offers no advert
         // has answered, and the widget waits.
-        if (!adAnswered_) CrossPromoStatus = Status::Offline;
+        if (!adAnswered_) CrossPromoStatus() = Status::Offline;
     }
 }
 
 std::string MarrowbyMore::CachedVideoPath() {
-    const std::string name = Core::CrossPromoClient::CacheFileName(CurrentAd.Content.VideoURL);
+    const std::string name = Core::CrossPromoClient::CacheFileName(CurrentAd().Content.VideoURL);
     if (name.empty()) return {};
     return engine::HostServices::DataFolder() + "/" + Core::CrossPromoClient::VideoFolder + "/" + name;
 }
 
 engine::Task MarrowbyMore::PlayTask() {
     using Core::CrossPromoClient;
-    const std::string& videoUrl = CurrentAd.Content.VideoURL;
+    const std::string& videoUrl = CurrentAd().Content.VideoURL;
     if (!CrossPromoClient::IsServerPath(videoUrl)) {
         engine::Log::Error("Video download refused: \"" + engine::Log::Outside(videoUrl) + "\" is no path on the server");
         co_return;
@@ -111,10 +112,10 @@ engine::Task MarrowbyMore::PlayTask() {
     }
     if (!std::filesystem::exists(path, ignored)) co_return;
     // Hidden while the video came, or the download failed.
-    if (CrossPromoStatus == Status::Offline) co_return;
+    if (CrossPromoStatus() == Status::Offline) co_return;
 
-    if (engine::Text* title = GameTitle.Get()) title->SetText(CurrentAd.Content.GameTitle);
-    if (engine::Text* button = ButtonTitle.Get()) button->SetText(CurrentAd.Content.ButtonTitle);
+    if (engine::Text* title = GameTitle.Get()) title->SetText(CurrentAd().Content.GameTitle);
+    if (engine::Text* button = ButtonTitle.Get()) button->SetText(CurrentAd().Content.ButtonTitle);
     engine::VideoPlayer& player = *CrossPromoPlayer;
     player.ReleaseTargetTexture();
     if (engine::GameObject* window = VideoPlayerWindow.Get()) window->SetActive(true);
@@ -127,13 +128,13 @@ engine::Task MarrowbyMore::PlayTask() {
         engine::Log::Error("Cross-promotion video " + path + " does not play; the window stays hidden");
         co_return;
     }
-    CrossPromoStatus = Status::Playing;
+    CrossPromoStatus() = Status::Playing;
     CrossPromoServer::Analytics::SendImpression();
     player.gameObject().SetActive(true);
 }
 
 void MarrowbyMore::Play() {
-    if (CrossPromoStatus != Status::Offline) return;
+    if (CrossPromoStatus() != Status::Offline) return;
     Hide();
     Launch();
 }
@@ -141,14 +142,14 @@ void MarrowbyMore::Play() {
 void MarrowbyMore::Hide() {
     if (engine::VideoPlayer* player = CrossPromoPlayer.Get()) player->Stop();
     if (engine::GameObject* window = VideoPlayerWindow.Get()) window->SetActive(false);
-    CrossPromoStatus = Status::Offline;
+    CrossPromoStatus() = Status::Offline;
 }
 
 void MarrowbyMore::Click() {
     // Nothing to report or open before the server offered an advert.
-    if (!CurrentAd.Success) return;
+    if (!CurrentAd().Success) return;
     CrossPromoServer::Analytics::SendClick();
-    StorePage::Open(CurrentAd.TargetAppURL());
+    StorePage::Open(CurrentAd().TargetAppURL());
 }
 
 void MarrowbyMore::CheckOfflineStatus() {
@@ -158,16 +159,16 @@ void MarrowbyMore::CheckOfflineStatus() {
 
 engine::Task MarrowbyMore::OfflineWatcher() {
     while (true) {
-        co_await engine::WaitWhile([] { return CrossPromoStatus != Status::Offline; });
+        co_await engine::WaitWhile([] { return CrossPromoStatus() != Status::Offline; });
         co_await engine::WaitForSeconds(RetrySeconds);
-        if (CrossPromoStatus == Status::Offline) Play();
+        if (CrossPromoStatus() == Status::Offline) Play();
     }
 }
 
 void MarrowbyMore::AddDumpFields(nlohmann::json& entry) const {
     if (entry.contains("crossPromo")) return;
-    entry["crossPromo"] = {{"status", Core::CrossPromoEnums::ToString(CrossPromoStatus)},
-                           {"campaignId", CurrentAd.CampaignID()}};
+    entry["crossPromo"] = {{"status", Core::CrossPromoEnums::ToString(CrossPromoStatus())},
+                           {"campaignId", CurrentAd().CampaignID()}};
 }
 
 }  // namespace MarrowbyGames::CrossPromo

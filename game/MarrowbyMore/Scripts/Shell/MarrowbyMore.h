@@ -29,9 +29,10 @@ public:
     std::string ServerAdress;        // http://host of the cross-promotion server; empty: the widget stays quiet
     std::string GeoLocationAdress;   // base of the geolocation service; empty: the fallback location
 
-    static CrossPromoStatusType CrossPromoStatus;
+    // The run's (CrossPromoState, owned by the host): offline at first.
+    static CrossPromoStatusType& CrossPromoStatus();
     // The advert last received; empty at first.
-    static Core::CrossPromoClasses::AdPreset CurrentAd;
+    static Core::CrossPromoClasses::AdPreset& CurrentAd();
     // The first widget created; null when the scene has none.
     static MarrowbyMore* Instance();
 

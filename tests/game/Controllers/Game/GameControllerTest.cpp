@@ -321,7 +321,7 @@ TEST_F(GameControllerTest, InstancePassesOverADestroyedController) {
 TEST_F(GameControllerTest, StageUnlockedRecountsTheOpenedStages) {
     GameController& gc = Run();
     ASSERT_EQ(gc.OpenedStagesCount, 1);
-    for (auto& machine : CoffeeFactoryLoader::coffeeFactory->coffeeMachines) {
+    for (auto& machine : CoffeeFactoryLoader::coffeeFactory()->coffeeMachines) {
         if (machine->resourceType == ResourceTypes::Resource2 || machine->resourceType == ResourceTypes::Resource3)
             machine->state = Assets::Scripts::Model::CoffeeMachineState::Opened;
     }

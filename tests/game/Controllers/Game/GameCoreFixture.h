@@ -11,7 +11,8 @@
 #include "game/Controllers/Game/Events.h"
 #include "game/Controllers/Game/GameController.h"
 #include "../../../engine/SceneServices.h"
-#include "../../FactoryLoaderState.h"
+#include "game/Controllers/CoffeeFactoryLoader.h"
+#include "game/State/FactoryRecord.h"
 
 // The game core's services for one test: a real store file and factory file in a temp folder, a
 // manual clock at 2024-06-01 09:30 local time, a capturing log, seeded random numbers, sound
@@ -64,5 +65,6 @@ protected:
     std::filesystem::path folder;
 
 private:
-    FactoryLoaderState loaderState_;
+    // The factory loader's state, this test's own: no path (the data folder's file), nothing loaded.
+    FactoryRecord* factoryRecord_ = host().Install<FactoryRecord>(std::make_shared<FactoryRecord>());
 };
