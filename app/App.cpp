@@ -34,6 +34,7 @@
 #include "engine/services/KeyValueStore.h"
 #include "engine/services/Log.h"
 #include "engine/services/Random.h"
+#include "engine/services/SavePolicy.h"
 #include "engine/ui/TextMeasure.h"
 #include "engine/video/VideoSource.h"
 #include "engine/ui/CameraProjection.h"
@@ -346,6 +347,7 @@ int App::PrepareGame(const std::string& folder) {
         return 1;
     }
     host_.Install<engine::KeyValueStore>(store);
+    host_.Install<engine::SavePolicy>(autoSave_);
     if (options_.dumpPrefs) {
         for (const auto& e : store->Entries()) {
             std::printf("%s\t%s\t%s\n", e.key.c_str(), TypeText(e.type).c_str(), e.text.c_str());

@@ -9,6 +9,7 @@
 #include "game/Sound/SoundEffects.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/services/Log.h"
+#include "engine/services/SavePolicy.h"
 #include "engine/ui/Button.h"
 
 float AdsButton::RewardedMoney(float money) { return money + 2.0f * (money + 1.0f); }
@@ -58,7 +59,8 @@ void AdsButton::ShowAds() {
         SoundEffects::Emit(GameSound::RewardPaid);
         // The reward is paid for with the player's time: a crash right after must not lose it.
         try {
-            engine::KeyValueStore::Current().Save();
+            // Through the host's save policy: a full disk is logged there and retried, never thrown here.
+            engine::SavePolicy::Current().Commit();
         } catch (const std::exception& e) {
             engine::Log::Error(std::string("AdsButton: the store could not be saved: ") + e.what());
         }

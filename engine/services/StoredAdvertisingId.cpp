@@ -5,6 +5,7 @@
 
 #include "engine/services/KeyValueStore.h"
 #include "engine/services/Log.h"
+#include "engine/services/SavePolicy.h"
 #include "engine/services/ServiceSlot.h"
 
 namespace engine {
@@ -59,7 +60,8 @@ std::string StoredAdvertisingId::Read() {
     Log::AddSecret(id);
     store.SetString(Key, id);
     // Kept at once: an id that changed after a crash would count the player twice.
-    store.Save();
+    // Through the host's save policy: a full disk is logged there and retried, never thrown here.
+    engine::SavePolicy::Current().Commit();
     return id;
 }
 

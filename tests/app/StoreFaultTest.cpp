@@ -13,7 +13,10 @@
 #include "CremaRun.h"
 #include "SmallDisk.h"
 #include "app/AutoSave.h"
+#include "engine/services/Host.h"
 #include "engine/services/Log.h"
+#include "engine/services/SavePolicy.h"
+#include "game/Quillmark/Libs/Saves/Variables/SavedVariable.h"
 #include "engine/services/KeyValueStore.h"
 
 namespace fs = std::filesystem;
@@ -123,6 +126,36 @@ TEST_F(StoreFaultTest, ASaveOnAFullDiskKeepsTheValuesForTheNextSave) {
     EXPECT_EQ(engine::KeyValueStore(store_).GetInt("Level"), 8);
     for (const auto& e : fs::directory_iterator(data))
         EXPECT_EQ(e.path().filename().string().find("damaged"), std::string::npos) << e.path();
+}
+
+// The game's own "save now" (a saved variable, the description's store save) goes through the
+// run's policy: on a full disk it neither throws into the game nor loses the value.
+TEST_F(StoreFaultTest, TheGamesOwnSaveOnAFullDiskIsTheHostsToRetry) {
+    auto store = std::make_shared<engine::KeyValueStore>(store_);
+    auto policy = std::make_shared<app::AutoSave>(5.0);
+    engine::Host host;
+    host.Install<engine::KeyValueStore>(store);
+    host.Install<engine::SavePolicy>(policy);
+    auto log = std::make_shared<engine::CapturingLogSink>();
+    engine::Log::ScopedSink captured(log);
+
+    disk_->Fill();
+    for (int i = 0; i < 200; ++i) store->SetString("More" + std::to_string(i), std::string(400, 'y'));
+    Quillmark::Saves::Variables::SavedVariable<int32_t> level("Level", 1);
+    EXPECT_NO_THROW(level.Value(9));
+    EXPECT_NO_THROW(level.Value(10));
+    EXPECT_EQ(level.Value(), 10);
+    EXPECT_TRUE(store->HasPendingChanges());
+    int errors = 0;
+    for (const auto& e : log->Entries()) errors += e.level == engine::LogLevel::Error;
+    EXPECT_EQ(errors, 1);
+
+    disk_->Free();
+    level.Value(11);
+    EXPECT_FALSE(store->HasPendingChanges());
+    host.Restore();
+    store.reset();
+    EXPECT_EQ(engine::KeyValueStore(store_).GetInt("Level"), 11);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/services/HostServices.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/services/Log.h"
+#include "engine/services/SavePolicy.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 
@@ -135,7 +136,8 @@ void UnlockStageForAdsButton::Reward() {
     GameController::Instance()->AddAdsForUnlock(machine->resourceType);
     // The player paid with their time: a crash right after the advert must not lose the count.
     try {
-        engine::KeyValueStore::Current().Save();
+        // Through the host's save policy: a full disk is logged there and retried, never thrown here.
+        engine::SavePolicy::Current().Commit();
     } catch (const std::exception& e) {
         engine::Log::Error(std::string("UnlockStageForAdsButton: the store could not be saved: ") + e.what());
     }

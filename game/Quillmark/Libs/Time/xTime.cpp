@@ -9,6 +9,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/services/Clock.h"
 #include "engine/services/KeyValueStore.h"
+#include "engine/services/SavePolicy.h"
 
 namespace Quillmark::Time {
 
@@ -25,7 +26,8 @@ engine::Rigidbody2D& xTime::CustomTimeScale(engine::Rigidbody2D& Value, float Ti
 void xTime::AFK::Start() {
     engine::KeyValueStore& store = engine::KeyValueStore::Current();
     store.SetString(Key, std::to_string(engine::Clock::Current().NowUnixSeconds()));
-    store.Save();
+    // Through the host's save policy: a full disk is logged there and retried, never thrown here.
+    engine::SavePolicy::Current().Commit();
 }
 
 int32_t xTime::AFK::Load(AFKSessionParam MyParam) {

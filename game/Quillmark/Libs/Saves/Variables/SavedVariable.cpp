@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "engine/services/KeyValueStore.h"
+#include "engine/services/SavePolicy.h"
 
 namespace Quillmark::Saves::Variables {
 
@@ -58,7 +59,8 @@ template <class T>
 void SavedVariable<T>::Value(Argument value) {
     KeyValueStore& store = KeyValueStore::Current();
     Write(store, myKey, value);
-    store.Save();
+    // Through the host's save policy: a full disk is logged there and retried, never thrown here.
+    engine::SavePolicy::Current().Commit();
 }
 
 template class SavedVariable<bool>;
