@@ -7,6 +7,7 @@
 
 #include "app/AutoSave.h"
 #include "app/DataFolderLock.h"
+#include "app/FramePacer.h"
 #include "app/GameAudio.h"
 #include "app/HttpService.h"
 #include "app/InputScript.h"
@@ -104,6 +105,7 @@ private:
     std::optional<engine::ServiceSlot<engine::TextMeasure>::Scoped> textMeasure_;
     std::unique_ptr<engine::Scene> scene_;
     std::unique_ptr<FrameDriver> driver_;
+    FramePacer pacer_;
     std::unique_ptr<InputPlayer> player_;
     // The system's handler opens addresses only in a window played by hand or by script.
     std::optional<engine::ServiceSlot<engine::AddressOpener>::Scoped> opener_;
