@@ -12,6 +12,7 @@
 #include "scene/AdsBuilder.h"
 #include "scene/BoostBarBuilder.h"
 #include "scene/GameDumpFields.h"
+#include "scene/HelpBuilder.h"
 #include "scene/HudBuilder.h"
 #include "scene/Palette.h"
 #include "scene/SoundBuilder.h"
@@ -71,6 +72,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     AdsBuilder::Build(scene, hud, options.servicesUrl);
     WidgetsBuilder::Build(root, options.servicesUrl);
     SoundBuilder::Build(scene);
+    HelpBuilder::Build(root);
     ToastBuilder::Build(root);
 }
 
