@@ -21,6 +21,7 @@
 #include "scene/Templates.h"
 #include "scene/UiFactory.h"
 #include "scene/ToastBuilder.h"
+#include "scene/WelcomeBackBuilder.h"
 #include "scene/WidgetsBuilder.h"
 
 namespace scene {
@@ -73,6 +74,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     WidgetsBuilder::Build(root, options.servicesUrl);
     SoundBuilder::Build(scene);
     HelpBuilder::Build(root);
+    WelcomeBackBuilder::Build(root);
     ToastBuilder::Build(root);
 }
 

@@ -6,6 +6,7 @@
 #include "game/UI/HelpWindow.h"
 #include "game/UI/Interface.h"
 #include "game/UI/SettingsWindow.h"
+#include "game/UI/WelcomeBackWindow.h"
 #include "game/UI/WidgetsController.h"
 #include "engine/core/Scene.h"
 
@@ -14,5 +15,6 @@ bool PopupCheck::AnyOpen(const engine::Scene& s) {
     if (const Interface* hud = Interface::Instance(); hud && hud->StatusWindowOpen()) return true;
     if (const AdsController* ads = AdsController::Instance(); ads && ads->RewardedShowing()) return true;
     return s.FindObjectOfType<SettingsWindow>() || s.FindObjectOfType<StatsPanel>() ||
-           s.FindObjectOfType<Quillmark::RateUs::RateDialog>() || s.FindObjectOfType<HelpWindow>();
+           s.FindObjectOfType<Quillmark::RateUs::RateDialog>() || s.FindObjectOfType<HelpWindow>() ||
+           s.FindObjectOfType<WelcomeBackWindow>();
 }

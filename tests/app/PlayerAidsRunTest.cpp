@@ -22,4 +22,22 @@ TEST_F(PlayerAidsRunTest, HelpKeysOfAnInputFileOpenAndCloseTheHelpInTheDump) {
     EXPECT_TRUE(objects["Canvas/Settings"]["active"].get<bool>());
 }
 
+TEST_F(PlayerAidsRunTest, ARunAnHourAfterTheLastOneWelcomesThePlayerBackUntilAClick) {
+    // The first run keeps the time it ended (three frames after noon).
+    ASSERT_EQ(Crema({"--clock", "2026-01-01T12:00:00", "--frames", "3"}), 0) << err;
+    const std::string dump = folder / "back.json";
+    ASSERT_EQ(Crema({"--clock", "2026-01-01T13:00:01", "--frames", "3", "--dump", dump}), 0) << err;
+    auto objects = apptest::ReadDump(dump);
+    EXPECT_TRUE(objects["Canvas/WelcomeBack"]["active"].get<bool>());
+    EXPECT_EQ(objects["Canvas/WelcomeBack/Panel/Away"]["text"], "You were away for 1 h 00 min.");
+    EXPECT_EQ(objects["Canvas/Return"]["welcomeBack"]["awaySeconds"], 3600);
+    EXPECT_NE(err.find("welcome back after 1 h 00 min away"), std::string::npos) << err;
+
+    ASSERT_EQ(Crema({"--clock", "2026-01-01T15:00:00", "--frames", "4", "--input", folder.Write("c.txt", "2 click 540 300\n"),
+                     "--dump", dump}), 0) << err;
+    EXPECT_FALSE(apptest::ReadDump(dump)["Canvas/WelcomeBack"]["active"].get<bool>()) << "the click closed it";
+    ASSERT_EQ(Crema({"--clock", "2026-01-01T15:05:00", "--frames", "3", "--dump", dump}), 0) << err;
+    EXPECT_FALSE(apptest::ReadDump(dump)["Canvas/WelcomeBack"]["active"].get<bool>()) << "five minutes away";
+}
+
 }  // namespace

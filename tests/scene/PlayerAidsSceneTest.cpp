@@ -138,4 +138,93 @@ TEST_F(PlayerAidsSceneTest, TheHelpNeverOpensOverAnotherPopUpAndTheRatePromptWai
     EXPECT_FALSE(PopupCheck::AnyOpen(*scene));
 }
 
+// Start and end times of the stored boosts, in local ticks, and of the HUD's bonuses, in Unix seconds.
+struct Away {
+    int64_t seconds;
+    bool shows;
+    const char* away;
+};
+
+TEST_F(PlayerAidsSceneTest, TheWelcomeBackShowsAfterTenMinutesAwayOnlyAndSaysNothingOfMoney) {
+    const Away cases[] = {
+        {599, false, ""},
+        {600, true, "You were away for 10 min."},
+        {2 * 3600 + 7 * 60 + 5, true, "You were away for 2 h 07 min."},
+        {3 * 86400 + 5 * 3600, true, "You were away for 3 days 5 h."},
+        {-3600, false, ""},   // the clock was put back
+    };
+    for (const Away& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        store->SetString("LastPlay", std::to_string(clock->NowLocalTicks() - c.seconds * engine::Clock::TicksPerSecond));
+        store->Save();
+        Launch();
+        EXPECT_EQ(Open("Canvas/WelcomeBack"), c.shows);
+        if (!c.shows) continue;
+        EXPECT_TRUE(OnTop("Canvas/WelcomeBack"));
+        EXPECT_EQ(At("Canvas/WelcomeBack/Panel/Away").GetComponent<engine::Text>()->text(), c.away);
+        EXPECT_TRUE(Open("Canvas/WelcomeBack/Panel/None")) << "nothing ran";
+        for (const char* row : {"MoneyBoost", "SpeedBoost", "CupsBonus", "RushBonus"})
+            EXPECT_FALSE(Open(std::string("Canvas/WelcomeBack/Panel/") + row)) << row;
+        for (const auto* t : At("Canvas/WelcomeBack").GetComponentsInChildren<engine::Text>(true)) {
+            EXPECT_EQ(t->text().find('$'), std::string::npos) << t->text();
+            EXPECT_EQ(t->text().find("money"), std::string::npos) << t->text();
+        }
+        // A click anywhere closes it; the next launch, just after, shows none.
+        events->Click({540, 300});
+        Frames(1);
+        EXPECT_FALSE(Open("Canvas/WelcomeBack"));
+        clock->AdvanceSeconds(5);
+    }
+}
+
+TEST_F(PlayerAidsSceneTest, TheWelcomeBackNamesTheBoostsAndBonusesThatEndedAwayOrStillRunAndEscapeClosesIt) {
+    const int64_t now = clock->NowLocalTicks(), tick = engine::Clock::TicksPerSecond;
+    const int64_t unixNow = clock->NowUnixSeconds();
+    store->SetString("LastPlay", std::to_string(now - 1800 * tick));
+    // Money x2 started 40 minutes ago, runs 20 more; Speed x2 ended 29 minutes ago, after the
+    // player left; the rush bonus ended before the player left, the cups bonus while away.
+    store->SetString("RevenueBoostStart", std::to_string(now - 2400 * tick));
+    store->SetString("RevenueBoostEnd", std::to_string(now + 1200 * tick));
+    store->SetString("RevenueBoosted", "True");
+    store->SetString("ProductionBoostStart", std::to_string(now - 1860 * tick));
+    store->SetString("ProductionBoostEnd", std::to_string(now - 1740 * tick));
+    store->SetString("EndBonusRushTime", std::to_string(unixNow - 1900));
+    store->SetString("EndBonusCupTime", std::to_string(unixNow - 1790));
+    store->Save();
+    Launch();
+    ASSERT_TRUE(Open("Canvas/WelcomeBack"));
+    const auto text = [&](const char* row) {
+        const std::string path = std::string("Canvas/WelcomeBack/Panel/") + row;
+        return Open(path) ? At(path).GetComponent<engine::Text>()->text() : std::string("(hidden)");
+    };
+    EXPECT_EQ(text("Away"), "You were away for 30 min.");
+    EXPECT_EQ(text("MoneyBoost"), "Money x2 still runs: 20 min left.");
+    EXPECT_EQ(text("SpeedBoost"), "Speed x2 ended while you were away.");
+    EXPECT_EQ(text("CupsBonus"), "CUPS ended while you were away.");
+    EXPECT_EQ(text("RushBonus"), "(hidden)");
+    EXPECT_EQ(text("None"), "(hidden)");
+    Key(engine::KeyCode::F1);
+    EXPECT_FALSE(Open("Canvas/Help")) << "not over the welcome";
+    Key(engine::KeyCode::Escape);
+    EXPECT_FALSE(Open("Canvas/WelcomeBack"));
+}
+
+TEST_F(PlayerAidsSceneTest, TheWelcomeBackWaitsForThePopUpOpenAtStart) {
+    store->SetString("LastPlay", std::to_string(clock->NowLocalTicks() - 3600 * engine::Clock::TicksPerSecond));
+    store->SetInt("Level", 3);   // a status not announced yet opens its window at start
+    store->Save();
+    events.reset();
+    NewScene();
+    UseStore(std::make_shared<engine::KeyValueStore>(storePath));
+    scene::BuildGameScene(*scene, {});
+    events = std::make_unique<engine::EventSystem>(*scene);
+    scene->Start();
+    Frames(3);
+    ASSERT_TRUE(Open("Canvas/StatusWindow"));
+    EXPECT_FALSE(Open("Canvas/WelcomeBack")) << "it waits";
+    Tap("Canvas/StatusWindow/Panel/Close");
+    Frames(1);
+    EXPECT_TRUE(Open("Canvas/WelcomeBack"));
+}
+
 }  // namespace
