@@ -79,6 +79,13 @@ void SettingsBuilder::Build(GameObject& hud) {
     auto& vibro = Switch(panel, "Vibration", "Vibration", -460, menu.vibroButtons);
     auto& aids = gear.AddComponent<AidSettings>();
     auto& saver = Switch(panel, "BatterySaver", "Battery saver", -630, aids.saverButtons);
+    GameObject& sizeRow = UiFactory::Object(panel, "TextSize", Top, {0, -800}, {720, 140});
+    UiFactory::Label(sizeRow, "Caption", "Text size", 60, Palette::Espresso, {0, 0.5f}, {190, 0}, {380, 100},
+                     TextAnchor::MiddleLeft);
+    GameObject& sizePill = UiFactory::Object(sizeRow, "Button", {1, 0.5f}, {-130, 0}, {260, 120});
+    UiFactory::AddImage(sizePill, "button", Palette::Caramel, true);
+    auto& sizeButton = sizePill.AddComponent<engine::Button>();
+    aids.textSizeLabel = &UiFactory::Label(sizePill, "Label", "100 %", 52, Palette::White, Centre, {0, 4}, {220, 90});
     auto& rate = UiFactory::WideButton(panel, "Rate", "RATE THE GAME", Palette::Caramel, {0, -990});
     auto& done = UiFactory::WideButton(panel, "Done", "CLOSE", Palette::Espresso, {0, -1340});
     window.SetActive(false);
@@ -92,6 +99,7 @@ void SettingsBuilder::Build(GameObject& hud) {
     UiFactory::Bind(vibro, menu, &SettingsMenu::ToggleVibro);
     UiFactory::Bind(rate, menu, &SettingsMenu::Rate);
     UiFactory::Bind(saver, aids, &AidSettings::ToggleSaver);
+    UiFactory::Bind(sizeButton, aids, &AidSettings::NextTextSize);
 }
 
 void SettingsBuilder::RegisterRateDialog() {

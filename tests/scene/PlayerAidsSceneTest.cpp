@@ -138,6 +138,33 @@ TEST_F(PlayerAidsSceneTest, TheHelpNeverOpensOverAnotherPopUpAndTheRatePromptWai
     EXPECT_FALSE(PopupCheck::AnyOpen(*scene));
 }
 
+TEST_F(PlayerAidsSceneTest, TheTextSizeButtonCyclesTheSizesKeepsThemAndGrowsEveryLabel) {
+    const std::string button = "Canvas/Settings/Panel/TextSize/Button";
+    const auto size = [&](const std::string& path) { return At(path).GetComponent<engine::Text>()->Fitted({2000, 2000}).fontSize; };
+    Launch();
+    Tap("Canvas/HUD/SettingsButton");
+    const float title = size("Canvas/Settings/Panel/Title");
+    EXPECT_EQ(At(button + "/Label").GetComponent<engine::Text>()->text(), "100 %");
+    for (const int expected : {125, 150, 100}) {
+        SCOPED_TRACE(expected);
+        if (expected == 100) {
+            Launch();   // the next run starts at the stored size
+            Tap("Canvas/HUD/SettingsButton");
+            EXPECT_EQ(At(button + "/Label").GetComponent<engine::Text>()->text(), "150 %");
+            EXPECT_FLOAT_EQ(size("Canvas/Settings/Panel/Title"), title * 1.5f);
+        }
+        Tap(button);
+        EXPECT_EQ(Stored("TextSize", 0), expected);
+        EXPECT_EQ(At(button + "/Label").GetComponent<engine::Text>()->text(), std::to_string(expected) + " %");
+        EXPECT_FLOAT_EQ(size("Canvas/Settings/Panel/Title"), title * static_cast<float>(expected) / 100);
+    }
+    store->SetInt("TextSize", 175);
+    store->Save();
+    Launch();
+    EXPECT_FLOAT_EQ(size("Canvas/Settings/Panel/Title"), title) << "an unknown size reads as 100 %";
+    EXPECT_TRUE(Logged(engine::LogLevel::Warning, "TextSize 175 is not 100, 125 or 150; the text stays at 100 %"));
+}
+
 // Start and end times of the stored boosts, in local ticks, and of the HUD's bonuses, in Unix seconds.
 struct Away {
     int64_t seconds;
