@@ -43,6 +43,7 @@
 #include "game/Controllers/CoffeeFactoryLoader.h"
 #include "game/State/CrossPromoState.h"
 #include "game/State/FactoryRecord.h"
+#include "game/Settings/BatterySaver.h"
 #include "platform/TtfTextMeasure.h"
 #include "platform/AdBanner.h"
 #include "platform/FfmpegVideoSource.h"
@@ -467,7 +468,10 @@ int App::Loop() {
     } else if (startFailed_) {
         std::rethrow_exception(startFailed_);
     }
+    // Only a window played by hand is paced; stepped runs go as fast as they can.
+    const bool paced = !fixedSteps && window_;
     for (int64_t frame = 0; !options_.frames || frame < *options_.frames;) {
+        if (paced) pacer_.WaitForFrame(BatterySaver::On(), driver_->focused());
         driver_->Poll();
         if (driver_->quitRequested()) break;
         const auto now = std::chrono::steady_clock::now();

@@ -7,6 +7,7 @@
 
 #include "app/AutoSave.h"
 #include "app/DataFolderLock.h"
+#include "app/FramePacer.h"
 #include "app/GameAudio.h"
 #include "app/HttpService.h"
 #include "app/InputScript.h"
@@ -95,6 +96,7 @@ private:
     bool httpSettles_ = false;            // the frames are stepped: each frame waits for its requests
     std::unique_ptr<engine::Scene> scene_;
     std::unique_ptr<FrameDriver> driver_;
+    FramePacer pacer_;
     std::unique_ptr<InputPlayer> player_;
 };
 

@@ -50,6 +50,7 @@ void FrameDriver::Poll() {
 }
 
 void FrameDriver::SetFocus(bool focused) {
+    focused_ = focused;
     scene_.SendApplicationFocus(focused);
     engine::SoundService::Current().SetFocused(focused);
     if (!focused) Save();

@@ -49,6 +49,7 @@ public:
 
     bool quitRequested() const { return quit_; }
     bool paused() const { return paused_; }
+    bool focused() const { return focused_; }
     engine::EventSystem& events() { return events_; }
     const engine::DrawList& drawList() const { return list_; }
     int64_t framesPresented() const { return presented_; }
@@ -67,6 +68,7 @@ private:
     std::vector<engine::InputEvent> polled_;
     bool quit_ = false;
     bool paused_ = false;
+    bool focused_ = true;
     int64_t presented_ = 0;
 };
 

@@ -27,7 +27,9 @@ std::vector<WindowFit::Rect> UsableAreas() {
     return areas;
 }
 
-KeyCode KeyOf(SDL_Keycode key) {
+KeyCode KeyOf(SDL_Keycode key, Uint16 mod) {
+    // '?' is Shift and '/' on most layouts; SDL names the key, not the character.
+    if (key == SDLK_SLASH && (mod & KMOD_SHIFT)) return KeyCode::Question;
     switch (key) {
         case SDLK_ESCAPE:
         case SDLK_AC_BACK: return KeyCode::Escape;
@@ -36,6 +38,8 @@ KeyCode KeyOf(SDL_Keycode key) {
         case SDLK_HOME: return KeyCode::Home;
         case SDLK_END: return KeyCode::End;
         case SDLK_F11: return KeyCode::F11;
+        case SDLK_F1: return KeyCode::F1;
+        case SDLK_QUESTION: return KeyCode::Question;
         default: return KeyCode::None;
     }
 }
@@ -191,9 +195,10 @@ void SdlWindow::PollEvents(std::vector<InputEvent>& out) {
             break;
         }
         case SDL_KEYDOWN: {
-            const KeyCode key = KeyOf(ev.key.keysym.sym);
-            // Holding a page key pages on; held Escape or F11 acts once.
-            if (key == KeyCode::None || (ev.key.repeat && (key == KeyCode::Escape || key == KeyCode::F11))) break;
+            const KeyCode key = KeyOf(ev.key.keysym.sym, ev.key.keysym.mod);
+            // Holding a page key pages on; the other keys act once.
+            const bool pages = key == KeyCode::PageUp || key == KeyCode::PageDown || key == KeyCode::Home || key == KeyCode::End;
+            if (key == KeyCode::None || (ev.key.repeat && !pages)) break;
             InputEvent e;
             e.type = InputEvent::Type::Key;
             e.key = key;

@@ -12,6 +12,7 @@
 #include "scene/AdsBuilder.h"
 #include "scene/BoostBarBuilder.h"
 #include "scene/GameDumpFields.h"
+#include "scene/HelpBuilder.h"
 #include "scene/HudBuilder.h"
 #include "scene/Palette.h"
 #include "scene/SoundBuilder.h"
@@ -20,6 +21,7 @@
 #include "scene/Templates.h"
 #include "scene/UiFactory.h"
 #include "scene/ToastBuilder.h"
+#include "scene/WelcomeBackBuilder.h"
 #include "scene/WidgetsBuilder.h"
 
 namespace scene {
@@ -71,6 +73,8 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     AdsBuilder::Build(scene, hud, options.servicesUrl);
     WidgetsBuilder::Build(root, options.servicesUrl);
     SoundBuilder::Build(scene);
+    HelpBuilder::Build(root);
+    WelcomeBackBuilder::Build(root);
     ToastBuilder::Build(root);
 }
 

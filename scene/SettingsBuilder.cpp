@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/Quillmark/Libs/RateUs/RateDialog.h"
+#include "game/UI/AidSettings.h"
 #include "game/UI/RateOffer.h"
 #include "game/UI/SettingsMenu.h"
 #include "game/UI/SettingsWindow.h"
@@ -66,7 +67,7 @@ void SettingsBuilder::Build(GameObject& hud) {
 
     GameObject& window = Modal(canvas, WindowName);
     window.AddComponent<SettingsWindow>().menu = &menu;
-    GameObject& panel = UiFactory::Object(window, "Panel", Centre, {0, 40}, {860, 1150});
+    GameObject& panel = UiFactory::Object(window, "Panel", Centre, {0, 40}, {860, 1480});
     UiFactory::AddImage(panel, "panel", Palette::Cream, true);
     UiFactory::Label(panel, "Title", "SETTINGS", 72, Palette::Espresso, Top, {0, -110}, {600, 100});
     GameObject& close = UiFactory::Object(panel, "Close", {1, 1}, {-80, -80}, {110, 110});
@@ -76,11 +77,20 @@ void SettingsBuilder::Build(GameObject& hud) {
 
     auto& sound = Switch(panel, "Sound", "Sound", -290, menu.soundButtons);
     auto& vibro = Switch(panel, "Vibration", "Vibration", -460, menu.vibroButtons);
-    auto& rate = UiFactory::WideButton(panel, "Rate", "RATE THE GAME", Palette::Caramel, {0, -660});
-    auto& done = UiFactory::WideButton(panel, "Done", "CLOSE", Palette::Espresso, {0, -1010});
+    auto& aids = gear.AddComponent<AidSettings>();
+    auto& saver = Switch(panel, "BatterySaver", "Battery saver", -630, aids.saverButtons);
+    GameObject& sizeRow = UiFactory::Object(panel, "TextSize", Top, {0, -800}, {720, 140});
+    UiFactory::Label(sizeRow, "Caption", "Text size", 60, Palette::Espresso, {0, 0.5f}, {190, 0}, {380, 100},
+                     TextAnchor::MiddleLeft);
+    GameObject& sizePill = UiFactory::Object(sizeRow, "Button", {1, 0.5f}, {-130, 0}, {260, 120});
+    UiFactory::AddImage(sizePill, "button", Palette::Caramel, true);
+    auto& sizeButton = sizePill.AddComponent<engine::Button>();
+    aids.textSizeLabel = &UiFactory::Label(sizePill, "Label", "100 %", 52, Palette::White, Centre, {0, 4}, {220, 90});
+    auto& rate = UiFactory::WideButton(panel, "Rate", "RATE THE GAME", Palette::Caramel, {0, -990});
+    auto& done = UiFactory::WideButton(panel, "Done", "CLOSE", Palette::Espresso, {0, -1340});
     window.SetActive(false);
     menu.window = &window;
-    StatsBuilder::Build(canvas, panel, -835);
+    StatsBuilder::Build(canvas, panel, -1165);
 
     UiFactory::Bind(gearButton, menu, &SettingsMenu::Open);
     UiFactory::Bind(closeButton, menu, &SettingsMenu::Close);
@@ -88,6 +98,8 @@ void SettingsBuilder::Build(GameObject& hud) {
     UiFactory::Bind(sound, menu, &SettingsMenu::ToggleSound);
     UiFactory::Bind(vibro, menu, &SettingsMenu::ToggleVibro);
     UiFactory::Bind(rate, menu, &SettingsMenu::Rate);
+    UiFactory::Bind(saver, aids, &AidSettings::ToggleSaver);
+    UiFactory::Bind(sizeButton, aids, &AidSettings::NextTextSize);
 }
 
 void SettingsBuilder::RegisterRateDialog() {

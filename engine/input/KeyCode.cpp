@@ -8,13 +8,15 @@ namespace engine {
 
 namespace {
 
-constexpr std::array<std::pair<KeyCode, std::string_view>, 6> kNames{{
+constexpr std::array<std::pair<KeyCode, std::string_view>, 8> kNames{{
     {KeyCode::Escape, "Escape"},
     {KeyCode::PageUp, "PageUp"},
     {KeyCode::PageDown, "PageDown"},
     {KeyCode::Home, "Home"},
     {KeyCode::End, "End"},
     {KeyCode::F11, "F11"},
+    {KeyCode::F1, "F1"},
+    {KeyCode::Question, "?"},
 }};
 
 bool SameLetters(std::string_view a, std::string_view b) {
@@ -41,6 +43,6 @@ KeyCode KeyNames::FromName(std::string_view name) {
     return KeyCode::None;
 }
 
-std::string_view KeyNames::Known() { return "Escape, PageUp, PageDown, Home, End, F11"; }
+std::string_view KeyNames::Known() { return "Escape, PageUp, PageDown, Home, End, F11, F1, ?"; }
 
 }  // namespace engine

@@ -5,7 +5,7 @@ namespace engine {
 
 // The keys the host gives a meaning to; the back end drops every other key. Names are SDL's key
 // names, so scripts and the window speak the same words.
-enum class KeyCode { None, Escape, PageUp, PageDown, Home, End, F11 };
+enum class KeyCode { None, Escape, PageUp, PageDown, Home, End, F11, F1, Question };
 
 class KeyNames {
 public:

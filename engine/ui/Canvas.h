@@ -16,6 +16,9 @@ class Canvas : public ComponentOf<Canvas> {
 public:
     // Drawn behind everything and in the letterbox bars.
     Color clearColor{0, 0, 0, 1};
+    // Every label under the canvas grows by this factor before it is fitted to its box (which
+    // may shrink it back): the player's text size.
+    float textScale = 1;
 
     // Awake fits the rectangle again, in case the scene code moved it.
     void Awake() override;

@@ -110,8 +110,8 @@ void EventSystem::Dispatch(const InputEvent& event) {
         case InputEvent::Type::Key:
             if (event.key == KeyCode::Escape) {
                 Cancel();
-            } else {
-                PageKey(event.key);
+            } else if (!PageKey(event.key)) {
+                OtherKey(event.key);
             }
             break;
         default: break;
@@ -259,6 +259,13 @@ bool EventSystem::Cancel() {
     for (const auto& root : scene_.Roots()) CollectHandlers<ICancelHandler>(*root, found);
     if (found.empty()) return false;
     return CallOne<ICancelHandler>(found.back().Get(), "OnCancel", [](ICancelHandler& h) { h.OnCancel(); });
+}
+
+bool EventSystem::OtherKey(KeyCode key) {
+    std::vector<Handle<Component>> found;
+    for (const auto& root : scene_.Roots()) CollectHandlers<IKeyHandler>(*root, found);
+    for (const auto& h : found) CallOne<IKeyHandler>(h.Get(), "OnKey", [&](IKeyHandler& k) { k.OnKey(key); });
+    return !found.empty();
 }
 
 bool EventSystem::PageKey(KeyCode key) {

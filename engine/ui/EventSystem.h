@@ -28,7 +28,8 @@ class Scene;
 //
 // Scroll (wheel, touchpad) goes to the nearest IScrollHandler above the object under the pointer's
 // last position. Keys: Escape goes to the ICancelHandler drawn last (the pop-up on top); Page Up /
-// Page Down / Home / End to the IPageKeyHandler under the pointer, else to the scene's first one.
+// Page Down / Home / End to the IPageKeyHandler under the pointer, else to the scene's first one;
+// other keys to every IKeyHandler.
 //
 // One pointer (the mouse, or the first finger).
 class EventSystem {
@@ -71,6 +72,8 @@ public:
     bool Cancel();
     // Page Up / Page Down / Home / End. Returns whether a handler took it.
     bool PageKey(KeyCode key);
+    // Any other key: every IKeyHandler on an active object. Returns whether there was one.
+    bool OtherKey(KeyCode key);
 
     bool pressed() const { return pressed_; }
     const PointerEventData& pointer() const { return data_; }

@@ -65,6 +65,14 @@ public:
     virtual void OnPageKey(KeyCode key) = 0;
 };
 
+// The keys that are neither the back key nor a page key (F1, ?): sent to every handler on an
+// active object.
+class IKeyHandler {
+public:
+    virtual ~IKeyHandler() = default;
+    virtual void OnKey(KeyCode key) = 0;
+};
+
 // The back key (Escape): only the handler drawn last (the pop-up on top) gets it, so one press
 // closes one pop-up.
 class ICancelHandler {

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/DrawTarget.h"
 #include "engine/ui/TextMeasure.h"
 
@@ -112,13 +113,23 @@ const std::vector<TextRun>& Text::runs() const {
 const TextFit::Result& Text::Fitted(Vector2 box) const {
     const auto& parsed = runs();
     const TextMeasure& measure = TextMeasure::Current();
+    // The least size stays the label's own: a grown label that does not fit shrinks back as far as
+    // it would have.
     const float least = minFontSize > 0 ? minFontSize : fontSize / 2;
-    if (!fitValid_ || fitBox_.x != box.x || fitBox_.y != box.y || fitSize_ != fontSize || fitMin_ != least ||
+    float scale = 1;
+    for (const GameObject* o = &gameObject(); o; o = o->parent()) {
+        if (const Canvas* c = o->GetComponent<Canvas>()) {
+            scale = c->textScale;
+            break;
+        }
+    }
+    const float size = std::isfinite(scale) && scale > 0 ? fontSize * scale : fontSize;
+    if (!fitValid_ || fitBox_.x != box.x || fitBox_.y != box.y || fitSize_ != size || fitMin_ != least ||
         fitMeasure_ != &measure) {
-        TextFit::Fit(parsed, fontSize, least, box, measure, fit_);
+        TextFit::Fit(parsed, size, least, box, measure, fit_);
         fitValid_ = true;
         fitBox_ = box;
-        fitSize_ = fontSize;
+        fitSize_ = size;
         fitMin_ = least;
         fitMeasure_ = &measure;
     }

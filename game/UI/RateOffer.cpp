@@ -2,13 +2,8 @@
 
 #include "game/Controllers/Game/Events.h"
 #include "game/Controllers/Game/GameController.h"
-#include "game/AdsController.h"
-#include "game/Quillmark/Libs/RateUs/RateDialog.h"
 #include "game/Quillmark/Libs/Saves/Variables/sbool.h"
-#include "game/Stats/StatsPanel.h"
-#include "game/UI/Interface.h"
-#include "game/UI/SettingsWindow.h"
-#include "game/UI/WidgetsController.h"
+#include "game/UI/PopupCheck.h"
 #include "engine/core/Scene.h"
 
 namespace {
@@ -51,10 +46,6 @@ void RateOffer::Update() {
 }
 
 bool RateOffer::OtherPopupOpen() const {
-    if (const WidgetsController* widgets = WidgetsController::Instance(); widgets && widgets->widgetOpened) return true;
-    if (const Interface* hud = Interface::Instance(); hud && hud->StatusWindowOpen()) return true;
-    if (const AdsController* ads = AdsController::Instance(); ads && ads->RewardedShowing()) return true;
     const engine::Scene* s = scene();
-    return s && (s->FindObjectOfType<SettingsWindow>() || s->FindObjectOfType<StatsPanel>() ||
-                 s->FindObjectOfType<Quillmark::RateUs::RateDialog>());
+    return s && PopupCheck::AnyOpen(*s);
 }

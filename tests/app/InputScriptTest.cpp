@@ -123,7 +123,7 @@ TEST(InputScript, WheelAndKeyCommands) {
     EXPECT_EQ(c[3].key, engine::KeyCode::F11);
     EXPECT_EQ(c[4].key, engine::KeyCode::Escape);
 
-    const std::string keyUsage = "usage: FRAME key NAME (Escape, PageUp, PageDown, Home, End, F11)";
+    const std::string keyUsage = "usage: FRAME key NAME (Escape, PageUp, PageDown, Home, End, F11, F1, ?)";
     const std::pair<const char*, std::string> bad[] = {
         {"1 wheel\n", "in.txt:1: usage: FRAME wheel DY"},
         {"1 wheel up\n", "in.txt:1: usage: FRAME wheel DY"},

@@ -30,7 +30,10 @@ std::string FactoryAtTheTop() {
     return nlohmann::ordered_json{{"coffeeMachines", machines}}.dump();
 }
 
-TEST(LabelsFitTest, EveryLabelFitsItsRectangleAtTheLargestFiguresTheGameShows) {
+TEST(LabelsFitTest, EveryLabelFitsItsRectangleAtTheLargestFiguresTheGameShowsAtEveryTextSize) {
+  double titleAt100 = 0;
+  for (const int percent : {100, 125, 150}) {
+    SCOPED_TRACE(std::to_string(percent) + " %");
     apptest::TempFolder folder;
     const std::string data = folder / "data";
     std::filesystem::create_directories(data);
@@ -40,6 +43,7 @@ TEST(LabelsFitTest, EveryLabelFitsItsRectangleAtTheLargestFiguresTheGameShows) {
         prefs.SetFloat("TotallyEarned", std::numeric_limits<float>::max());
         prefs.SetInt("Level", 110);
         prefs.SetInt("LastStatus", 8);   // announced already
+        prefs.SetInt("TextSize", percent);
         prefs.SetString("Stats.PlayTime", "1774");   // and 1.5 s of play
         prefs.SetString("Stats.MoneyEarned", "3.4e38");
         // Every bonus timer runs, as long as a day lies between the local clock and UTC.
@@ -83,6 +87,11 @@ TEST(LabelsFitTest, EveryLabelFitsItsRectangleAtTheLargestFiguresTheGameShows) {
             // One line: less than two lines' height.
             EXPECT_LT(o["textExtent"][1].get<double>(), 1.5 * o["textSize"].get<double>()) << "on one line";
         }
+        if (path == "Canvas/Settings/Panel/Title") {
+            // A label with room to spare grows.
+            if (percent == 100) titleAt100 = o["textSize"];
+            else EXPECT_GT(o["textSize"].get<double>(), titleAt100 * 1.1);
+        }
         if (path == "Canvas/Floor/Viewport/Content/Stage30/Open/ProductionUp/Cost") pricesShown = text != "MAX";
         // The bonus timers' names stand on one line, all four at one size.
         if (path.starts_with("Canvas/HUD/BonusTimers/") && path.ends_with("/Caption")) {
@@ -94,7 +103,12 @@ TEST(LabelsFitTest, EveryLabelFitsItsRectangleAtTheLargestFiguresTheGameShows) {
     EXPECT_TRUE(statsShown);
     EXPECT_TRUE(pricesShown);
     ASSERT_EQ(pillSizes.size(), 4u);
-    for (double size : pillSizes) EXPECT_DOUBLE_EQ(size, pillSizes.front());
+    // At the player's own size each is fitted by itself and may shrink more than another.
+    if (percent == 100) {
+        for (double size : pillSizes) EXPECT_DOUBLE_EQ(size, pillSizes.front());
+    }
+  }
+  EXPECT_GT(titleAt100, 0);
 }
 
 }  // namespace

@@ -96,13 +96,14 @@ TEST_F(KeysAndWheelTest, AFailingCloseIsLoggedAndLeavesThePopupOpen) {
 }
 
 TEST(KeyNames, AreSdlsNamesAndReadBackCaseInsensitively) {
-    for (KeyCode k : {KeyCode::Escape, KeyCode::PageUp, KeyCode::PageDown, KeyCode::Home, KeyCode::End, KeyCode::F11}) {
+    for (KeyCode k : {KeyCode::Escape, KeyCode::PageUp, KeyCode::PageDown, KeyCode::Home, KeyCode::End, KeyCode::F11,
+                      KeyCode::F1, KeyCode::Question}) {
         EXPECT_EQ(KeyNames::FromName(KeyNames::Name(k)), k);
     }
     EXPECT_EQ(KeyNames::Name(KeyCode::PageDown), "PageDown");
     EXPECT_EQ(KeyNames::FromName("pagedown"), KeyCode::PageDown);
     EXPECT_EQ(KeyNames::FromName("f11"), KeyCode::F11);
-    for (const char* bad : {"", "Page", "PageDownX", "Esc", "F1"}) EXPECT_EQ(KeyNames::FromName(bad), KeyCode::None) << bad;
+    for (const char* bad : {"", "Page", "PageDownX", "Esc", "F2", "??"}) EXPECT_EQ(KeyNames::FromName(bad), KeyCode::None) << bad;
 }
 
 }  // namespace
