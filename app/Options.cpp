@@ -210,7 +210,7 @@ std::string UsageText() {
            "  --clock YYYY-MM-DDTHH:MM:SS\n"
            "                          start the local clock at this time; it then moves\n"
            "                          with game time\n"
-           "  --input FILE            play timed input from FILE (see the README)\n"
+           "  --input FILE            play timed input from FILE (see docs/automation.md)\n"
            "  --screenshot FILE       write the last frame to FILE as PNG (needs the window)\n"
            "  --dump FILE             write the scene after the last frame to FILE as JSON\n"
            "  --window WxH            window size in pixels (default 540x960, or as left;\n"

@@ -81,7 +81,7 @@ TEST(InputScript, NumbersUpToTheirLimitsAreAccepted) {
 // A replay without --frames steps every frame up to its last command, so a far-off frame number
 // would keep it running for days (or for ever): past the limit a line is malformed.
 TEST(InputScript, FrameNumbersEndAtTheLimit) {
-    static_assert(InputScript::kLastFrame == 10'000'000, "README.md gives the limit");
+    static_assert(InputScript::kLastFrame == 10'000'000, "docs/automation.md gives the limit");
     const std::string beyond = "in.txt:2: frame numbers go up to 10000000, not '";
     const std::pair<const char*, std::string> cases[] = {
         {"10000000 pause on\n", ""},
