@@ -16,6 +16,7 @@
 #include "scene/Palette.h"
 #include "scene/SoundBuilder.h"
 #include "scene/StageBuilder.h"
+#include "scene/StageReadyChipBuilder.h"
 #include "scene/StageTable.h"
 #include "scene/Templates.h"
 #include "scene/UiFactory.h"
@@ -65,6 +66,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     scroll.viewport = &viewport;
     floor.AddComponent<BoostSwipe>();
     floor.AddComponent<CoffeeFactory>();
+    StageReadyChipBuilder::Build(floor, scroll);
 
     BoostBarBuilder::Build(root, barBottom);
     engine::GameObject& hud = HudBuilder::Build(root);

@@ -22,6 +22,20 @@ constexpr const char* RevenueUp = "406 960";
 // Stage 1's revenue prices (base revenue 2, cost base 1): (5R(2R + 1) + 5) / 2 at level R.
 long long RevenuePrice(long long r) { return (5 * r * (2 * r + 1) + 5) / 2; }
 
+// A factory file with the first `open` stages open at level 1 and the others locked.
+std::string FactoryWithStagesOpen(int open) {
+    nlohmann::ordered_json machines = nlohmann::ordered_json::array();
+    for (int type = 0; type < 30; ++type) {
+        machines.push_back({{"state", type < open ? 1 : 0},
+                            {"resourceType", type},
+                            {"revenueLevel", 1},
+                            {"conveyorLevel", 1},
+                            {"productionLevel", 1},
+                            {"reloadLevel", 1}});
+    }
+    return nlohmann::ordered_json{{"coffeeMachines", machines}}.dump();
+}
+
 class FloorAidsRunTest : public ::testing::Test {
 protected:
     // `frames` frames of a game whose store starts with the given values, with the input script.
@@ -29,6 +43,7 @@ protected:
                               const std::string& script, int frames) {
         const std::string data = folder / (name + "-data");
         std::filesystem::create_directories(data);
+        if (!factory.empty()) folder.Write(name + "-data/CoffeeFactory", factory);
         {
             engine::KeyValueStore store(data + "/prefs.sqlite");
             prefs(store);
@@ -55,6 +70,7 @@ protected:
 
     apptest::TempFolder folder;
     double earlyPay = -1;
+    std::string factory;   // a prepared factory file, when set
 };
 
 TEST_F(FloorAidsRunTest, ModifierClicksAndHeldPressesBuyWhatTheMoneyPays) {
@@ -94,6 +110,47 @@ TEST_F(FloorAidsRunTest, ModifierClicksAndHeldPressesBuyWhatTheMoneyPays) {
         const double money = objects["Canvas"]["game"]["money"];
         EXPECT_EQ(button["interactable"], money >= static_cast<double>(RevenuePrice(c.revenueLevel)));
     }
+}
+
+TEST_F(FloorAidsRunTest, AStageReadyOutOfViewShowsAChipThatScrollsToIt) {
+    // Stages 1 and 2 open at level 5: stage 3's UNLOCK is clickable, below the floor's view.
+    factory = FactoryWithStagesOpen(2);
+    const auto level5 = [](engine::KeyValueStore& s) { s.SetInt("Level", 5); };
+    const std::string chip = "Canvas/Floor/StageReadyChip/Chip";
+    const std::string unlock = "Canvas/Floor/Viewport/Content/Stage3/LockPart/UnlockButton";
+    const std::string floorRect = "Canvas/Floor";
+    // The level's status announcement stands over the floor until closed.
+    const std::string closeStatus = "1 key Escape\n";
+
+    auto before = Play("chip-below", level5, closeStatus, 5);
+    EXPECT_TRUE(before[chip]["activeInHierarchy"]);
+    EXPECT_EQ(before[chip + "/Text"]["text"], "STAGE 3 READY \u25BC");
+    // At the bottom edge of the floor.
+    EXPECT_FLOAT_EQ(before[chip]["rect"][1].get<float>(), before[floorRect]["rect"][1].get<float>() + 16);
+
+    // Its click brings the button into view, and the chip goes.
+    auto scrolled = Play("chip-click", level5, closeStatus + "3 tap " + chip + "\n", 5);
+    EXPECT_FALSE(scrolled[chip]["activeInHierarchy"]);
+    const auto& view = scrolled[floorRect]["rect"];
+    const auto& button = scrolled[unlock]["rect"];
+    EXPECT_GE(button[1].get<float>(), view[1].get<float>());
+    EXPECT_LE(button[1].get<float>() + button[3].get<float>(), view[1].get<float>() + view[3].get<float>());
+    EXPECT_LT(scrolled[floorRect]["scroll"]["position"].get<double>(), 1.0);
+
+    // Scrolled past it, the chip stands at the top pointing up; opened, the stage needs no chip.
+    auto past = Play("chip-above", level5, closeStatus + "3 click 540 900\n4 key End\n", 8);
+    EXPECT_TRUE(past[chip]["activeInHierarchy"]);
+    EXPECT_EQ(past[chip + "/Text"]["text"], "STAGE 3 READY \u25B2");
+    const auto& top = past[floorRect]["rect"];
+    EXPECT_FLOAT_EQ(past[chip]["rect"][1].get<float>() + past[chip]["rect"][3].get<float>(),
+                    top[1].get<float>() + top[3].get<float>() - 16);
+    auto opened = Play("chip-opened", level5, closeStatus + "3 tap " + chip + "\n5 tap " + unlock + "\n", 8);
+    EXPECT_EQ(opened["Canvas"]["game"]["openedStages"], 3);
+    EXPECT_FALSE(opened[chip]["activeInHierarchy"]);
+
+    // Not ready (level 4): no chip.
+    auto early = Play("chip-early", [](engine::KeyValueStore& s) { s.SetInt("Level", 4); }, closeStatus, 5);
+    EXPECT_FALSE(early[chip]["activeInHierarchy"]);
 }
 
 }  // namespace
