@@ -52,7 +52,9 @@ void InputPlayer::Apply(const InputCommand& c) {
     using K = InputCommand::Kind;
     engine::EventSystem& events = driver_.events();
     switch (c.kind) {
-        case K::Click: events.Click({c.x1, c.y1}); break;
+        case K::Click: events.Click({c.x1, c.y1}, c.modifiers); break;
+        case K::Hold: events.Hold({c.x1, c.y1}, c.frames); break;
+        case K::Move: events.MoveTo({c.x1, c.y1}); break;
         case K::Tap: {
             engine::GameObject* target = scene_.FindByPath(c.path);
             if (!target) throw PlaybackError(Where(c) + ": no object " + c.path);

@@ -8,6 +8,7 @@
 #include <limits>
 #include <sstream>
 
+#include "engine/input/InputEvent.h"
 #include "engine/services/Clock.h"
 
 namespace app {
@@ -73,7 +74,20 @@ bool InputScript::Parse(const std::string& text, const std::string& fileName, In
         auto args = w.size() - 2;
         if (cmd == "click") {
             c.kind = InputCommand::Kind::Click;
-            if (args != 2 || !ToFloat(w[2], c.x1) || !ToFloat(w[3], c.y1)) return fail("usage: FRAME click X Y");
+            if (args == 3 && w[4] == "shift") c.modifiers = engine::InputEvent::Shift;
+            if (args == 3 && w[4] == "ctrl") c.modifiers = engine::InputEvent::Ctrl;
+            if ((args != 2 && !(args == 3 && c.modifiers != 0)) || !ToFloat(w[2], c.x1) || !ToFloat(w[3], c.y1))
+                return fail("usage: FRAME click X Y [shift|ctrl]");
+        } else if (cmd == "hold") {
+            c.kind = InputCommand::Kind::Hold;
+            int64_t frames = 0;
+            if (args != 3 || !ToFloat(w[2], c.x1) || !ToFloat(w[3], c.y1) || !ToInt(w[4], frames) || frames < 1 ||
+                frames > 100000)
+                return fail("usage: FRAME hold X Y FRAMES (FRAMES >= 1)");
+            c.frames = static_cast<int>(frames);
+        } else if (cmd == "move") {
+            c.kind = InputCommand::Kind::Move;
+            if (args != 2 || !ToFloat(w[2], c.x1) || !ToFloat(w[3], c.y1)) return fail("usage: FRAME move X Y");
         } else if (cmd == "tap") {
             c.kind = InputCommand::Kind::Tap;
             if (args != 1) return fail("usage: FRAME tap PATH");

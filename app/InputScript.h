@@ -8,7 +8,9 @@
 namespace app {
 
 // Timed input for automation (--input FILE), one command a line:
-//   FRAME click X Y                  canvas units
+//   FRAME click X Y [shift|ctrl]     canvas units, optionally with a modifier key held
+//   FRAME hold X Y FRAMES            press, keep still for FRAMES frames, release
+//   FRAME move X Y                   the pointer to a point without pressing (hover)
 //   FRAME tap PATH                   an object by its path of names from the root
 //   FRAME drag X1 Y1 X2 Y2 FRAMES    canvas units, spread over FRAMES frames
 //   FRAME focus lost|gained
@@ -18,7 +20,7 @@ namespace app {
 //   FRAME key NAME                   a key by its SDL name (PageDown, Home, Escape, F11, ...)
 // FRAME counts from 0 (the first frame) up to kLastFrame; '#' starts a comment.
 struct InputCommand {
-    enum class Kind { Click, Tap, Drag, Focus, Pause, Clock, Wheel, Key };
+    enum class Kind { Click, Tap, Drag, Focus, Pause, Clock, Wheel, Key, Hold, Move };
     int64_t frame = 0;
     Kind kind = Kind::Click;
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -27,6 +29,7 @@ struct InputCommand {
     bool on = false;      // focus gained / pause on
     double seconds = 0;
     engine::KeyCode key = engine::KeyCode::None;
+    unsigned modifiers = 0;   // click: engine::InputEvent::Modifier flags
     int line = 0;
 };
 

@@ -158,6 +158,9 @@ void SdlWindow::PollEvents(std::vector<InputEvent>& out) {
         e.type = type;
         e.x = x;
         e.y = y;
+        const SDL_Keymod mod = SDL_GetModState();
+        if (mod & KMOD_SHIFT) e.modifiers |= InputEvent::Shift;
+        if (mod & KMOD_CTRL) e.modifiers |= InputEvent::Ctrl;
         out.push_back(e);
     };
     auto simple = [&](InputEvent::Type type) {

@@ -17,6 +17,7 @@
 #include "scene/Palette.h"
 #include "scene/SoundBuilder.h"
 #include "scene/StageBuilder.h"
+#include "scene/StageReadyChipBuilder.h"
 #include "scene/StageTable.h"
 #include "scene/Templates.h"
 #include "scene/UiFactory.h"
@@ -67,6 +68,7 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     scroll.viewport = &viewport;
     floor.AddComponent<BoostSwipe>();
     floor.AddComponent<CoffeeFactory>();
+    StageReadyChipBuilder::Build(floor, scroll);
 
     BoostBarBuilder::Build(root, barBottom);
     engine::GameObject& hud = HudBuilder::Build(root);

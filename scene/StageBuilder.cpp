@@ -6,6 +6,7 @@
 #include "game/Controllers/Coffee/CoffeeMachine.h"
 #include "game/Controllers/Conveyor.h"
 #include "game/Controllers/Lock.h"
+#include "game/UI/Buttons/BulkBuy.h"
 #include "game/UI/Buttons/ConveyorUpButton.h"
 #include "game/UI/Buttons/PulsingButton.h"
 #include "game/UI/Buttons/ProductionUpButton.h"
@@ -80,6 +81,7 @@ void UpgradeButton(GameObject& parent, const char* name, float x, const char* ic
     b.iconOn = std::string(icon) + "_on";
     b.iconOff = std::string(icon) + "_off";
     UiFactory::Bind(button, b, upgrade);
+    o.AddComponent<BulkBuy>();   // after the button: its click follows the button's own purchase
 }
 
 }  // namespace

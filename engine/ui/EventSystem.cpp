@@ -100,6 +100,7 @@ void EventSystem::ProcessFrame() {
 void EventSystem::Dispatch(const InputEvent& event) {
     const CameraProjection& camera = CameraProjection::main();
     const Vector2 screen = camera.WindowToScreenPoint({event.x, event.y});
+    modifiers_ = event.modifiers;
     switch (event.type) {
         case InputEvent::Type::PointerDown: PointerDown(screen); break;
         case InputEvent::Type::PointerMove: PointerMove(screen); break;
@@ -137,7 +138,9 @@ void EventSystem::PointerDown(Vector2 screen) {
     data_.position = screen;
     data_.pressPosition = screen;
     data_.eligibleForClick = true;
+    data_.modifiers = modifiers_;
     lastPosition_ = screen;
+    pointerSeen_ = true;
     GameObject* hit = Raycast(screen);
     data_.pointerEnter = hit;
     pressedObject_ = hit;
@@ -154,7 +157,9 @@ void EventSystem::PointerDown(Vector2 screen) {
 void EventSystem::PointerMove(Vector2 screen) {
     data_.delta = screen - lastPosition_;
     data_.position = screen;
+    data_.modifiers = modifiers_;
     lastPosition_ = screen;
+    pointerSeen_ = true;
     if (pressed_) frameTouchDelta_ = frameTouchDelta_ + data_.delta;
     if (!pressed_ || !data_.pointerDrag) return;
     if (!data_.dragging) {
@@ -180,6 +185,7 @@ void EventSystem::PointerUp(Vector2 screen) {
     if (!pressed_) return;
     if (!(screen == lastPosition_)) PointerMove(screen);
     data_.delta = {0, 0};
+    data_.modifiers = modifiers_;
     GameObject* hit = Raycast(screen);
     data_.pointerEnter = hit;
     if (!upSent_) {
@@ -206,7 +212,7 @@ void EventSystem::EndPress() {
     clickTarget_.Reset();
 }
 
-InputEvent EventSystem::FromCanvas(InputEvent::Type type, Vector2 canvas) const {
+InputEvent EventSystem::FromCanvas(InputEvent::Type type, Vector2 canvas, unsigned modifiers) const {
     const CameraProjection& camera = CameraProjection::main();
     const Vector3 s = camera.WorldToScreenPoint({canvas.x, canvas.y, 0});
     const Vector2 w = camera.ScreenToWindowPoint({s.x, s.y});
@@ -214,6 +220,7 @@ InputEvent EventSystem::FromCanvas(InputEvent::Type type, Vector2 canvas) const 
     e.type = type;
     e.x = w.x;
     e.y = w.y;
+    e.modifiers = modifiers;
     return e;
 }
 
@@ -281,13 +288,20 @@ bool EventSystem::PageKey(KeyCode key) {
     return true;
 }
 
-GameObject* EventSystem::Click(Vector2 canvasPoint) {
+GameObject* EventSystem::Hovered() const {
+    if (!pointerSeen_ || pressed_) return nullptr;
+    return Raycast(lastPosition_);
+}
+
+GameObject* EventSystem::Click(Vector2 canvasPoint, unsigned modifiers) {
     const Vector3 s = CameraProjection::main().WorldToScreenPoint({canvasPoint.x, canvasPoint.y, 0});
     Handle<GameObject> hit = Raycast({s.x, s.y});
-    Dispatch(FromCanvas(InputEvent::Type::PointerDown, canvasPoint));
-    Dispatch(FromCanvas(InputEvent::Type::PointerUp, canvasPoint));
+    Dispatch(FromCanvas(InputEvent::Type::PointerDown, canvasPoint, modifiers));
+    Dispatch(FromCanvas(InputEvent::Type::PointerUp, canvasPoint, modifiers));
     return hit.Get();
 }
+
+void EventSystem::MoveTo(Vector2 canvasPoint) { Dispatch(FromCanvas(InputEvent::Type::PointerMove, canvasPoint)); }
 
 GameObject* EventSystem::Tap(const GameObject& object) {
     const Rect r = RectGeometry::Of(object.transform()).world;

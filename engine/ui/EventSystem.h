@@ -57,13 +57,23 @@ public:
     // The object the pointer would hit at a screen point (pixels, origin bottom-left), or null.
     GameObject* Raycast(Vector2 screen) const;
 
-    // Automation. Click presses and releases at a canvas point at once and returns the object hit.
-    GameObject* Click(Vector2 canvasPoint);
+    // The object under the pointer's last position while nothing is pressed (a mouse hovering), or
+    // null before the first pointer event and during a press.
+    GameObject* Hovered() const;
+
+    // Automation. Click presses and releases at a canvas point at once, with the given
+    // InputEvent::Modifier flags held, and returns the object hit.
+    GameObject* Click(Vector2 canvasPoint, unsigned modifiers = 0);
+    // Moves the pointer to a canvas point without pressing (hovering).
+    void MoveTo(Vector2 canvasPoint);
     // A click at the centre of the object's world rectangle, routed like any other.
     GameObject* Tap(const GameObject& object);
     // Presses at `from` in the next ProcessFrame, moves in `frames` equal steps over the following
     // frames and releases at `to` with the last step. Injected drags queue one after another.
     void Drag(Vector2 from, Vector2 to, int frames);
+    // Presses at `at` in the next ProcessFrame, keeps it still for `frames` frames and releases it
+    // in the last of them.
+    void Hold(Vector2 at, int frames) { Drag(at, at, frames); }
     bool InjectionPending() const { return !script_.empty(); }
     // Scrolls by canvas units at the pointer's last position (positive moves the content up).
     // Returns whether a handler took it.
@@ -91,7 +101,7 @@ private:
     void PointerMove(Vector2 screen);
     void PointerUp(Vector2 screen);
     void EndPress();
-    InputEvent FromCanvas(InputEvent::Type type, Vector2 canvas) const;
+    InputEvent FromCanvas(InputEvent::Type type, Vector2 canvas, unsigned modifiers = 0) const;
 
     Scene& scene_;
     std::vector<InputEvent> queue_;
@@ -102,6 +112,8 @@ private:
     Handle<GameObject> pressedObject_;   // the object hit by the press
     Handle<GameObject> clickTarget_;
     Vector2 lastPosition_;
+    bool pointerSeen_ = false;
+    unsigned modifiers_ = 0;   // of the event being dispatched
     Vector2 frameTouchDelta_;
 };
 

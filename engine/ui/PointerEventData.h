@@ -16,6 +16,7 @@ struct PointerEventData {
     Vector2 scrollDelta;               // OnScroll: canvas units the content is asked to move (y up)
     bool dragging = false;
     bool eligibleForClick = false;
+    unsigned modifiers = 0;            // InputEvent::Modifier flags of the latest pointer event
 };
 
 }  // namespace engine

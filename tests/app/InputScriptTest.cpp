@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/InputScript.h"
+#include "engine/input/InputEvent.h"
 
 using app::InputCommand;
 using app::InputScript;
@@ -14,12 +15,16 @@ TEST(InputScript, ParsesEveryCommandAndSortsByFrame) {
         "5 drag 100 200 400 200 6\n"
         "7 focus lost\n"
         "8 pause on\n"
-        "9 clock +3600.5\n";
+        "9 clock +3600.5\n"
+        "11 click 1 2 ctrl\n"
+        "12 click 1 2 shift\n"
+        "13 hold 3 4 25\n"
+        "14 move 5 6\n";
     InputScript s;
     std::string error;
     ASSERT_TRUE(InputScript::Parse(text, "in.txt", s, error)) << error;
     const auto& c = s.Commands();
-    ASSERT_EQ(c.size(), 6u);
+    ASSERT_EQ(c.size(), 10u);
     EXPECT_EQ(c[0].kind, InputCommand::Kind::Tap);
     EXPECT_EQ(c[0].path, "Canvas/Floor/Stage1/Machine");
     EXPECT_EQ(c[1].kind, InputCommand::Kind::Drag);
@@ -32,6 +37,14 @@ TEST(InputScript, ParsesEveryCommandAndSortsByFrame) {
     EXPECT_EQ(c[5].kind, InputCommand::Kind::Click);
     EXPECT_EQ(c[5].frame, 10);
     EXPECT_EQ(c[5].line, 2);
+    EXPECT_EQ(c[5].modifiers, 0u);
+    EXPECT_EQ(c[6].modifiers, engine::InputEvent::Ctrl);
+    EXPECT_EQ(c[7].modifiers, engine::InputEvent::Shift);
+    EXPECT_EQ(c[8].kind, InputCommand::Kind::Hold);
+    EXPECT_EQ(c[8].frames, 25);
+    EXPECT_FLOAT_EQ(c[8].y1, 4);
+    EXPECT_EQ(c[9].kind, InputCommand::Kind::Move);
+    EXPECT_FLOAT_EQ(c[9].x1, 5);
 }
 
 TEST(InputScript, MalformedLinesAreNamed) {
@@ -41,7 +54,7 @@ TEST(InputScript, MalformedLinesAreNamed) {
     };
     const Case cases[] = {
         {"x click 1 2\n", "in.txt:1: expected a frame number, got 'x'"},
-        {"1 click 1\n", "in.txt:1: usage: FRAME click X Y"},
+        {"1 click 1\n", "in.txt:1: usage: FRAME click X Y [shift|ctrl]"},
         {"\n\n3 jump\n", "in.txt:3: unknown command 'jump'"},
         {"1 drag 0 0 1 1 0\n", "in.txt:1: usage: FRAME drag X1 Y1 X2 Y2 FRAMES (FRAMES >= 1)"},
         {"1 focus maybe\n", "in.txt:1: usage: FRAME focus lost|gained"},
@@ -50,12 +63,17 @@ TEST(InputScript, MalformedLinesAreNamed) {
         {"1 clock +-3600\n", "in.txt:1: usage: FRAME clock +SECONDS"},
         {"1 clock +900000000000\n", "in.txt:1: usage: FRAME clock +SECONDS"},
         {"1 clock +inf\n", "in.txt:1: usage: FRAME clock +SECONDS"},
-        {"1 click 1e39 5\n", "in.txt:1: usage: FRAME click X Y"},
-        {"1 click 5 -1e39\n", "in.txt:1: usage: FRAME click X Y"},
-        {"1 click +-5 5\n", "in.txt:1: usage: FRAME click X Y"},
+        {"1 click 1e39 5\n", "in.txt:1: usage: FRAME click X Y [shift|ctrl]"},
+        {"1 click 5 -1e39\n", "in.txt:1: usage: FRAME click X Y [shift|ctrl]"},
+        {"1 click +-5 5\n", "in.txt:1: usage: FRAME click X Y [shift|ctrl]"},
         {"1 drag 0 0 1e39 1 5\n", "in.txt:1: usage: FRAME drag X1 Y1 X2 Y2 FRAMES (FRAMES >= 1)"},
         {"-1 pause on\n", "in.txt:1: expected a frame number, got '-1'"},
         {"4\n", "in.txt:1: missing command after the frame number"},
+        {"1 click 1 2 alt\n", "in.txt:1: usage: FRAME click X Y [shift|ctrl]"},
+        {"1 click 1 2 shift ctrl\n", "in.txt:1: usage: FRAME click X Y [shift|ctrl]"},
+        {"1 hold 1 2\n", "in.txt:1: usage: FRAME hold X Y FRAMES (FRAMES >= 1)"},
+        {"1 hold 1 2 0\n", "in.txt:1: usage: FRAME hold X Y FRAMES (FRAMES >= 1)"},
+        {"1 move 1\n", "in.txt:1: usage: FRAME move X Y"},
     };
     for (const auto& c : cases) {
         InputScript s;

@@ -28,6 +28,13 @@ public:
     void OnPointerClick(PointerEventData&) override { journal->push_back(label + ":Click"); }
 };
 
+// Keeps the modifier flags of the last click.
+class ModifierRecorder : public ComponentOf<ModifierRecorder>, public IPointerClickHandler {
+public:
+    std::vector<unsigned> seen;
+    void OnPointerClick(PointerEventData& e) override { seen.push_back(e.modifiers); }
+};
+
 class DownOnly : public ComponentOf<DownOnly>, public IPointerDownHandler {
 public:
     std::vector<std::string>* journal = nullptr;
@@ -280,6 +287,28 @@ TEST_F(DragTest, SubmittedWindowEventsWaitForTheInputPhase) {
     EXPECT_EQ(clicks, 0);
     ui.scene.Step(1.0f / 60);
     EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(EventSystemTest, ClicksCarryTheirModifiersAndAMovingPointerHovers) {
+    GameObject& back = ui.Panel(ui.canvas, "Back", 0, 0, 1080, 1920);
+    GameObject& o = ui.Panel(ui.canvas, "Button", 100, 100, 200, 200);
+    auto& recorder = o.AddComponent<ModifierRecorder>();
+    ui.scene.Start();
+    EXPECT_EQ(ui.events.Hovered(), nullptr);   // no pointer yet
+    // Window events carry what the back end read; injected clicks what the script asked for.
+    InputEvent down = ui.At(InputEvent::Type::PointerDown, {150, 150});
+    down.modifiers = InputEvent::Shift | InputEvent::Ctrl;
+    InputEvent up = ui.At(InputEvent::Type::PointerUp, {150, 150});
+    up.modifiers = down.modifiers;
+    ui.events.Dispatch(down);
+    EXPECT_EQ(ui.events.Hovered(), nullptr);   // a press is no hover
+    ui.events.Dispatch(up);
+    ui.events.Click({150, 150}, InputEvent::Ctrl);
+    ui.events.Click({150, 150});
+    EXPECT_EQ(recorder.seen, (std::vector<unsigned>{InputEvent::Shift | InputEvent::Ctrl, InputEvent::Ctrl, 0}));
+    EXPECT_EQ(ui.events.Hovered(), &o);
+    ui.events.MoveTo({600, 900});
+    EXPECT_EQ(ui.events.Hovered(), &back);
 }
 
 TEST_F(EventSystemTest, ResizeEventsMoveTheCanvasInTheWindow) {

@@ -57,4 +57,17 @@ TEST_F(BalanceSimTest, AnActivePlayerWatchesAdvertsAndIsNeverBehindTheIdleOne) {
     EXPECT_EQ(idle.advertsWatched, 0);
 }
 
+// Ctrl-click buys what one click per purchase took many for; the money, not the clicks, still
+// decides what is bought.
+TEST_F(BalanceSimTest, BuyingAidsCutTheActivePlayersUpgradeClicksFiveTimes) {
+    const double hours = 0.5;
+    const BalanceRun plain = BalanceSim::Run(BalanceSim::Profile::Active, hours);
+    const BalanceRun aided = BalanceSim::Run(BalanceSim::Profile::Active, hours, 60, false, true);
+    ASSERT_GT(aided.upgradeClicks, 0);
+    EXPECT_GE(plain.upgradeClicks, 5 * aided.upgradeClicks) << plain.upgradeClicks << " against " << aided.upgradeClicks;
+    EXPECT_LT(aided.clicks, plain.clicks);
+    // Buying in bulk is the same purchases sooner: the aided player is not behind.
+    EXPECT_GE(aided.levelAtEnd, plain.levelAtEnd);
+}
+
 }  // namespace

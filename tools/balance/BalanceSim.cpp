@@ -38,6 +38,7 @@
 #include "platform/AdBanner.h"
 #include "platform/SimulatedAdNetwork.h"
 #include "game/State/FactoryRecord.h"
+#include "game/UI/Buttons/BulkBuy.h"
 #include "scene/GameScene.h"
 #include "scene/StatusBuilder.h"
 
@@ -64,8 +65,10 @@ bool Within(const engine::GameObject* o, const engine::GameObject& root) {
     return false;
 }
 
-// Clicks the cheapest affordable upgrade button of the floor; false when none is.
-bool BuyCheapest(const std::vector<CoffeeMachineButton*>& buttons) {
+// Clicks the cheapest affordable upgrade button of the floor; false when none is. A Ctrl-click
+// goes to the button's click handlers as the event system sends it: the button's, then its bulk
+// purchase's.
+bool BuyCheapest(const std::vector<CoffeeMachineButton*>& buttons, bool ctrl) {
     engine::Button* best = nullptr;
     double bestCost = 0;
     for (auto* b : buttons) {
@@ -82,15 +85,22 @@ bool BuyCheapest(const std::vector<CoffeeMachineButton*>& buttons) {
         }
     }
     if (!best) return false;
-    best->onClick.Invoke();
+    if (!ctrl) {
+        best->onClick.Invoke();
+        return true;
+    }
+    engine::PointerEventData data;
+    data.modifiers = engine::InputEvent::Ctrl;
+    best->OnPointerClick(data);
+    if (auto* bulk = best->gameObject().GetComponent<BulkBuy>()) bulk->OnPointerClick(data);
     return true;
 }
 
 // One simulated player in its own scene, on the services of the run's host.
 class Player {
 public:
-    Player(engine::Host& host, BalanceSim::Profile profile, std::shared_ptr<engine::ManualClock> clock)
-        : profile_(profile), clock_(std::move(clock)) {
+    Player(engine::Host& host, BalanceSim::Profile profile, std::shared_ptr<engine::ManualClock> clock, bool aids)
+        : profile_(profile), clock_(std::move(clock)), aids_(aids) {
         if (profile_ == BalanceSim::Profile::Active) {
             // The game's own network settings (the host's default), with a fixed seed.
             network_ = std::make_shared<platform::SimulatedAdNetwork>(platform::AdNetworkSettings{}, 1);
@@ -137,15 +147,28 @@ public:
         }
     }
     int32_t adverts() const { return adverts_; }
+    int64_t clicks() const { return clicks_; }
+    int64_t upgradeClicks() const { return upgradeClicks_; }
 
 private:
     // As the designers' idle player always played: its clicks go straight to the buttons.
     void IdleTick() {
-        if (auto* bar = LevelProgressBar::Instance(); bar && bar->levelUpButton && Clickable(bar->levelUpButton->gameObject()))
+        if (auto* bar = LevelProgressBar::Instance(); bar && bar->levelUpButton && Clickable(bar->levelUpButton->gameObject())) {
+            ++clicks_;
             bar->levelUpButton->onClick.Invoke();
-        for (auto* u : unlocks_)
-            if (Clickable(u->gameObject())) u->gameObject().GetComponent<engine::Button>()->onClick.Invoke();
-        for (int i = 0; i < 8 && BuyCheapest(upgrades_); ++i) {
+        }
+        for (auto* u : unlocks_) {
+            if (!Clickable(u->gameObject())) continue;
+            ++clicks_;
+            u->gameObject().GetComponent<engine::Button>()->onClick.Invoke();
+        }
+        BuyUpgrades();
+    }
+
+    void BuyUpgrades() {
+        for (int i = 0; i < 8 && BuyCheapest(upgrades_, aids_); ++i) {
+            ++clicks_;
+            ++upgradeClicks_;
         }
     }
 
@@ -172,8 +195,7 @@ private:
         for (engine::GameObject* tap : machineTaps_)
             if (Clickable(*tap)) Press(*tap);
         Swipe();
-        for (int i = 0; i < 8 && BuyCheapest(upgrades_); ++i) {
-        }
+        BuyUpgrades();
     }
 
     bool TakeAnAdvert() {
@@ -212,6 +234,7 @@ private:
             engine::PointerEventData data;
             data.pointerEnter = &c->gameObject();
             data.delta = {40, 0};
+            ++clicks_;
             swipe_->OnBeginDrag(data);
             swipe_->OnEndDrag(data);
         }
@@ -262,12 +285,16 @@ private:
         return {s.x, s.y};
     }
     bool Visible(const engine::GameObject& o) const { return Within(events_->Raycast(ScreenCentre(o)), o); }
-    void Tap(const engine::GameObject& o) { events_->Tap(o); }
+    void Tap(const engine::GameObject& o) {
+        ++clicks_;
+        events_->Tap(o);
+    }
     // A floor control: tapped where it shows, else clicked as after scrolling to it.
     void Press(engine::GameObject& o) {
         if (Visible(o)) {
             Tap(o);
         } else if (auto* b = o.GetComponent<engine::Button>()) {
+            ++clicks_;
             b->onClick.Invoke();
         }
     }
@@ -289,6 +316,9 @@ private:
     std::vector<engine::GameObject*> machineTaps_;
     BoostSwipe* swipe_ = nullptr;
     int32_t adverts_ = 0;
+    bool aids_ = false;
+    int64_t clicks_ = 0;
+    int64_t upgradeClicks_ = 0;
 };
 
 }  // namespace
@@ -299,7 +329,7 @@ int32_t BalanceSim::StatusLevel(int status) { return status == 0 ? 1 : Interface
 
 const char* BalanceSim::StatusName(int status) { return scene::StatusBuilder::Names[status]; }
 
-BalanceRun BalanceSim::Run(Profile profile, double hours, double sampleSeconds, bool untilAllOpen) {
+BalanceRun BalanceSim::Run(Profile profile, double hours, double sampleSeconds, bool untilAllOpen, bool aids) {
     // A new player every run: a fresh data folder, store and factory.
     auto folder = std::filesystem::temp_directory_path() /
                   ("crema-balance-" + std::to_string(::getpid()) + "-" + Name(profile));
@@ -324,7 +354,7 @@ BalanceRun BalanceSim::Run(Profile profile, double hours, double sampleSeconds, 
     run.stageOpenedAt[0] = 0;
     run.statusReachedAt[0] = 0;
     {
-        Player player(host, profile, clock);
+        Player player(host, profile, clock, aids);
         const long frames = static_cast<long>(hours * 3600 * 60);
         const long sampleEvery = std::max(1L, static_cast<long>(sampleSeconds * 60));
         for (long f = 0; f <= frames; ++f) {
@@ -354,6 +384,8 @@ BalanceRun BalanceSim::Run(Profile profile, double hours, double sampleSeconds, 
         run.levelAtEnd = gc->Level();
         run.moneyAtEnd = gc->Money();
         run.advertsWatched = player.adverts();
+        run.clicks = player.clicks();
+        run.upgradeClicks = player.upgradeClicks();
     }
     std::filesystem::remove_all(folder);
     return run;

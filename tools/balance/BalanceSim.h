@@ -22,6 +22,9 @@ struct BalanceRun {
     int32_t advertsWatched = 0;
     int32_t levelAtEnd = 1;
     double moneyAtEnd = 0;
+    // Every click, tap and swipe the player made, and of them the clicks on upgrade buttons.
+    int64_t clicks = 0;
+    int64_t upgradeClicks = 0;
 };
 
 // Plays the real game scene headless at 60 frames a second of game time with a simulated player,
@@ -32,6 +35,8 @@ struct BalanceRun {
 //    takes every bonus offer, boost, x3 and stage advert of the simulated advert network, watches
 //    each advert to its end and takes a pop-up's advert reward when one is loaded. HUD and pop-up
 //    controls are clicked through the event system, so a pop-up takes the clicks as it would.
+// With aids, each upgrade click is a Ctrl-click (the button buys as many as the money pays for)
+// instead of a plain one.
 // Every upgrade saves the factory file durably: give TMPDIR a memory-backed folder for speed.
 class BalanceSim {
 public:
@@ -40,7 +45,8 @@ public:
     static const char* Name(Profile profile);
     // Plays `hours` of a new player; a sample every `sampleSeconds` of play. With untilAllOpen it
     // stops as soon as every stage is open (hours then says when).
-    static BalanceRun Run(Profile profile, double hours, double sampleSeconds = 60, bool untilAllOpen = false);
+    static BalanceRun Run(Profile profile, double hours, double sampleSeconds = 60, bool untilAllOpen = false,
+                          bool aids = false);
     // Levels at which each status begins (status 0 at level 1) and their names, as the scene has them.
     static int32_t StatusLevel(int status);
     static const char* StatusName(int status);

@@ -1,6 +1,8 @@
 // The designer's check on the stage table: plays the real game scene headless with simulated players.
 //   balance_sim [HOURS]                                   idle player, prints when each stage opened (3 h)
 //   balance_sim --report DIR [--hours H] [--baseline DIR]  both players in parallel, writes DIR/index.html
+//   balance_sim --clicks [HOURS]                          the active player's clicks without and with the
+//                                                         buying aids (Ctrl-click), over half an hour
 // Exit status: 0 done, 1 a run or the plots failed, 2 a bad command line.
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,7 +19,8 @@
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: balance_sim [HOURS] | balance_sim --report DIR [--hours H] [--baseline DIR]\n");
+    std::fprintf(stderr,
+                 "usage: balance_sim [HOURS] | balance_sim --report DIR [--hours H] [--baseline DIR] | balance_sim --clicks [HOURS]\n");
     return 2;
 }
 
@@ -38,6 +41,17 @@ int PrintIdle(double hours) {
             std::printf("%5zu  %.1f\n", s + 1, run.stageOpenedAt[s]);
         }
     }
+    return 0;
+}
+
+int PrintClicks(double hours) {
+    const BalanceRun plain = BalanceSim::Run(BalanceSim::Profile::Active, hours);
+    const BalanceRun aided = BalanceSim::Run(BalanceSim::Profile::Active, hours, 60, false, true);
+    std::printf("active player, %.2f h    clicks  upgrade clicks  level\n", hours);
+    std::printf("one click a purchase  %8lld  %14lld  %5d\n", static_cast<long long>(plain.clicks),
+                static_cast<long long>(plain.upgradeClicks), plain.levelAtEnd);
+    std::printf("Ctrl-click            %8lld  %14lld  %5d\n", static_cast<long long>(aided.clicks),
+                static_cast<long long>(aided.upgradeClicks), aided.levelAtEnd);
     return 0;
 }
 
@@ -104,6 +118,11 @@ int Report(const std::string& folder, double hours, const std::string& baselineF
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
+    if (!args.empty() && args[0] == "--clicks") {
+        double hours = 0.5;
+        if (args.size() > 2 || (args.size() == 2 && !ParseHours(args[1].c_str(), hours))) return Usage();
+        return PrintClicks(hours);
+    }
     if (args.empty() || args[0] != "--report") {
         double hours = 3;
         if (args.size() > 1 || (args.size() == 1 && !ParseHours(args[0].c_str(), hours))) return Usage();
