@@ -31,7 +31,7 @@ PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
 
 bool Empty(const PixelRect& r) { return !(r.w > 0 && r.h > 0); }
 
-// The size a picture command is rasterised at; false when it cannot show.
+// The size a picture command is drawn at, in whole pixels; false when it cannot show.
 bool PictureSize(const DrawCommand& command, const PixelRect& bounds, int& w, int& h) {
     if (Empty(Intersect(command.rect, bounds)) || command.color.a <= 0.0f) return false;
     w = std::clamp(static_cast<int>(std::lround(command.rect.w)), 1, kMaxTextureSide);
@@ -281,12 +281,12 @@ void SdlRenderer::DrawOne(const Prepared& item) {
     }
 }
 
-// A picture is rasterised at its rect's rounded size, so it is drawn texel for pixel at whole
-// pixels. Left at a fractional place, pixel centres fall on texel edges and the nearest texel
+// A picture drawn at the rounded size it was rasterised at is drawn texel for pixel at whole
+// pixels; one drawn smaller than its raster is scaled into its rect. Left at a fractional place, pixel centres fall on texel edges and the nearest texel
 // is decided by rounding, which depends on where the picture sits in its texture: the same
 // picture moved by a row from one atlas place to another, or took a row of the clear border.
 PixelRect SdlRenderer::PicturePlace(const PixelRect& rect, const TextureAtlas::Region& region) {
-    // A rect clamped to the largest texture keeps its size: that picture is stretched anyway.
+    // A rect clamped to the largest texture keeps its size too: that picture is stretched anyway.
     const int w = region.w * region.blockW, h = region.h * region.blockH;
     if (w != std::lround(rect.w) || h != std::lround(rect.h)) return rect;
     return PixelRect{std::floor(rect.x + 0.5f), std::floor(rect.y + 0.5f), static_cast<float>(w), static_cast<float>(h)};
