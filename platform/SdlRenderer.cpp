@@ -221,7 +221,13 @@ bool SdlRenderer::Prepare(const DrawCommand& command, const PixelRect& bounds, b
         const TextCache::Entry& entry = texts_.Get(command, alpha, frame_);
         if (!entry.region.texture) return false;
         const PixelRect& r = command.rect;
+        // Rendered at a larger size for a label drawn at several: drawn as at the size asked for.
+        const float shrink = static_cast<float>(TextCache::PixelSize(command)) / static_cast<float>(entry.pixelSize);
         float tw = static_cast<float>(entry.region.w), th = static_cast<float>(entry.region.h);
+        if (shrink < 1.0f) {
+            tw *= shrink;
+            th *= shrink;
+        }
         // A label fits itself in canvas units; drawn at whole pixel sizes with hinting, it may
         // come out a few pixels wider than its rectangle. It is drawn that little smaller.
         if (!command.wrap && r.w > 0 && r.h > 0 && (tw > r.w + 1 || th > r.h + 1)) {

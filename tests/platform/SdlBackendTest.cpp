@@ -685,6 +685,47 @@ TEST_F(SdlBackendTest, TextIsCachedUntilItChanges) {
 }
 
 // A money counter changes every frame: old labels must give their atlas room back.
+// A label on a pulsing button is drawn at a new font size every few frames; each size used to be
+// rendered and kept. Sizes within a step share the largest one's texture, drawn scaled down.
+TEST_F(SdlBackendTest, ALabelDrawnAtNearbySizesKeepsOneTexture) {
+    const std::vector<TextRun> runs{{"$12.5k", Color{1, 1, 1, 1}}};
+    auto label = [&](float size) {
+        DrawCommand command = Label(runs, {0, 0, 200, 60}, size);
+        command.wrap = false;   // as a label fitted to its button is
+        return command;
+    };
+    auto shoot = [&](float size) {
+        DrawList list = Black();
+        list.commands.push_back(label(size));
+        return Shoot(list);
+    };
+    auto lit = [](const Image& image) { return image.Bounds([](SDL_Color c) { return c.r > 100; }); };
+    const SDL_Rect at20 = lit(*shoot(20));
+    for (float size = 20; size <= 22.4f; size += 0.2f) {
+        DrawList list = Black();
+        list.commands.push_back(label(size));
+        backend_->Present(list);
+    }
+    EXPECT_EQ(backend_->CacheStats().texts, 1u);
+    EXPECT_EQ(backend_->CacheStats().textsRendered, 3u);   // 20, 21 and 22 on the way up
+    // Back at 20, drawn from the 22-pixel texture: about the size it had (hinting widens small
+    // sizes a little), where it had it.
+    const SDL_Rect scaled = lit(*shoot(20));
+    EXPECT_EQ(backend_->CacheStats().textsRendered, 3u);
+    EXPECT_NEAR(scaled.w, at20.w, at20.w / 20 + 1);
+    EXPECT_NEAR(scaled.h, at20.h, at20.h / 20 + 1);
+    EXPECT_NEAR(scaled.x + scaled.w / 2, at20.x + at20.w / 2, 1);
+    EXPECT_NEAR(scaled.y + scaled.h / 2, at20.y + at20.h / 2, 1);
+    // Twice the size is another step: a texture of its own. A wrapped label keeps one a size.
+    const SDL_Rect at40 = lit(*shoot(40));
+    EXPECT_EQ(backend_->CacheStats().texts, 2u);
+    EXPECT_GT(at40.w, at20.w * 3 / 2);
+    DrawList wrapped = Black();
+    wrapped.commands.push_back(Label(runs, {0, 0, 200, 60}, 21));
+    backend_->Present(wrapped);
+    EXPECT_EQ(backend_->CacheStats().texts, 3u);
+}
+
 TEST_F(SdlBackendTest, ChangingLabelsReuseAtlasSpace) {
     std::vector<TextRun> runs{{"", Color{1, 1, 1, 1}}};
     DrawList list = Black();
