@@ -67,6 +67,13 @@ SdlRenderer::SdlRenderer(SDL_Window* window, const Options& options, TextLayout&
       streams_(renderer_.get()),
       text_(text) {
     IMG_Init(IMG_INIT_PNG);   // screenshots
+    // A full atlas first drops what neither this frame nor the last one drew (scrolled away, a
+    // counter's old values); what this frame has already looked up stays where it is.
+    atlas_.SetMakeRoom([this] {
+        const std::uint64_t limit = frame_ > 1 ? frame_ - 1 : 0;
+        pictures_.Evict(limit);
+        texts_.Evict(limit);
+    });
 }
 
 SdlRenderer::~SdlRenderer() = default;

@@ -741,6 +741,27 @@ TEST_F(SdlBackendTest, ChangingLabelsReuseAtlasSpace) {
     EXPECT_EQ(stats.ownTextures, 0u);
 }
 
+// Pages are never given back, so a page made for labels long gone (a counter's old values, a
+// floor scrolled past) stayed for the rest of the game. A full page first drops what neither this
+// frame nor the last one drew.
+TEST_F(SdlBackendTest, AFullAtlasDropsWhatIsNoLongerShownBeforeGrowing) {
+    std::vector<TextRun> counter{{"", Color{1, 1, 1, 1}}};
+    const std::vector<TextRun> steady{{"LEVEL 12", Color{1, 1, 1, 1}}};
+    DrawList list = Black();
+    list.commands.push_back(Picture("square", {0, 100, 40, 40}));
+    list.commands.push_back(Label(counter, {0, 0, kWidth, 60}, 20));   // ~170 fit a page
+    list.commands.push_back(Label(steady, {0, 60, kWidth, 40}, 20));
+    for (int frame = 0; frame < 1000; ++frame) {
+        counter[0].text = "$" + std::to_string(1000000 + frame * 137);
+        backend_->Present(list);
+    }
+    const auto stats = backend_->CacheStats();
+    EXPECT_EQ(stats.atlasPages, 1u);
+    EXPECT_EQ(stats.textsRendered, 1001u);   // what stays on screen is never dropped
+    EXPECT_EQ(stats.rasterised, 1u);
+    EXPECT_LT(stats.texts, 300u);
+}
+
 TEST_F(SdlBackendTest, PicturesTooBigForTheAtlasGetTheirOwnTexture) {
     DrawList list = Black();
     list.commands.push_back(Picture("square", {-300, -300, 700, 700}, Color{0, 0, 1, 1}));
