@@ -15,11 +15,11 @@ namespace platform {
 
 // Rasterised pictures in the atlas. A picture is rasterised once, at the largest size it is drawn
 // (its top), and the renderer scales it down for smaller draws: a pulsing button or a cup popping
-// in would otherwise leave a copy in the atlas for every pixel size it passed through. Draws less
-// than half the top in both directions take a halving of it (down to an eighth), so nearest
-// sampling never skips more than every other texel. A picture drawn only at one size is
-// rasterised at that size and drawn texel for pixel. Rasters not drawn for a while are dropped so
-// resizing does not pile up memory.
+// in would otherwise leave a copy in the atlas for every pixel size it passed through. Draws no
+// more than half the top each way take a halving of it (down to an eighth), so nearest sampling
+// skips few texels unless a draw's shape differs from the top's. A picture drawn only at one size
+// is rasterised at that size and drawn texel for pixel. Rasters not drawn for a while are dropped
+// so resizing does not pile up memory.
 class PictureCache {
 public:
     static constexpr int kLevels = 4;   // the top and three halvings
