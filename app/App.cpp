@@ -441,8 +441,9 @@ void App::PrefetchFirstScreen(int width, int height, const std::string& fontPath
     engine::UiRenderer renderer;
     engine::DrawList list;
     renderer.Build(*scene_, list);
-    std::vector<platform::SvgRasteriser::Request> wanted;
-    platform::SdlBackend::ShownPictures(list, width, height, wanted);
+    std::vector<platform::SvgRasteriser::Request> shown, wanted;
+    platform::SdlBackend::ShownPictures(list, width, height, shown);
+    platform::PictureCache::RastersFor(shown, wanted);
     if (!wanted.empty()) {
         // The window's thread makes the renderer meanwhile and this one renders the labels: on few
         // processors, more rasterising threads would only slow the renderer down.

@@ -4,7 +4,9 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <map>
 #include <thread>
+#include <utility>
 
 #include "platform/CacheKey.h"
 
@@ -23,9 +25,47 @@ unsigned PictureCache::ThreadsBeside(unsigned busy) {
     return std::clamp(cpus > busy ? cpus - busy : 1u, 1u, 8u);
 }
 
+PictureCache::Raster PictureCache::RasterFor(int topW, int topH, int w, int h) {
+    Raster raster{0, topW, topH};
+    while (raster.level + 1 < kLevels) {
+        const int halfW = (raster.w + 1) / 2, halfH = (raster.h + 1) / 2;
+        if (halfW < w || halfH < h) break;
+        raster = Raster{raster.level + 1, halfW, halfH};
+    }
+    return raster;
+}
+
+void PictureCache::RastersFor(const std::vector<SvgRasteriser::Request>& drawn, std::vector<SvgRasteriser::Request>& out) {
+    out.clear();
+    std::map<std::string_view, std::pair<int, int>> tops;
+    for (const auto& request : drawn) {
+        auto& top = tops[request.name];
+        top = {std::max(top.first, request.w), std::max(top.second, request.h)};
+    }
+    for (const auto& request : drawn) {
+        const auto& top = tops[request.name];
+        const Raster raster = RasterFor(top.first, top.second, request.w, request.h);
+        const SvgRasteriser::Request wanted{request.name, raster.w, raster.h};
+        const bool seen = std::any_of(out.begin(), out.end(), [&](const SvgRasteriser::Request& r) {
+            return r.name == wanted.name && r.w == wanted.w && r.h == wanted.h;
+        });
+        if (!seen) out.push_back(wanted);
+    }
+}
+
 PictureCache::~PictureCache() {
     DropPrefetched();
-    for (auto& [key, entry] : pictures_) atlas_.Remove(entry.region);
+    for (auto& [name, picture] : pictures_) {
+        for (Entry& entry : picture.levels) atlas_.Remove(entry.region);
+    }
+}
+
+std::size_t PictureCache::Size() const {
+    std::size_t rasters = 0;
+    for (const auto& [name, picture] : pictures_) {
+        for (const Entry& entry : picture.levels) rasters += entry.w > 0;
+    }
+    return rasters;
 }
 
 const std::string& PictureCache::Key(std::string_view name, int w, int h) {
@@ -36,13 +76,29 @@ const std::string& PictureCache::Key(std::string_view name, int w, int h) {
     return key_;
 }
 
+PictureCache::Picture& PictureCache::Find(std::string_view name) {
+    key_.assign(name);
+    auto it = pictures_.find(key_);
+    if (it == pictures_.end()) it = pictures_.emplace(key_, Picture{}).first;
+    return it->second;
+}
+
 void PictureCache::Prefetch(const std::vector<SvgRasteriser::Request>& wanted) {
+    for (const auto& request : wanted) {
+        Picture& picture = Find(request.name);
+        picture.topW = std::max(picture.topW, request.w);
+        picture.topH = std::max(picture.topH, request.h);
+    }
     toRasterise_.clear();
     for (const auto& request : wanted) {
-        const std::string& key = Key(request.name, request.w, request.h);
-        if (pictures_.contains(key) || prefetched_.contains(key)) continue;
-        prefetched_.emplace(key, nullptr);   // also skips a second request of the same picture
-        toRasterise_.push_back(request);
+        const Picture& picture = Find(request.name);
+        const Raster raster = RasterFor(picture.topW, picture.topH, request.w, request.h);
+        const Entry& entry = picture.levels[static_cast<std::size_t>(raster.level)];
+        if (entry.w == raster.w && entry.h == raster.h) continue;
+        const std::string& key = Key(request.name, raster.w, raster.h);
+        if (prefetched_.contains(key)) continue;
+        prefetched_.emplace(key, nullptr);   // also skips a second request of the same raster
+        toRasterise_.push_back({request.name, raster.w, raster.h});
     }
     if (toRasterise_.empty()) return;
     std::vector<SDL_Surface*> surfaces = rasteriser_.RasteriseAll(toRasterise_, threads_);
@@ -54,7 +110,7 @@ void PictureCache::Prefetch(const std::vector<SvgRasteriser::Request>& wanted) {
 void PictureCache::Adopt(std::vector<PicturePrefetch::Picture> pictures) {
     for (PicturePrefetch::Picture& picture : pictures) {
         const std::string& key = Key(picture.name, picture.w, picture.h);
-        if (pictures_.contains(key) || prefetched_.contains(key)) {
+        if (prefetched_.contains(key)) {
             SDL_FreeSurface(picture.surface);
         } else {
             prefetched_.emplace(key, picture.surface);
@@ -68,39 +124,51 @@ void PictureCache::DropPrefetched() {
 }
 
 const TextureAtlas::Region* PictureCache::Get(std::string_view name, int w, int h, std::uint64_t frame) {
-    const std::string& key = Key(name, w, h);
-    auto it = pictures_.find(key);
-    if (it != pictures_.end()) {
-        it->second.lastUsed = frame;
-        return it->second.region.texture ? &it->second.region : nullptr;
-    }
-
-    Entry entry;
+    Picture& picture = Find(name);
+    picture.topW = std::max(picture.topW, w);
+    picture.topH = std::max(picture.topH, h);
+    const Raster raster = RasterFor(picture.topW, picture.topH, w, h);
+    Entry& entry = picture.levels[static_cast<std::size_t>(raster.level)];
     entry.lastUsed = frame;
+    if (entry.w != raster.w || entry.h != raster.h) Make(name, entry, raster.w, raster.h);
+    return entry.region.texture ? &entry.region : nullptr;
+}
+
+// Rasterises the entry (again) at this size. Its old region goes first, so the new one may take
+// its place in the atlas.
+void PictureCache::Make(std::string_view name, Entry& entry, int w, int h) {
+    atlas_.Remove(entry.region);
+    entry.w = w;
+    entry.h = h;
     SDL_Surface* surface = nullptr;
-    if (auto ready = prefetched_.find(key); ready != prefetched_.end()) {
+    if (auto ready = prefetched_.find(Key(name, w, h)); ready != prefetched_.end()) {
         surface = ready->second;   // a failure was reported when it was rasterised
         prefetched_.erase(ready);
     } else {
         surface = rasteriser_.Rasterise(name, w, h);
     }
-    if (surface) {
-        if (!atlas_.Add(surface, entry.region, true)) {
-            rasteriser_.Report(name, "Picture could not be uploaded: " + rasteriser_.Path(name) + ": " + SDL_GetError());
-        }
-        SDL_FreeSurface(surface);
+    if (!surface) return;
+    if (!atlas_.Add(surface, entry.region, true)) {
+        rasteriser_.Report(name, "Picture could not be uploaded: " + rasteriser_.Path(name) + ": " + SDL_GetError());
     }
-    auto& stored = pictures_.emplace(key, entry).first->second;
-    return stored.region.texture ? &stored.region : nullptr;
+    SDL_FreeSurface(surface);
 }
 
 void PictureCache::Evict(std::uint64_t limit) {
     for (auto it = pictures_.begin(); it != pictures_.end();) {
-        if (it->second.lastUsed < limit) {
-            atlas_.Remove(it->second.region);
-            it = pictures_.erase(it);
-        } else {
+        bool held = false;
+        for (Entry& entry : it->second.levels) {
+            if (entry.w > 0 && entry.lastUsed < limit) {
+                atlas_.Remove(entry.region);
+                entry = Entry{};
+            }
+            held = held || entry.w > 0;
+        }
+        // A picture no longer drawn at all learns its sizes afresh.
+        if (held) {
             ++it;
+        } else {
+            it = pictures_.erase(it);
         }
     }
 }

@@ -31,7 +31,7 @@ PixelRect Intersect(const PixelRect& a, const PixelRect& b) {
 
 bool Empty(const PixelRect& r) { return !(r.w > 0 && r.h > 0); }
 
-// The size a picture command is rasterised at; false when it cannot show.
+// The size a picture command is drawn at, in whole pixels; false when it cannot show.
 bool PictureSize(const DrawCommand& command, const PixelRect& bounds, int& w, int& h) {
     if (Empty(Intersect(command.rect, bounds)) || command.color.a <= 0.0f) return false;
     w = std::clamp(static_cast<int>(std::lround(command.rect.w)), 1, kMaxTextureSide);
@@ -67,6 +67,13 @@ SdlRenderer::SdlRenderer(SDL_Window* window, const Options& options, TextLayout&
       streams_(renderer_.get()),
       text_(text) {
     IMG_Init(IMG_INIT_PNG);   // screenshots
+    // A full atlas first drops what neither this frame nor the last one drew (scrolled away, a
+    // counter's old values); what this frame has already looked up stays where it is.
+    atlas_.SetMakeRoom([this] {
+        const std::uint64_t limit = frame_ > 1 ? frame_ - 1 : 0;
+        pictures_.Evict(limit);
+        texts_.Evict(limit);
+    });
 }
 
 SdlRenderer::~SdlRenderer() = default;
@@ -221,7 +228,13 @@ bool SdlRenderer::Prepare(const DrawCommand& command, const PixelRect& bounds, b
         const TextCache::Entry& entry = texts_.Get(command, alpha, frame_);
         if (!entry.region.texture) return false;
         const PixelRect& r = command.rect;
+        // Rendered at a larger size for a label drawn at several: drawn as at the size asked for.
+        const float shrink = static_cast<float>(TextCache::PixelSize(command)) / static_cast<float>(entry.pixelSize);
         float tw = static_cast<float>(entry.region.w), th = static_cast<float>(entry.region.h);
+        if (shrink < 1.0f) {
+            tw *= shrink;
+            th *= shrink;
+        }
         // A label fits itself in canvas units; drawn at whole pixel sizes with hinting, it may
         // come out a few pixels wider than its rectangle. It is drawn that little smaller.
         if (!command.wrap && r.w > 0 && r.h > 0 && (tw > r.w + 1 || th > r.h + 1)) {
@@ -281,12 +294,12 @@ void SdlRenderer::DrawOne(const Prepared& item) {
     }
 }
 
-// A picture is rasterised at its rect's rounded size, so it is drawn texel for pixel at whole
-// pixels. Left at a fractional place, pixel centres fall on texel edges and the nearest texel
+// A picture drawn at the rounded size it was rasterised at is drawn texel for pixel at whole
+// pixels; one drawn smaller than its raster is scaled into its rect. Left at a fractional place, pixel centres fall on texel edges and the nearest texel
 // is decided by rounding, which depends on where the picture sits in its texture: the same
 // picture moved by a row from one atlas place to another, or took a row of the clear border.
 PixelRect SdlRenderer::PicturePlace(const PixelRect& rect, const TextureAtlas::Region& region) {
-    // A rect clamped to the largest texture keeps its size: that picture is stretched anyway.
+    // A rect clamped to the largest texture keeps its size too: that picture is stretched anyway.
     const int w = region.w * region.blockW, h = region.h * region.blockH;
     if (w != std::lround(rect.w) || h != std::lround(rect.h)) return rect;
     return PixelRect{std::floor(rect.x + 0.5f), std::floor(rect.y + 0.5f), static_cast<float>(w), static_cast<float>(h)};

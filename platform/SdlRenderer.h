@@ -30,7 +30,7 @@ public:
 
     // Cache figures, for tests and the frame-time report.
     struct Stats {
-        std::size_t pictures = 0;         // cached rasterisations (name, width, height)
+        std::size_t pictures = 0;         // cached rasters (a picture's top size and its halvings)
         std::size_t texts = 0;            // cached text textures
         std::size_t fonts = 0;            // open font sizes
         std::uint64_t rasterised = 0;     // SVG rasterisations since start
@@ -66,7 +66,8 @@ public:
     Stats CacheStats() const;
 
     // The pictures a frame of the list shows on an output of this size, at the size each is
-    // rasterised at, in command order: what is off screen or clipped away is left out.
+    // drawn at (rounded), in command order: what is off screen or clipped away is left out.
+    // PictureCache::RastersFor gives the sizes an empty cache rasterises them at.
     static void ShownPictures(const engine::DrawList& list, int width, int height,
                               std::vector<SvgRasteriser::Request>& out);
     // Pictures rasterised ahead, for the next frame to upload instead of rasterising them.

@@ -17,8 +17,12 @@ TextCache::~TextCache() {
     for (auto& [key, entry] : texts_) atlas_.Remove(entry.region);
 }
 
+int TextCache::PixelSize(const engine::DrawCommand& command) {
+    return std::clamp(static_cast<int>(std::lround(command.fontSize)), 1, 512);
+}
+
 SDL_Surface* TextCache::Render(TextLayout& layout, const engine::DrawCommand& command, float alpha, std::uint64_t frame) {
-    const int pixelSize = std::clamp(static_cast<int>(std::lround(command.fontSize)), 1, 512);
+    const int pixelSize = PixelSize(command);
     const int wrapWidth = command.wrap && command.rect.w > 0 ? static_cast<int>(std::floor(command.rect.w)) : 0;
     return layout.Render(*command.runs, pixelSize, wrapWidth, command.hAlign, alpha, frame);
 }
@@ -50,21 +54,25 @@ std::vector<TextCache::Ahead> TextCache::RenderAhead(const std::string& fontPath
 void TextCache::Adopt(std::vector<Ahead> labels) {
     for (Ahead& label : labels) {
         const std::string& key = Key(label.command, label.alpha);
-        if (!texts_.contains(key) && !ahead_.contains(key)) ahead_.emplace(key, label.surface.release());
+        if (!texts_.contains(key) && !ahead_.contains(key)) {
+            ahead_.emplace(key, Prerendered{label.surface.release(), PixelSize(label.command)});
+        }
     }
 }
 
 void TextCache::DropPrefetched() {
-    for (auto& [key, surface] : ahead_) SDL_FreeSurface(surface);
+    for (auto& [key, rendered] : ahead_) SDL_FreeSurface(rendered.surface);
     ahead_.clear();
 }
 
 const std::string& TextCache::Key(const engine::DrawCommand& command, float alpha) {
-    const int pixelSize = std::clamp(static_cast<int>(std::lround(command.fontSize)), 1, 512);
+    const int pixelSize = PixelSize(command);
     const int wrapWidth = command.wrap && command.rect.w > 0 ? static_cast<int>(std::floor(command.rect.w)) : 0;
+    // Steps of about a fifth, four to each doubling.
+    const int step = wrapWidth > 0 ? pixelSize : static_cast<int>(std::floor(std::log2(static_cast<float>(pixelSize)) * 4.0f));
     std::string& key = key_;
     key.clear();
-    AppendKeyInt(key, pixelSize);
+    AppendKeyInt(key, step);
     AppendKeyInt(key, wrapWidth);
     AppendKeyInt(key, static_cast<int>(command.hAlign));
     for (const engine::TextRun& run : *command.runs) {
@@ -82,16 +90,24 @@ const std::string& TextCache::Key(const engine::DrawCommand& command, float alph
 
 const TextCache::Entry& TextCache::Get(const engine::DrawCommand& command, float alpha, std::uint64_t frame) {
     const std::string& key = Key(command, alpha);
+    const int pixelSize = PixelSize(command);
     auto it = texts_.find(key);
-    if (it != texts_.end()) {
+    if (it == texts_.end()) {
+        it = texts_.emplace(key, Entry{}).first;
+    } else if (it->second.pixelSize >= pixelSize) {
         it->second.lastUsed = frame;
         return it->second;
     }
-    Entry entry;
+    // New, or drawn larger than before: rendered (again) in the same entry, so a region handed
+    // out earlier in the frame holds the new texture.
+    Entry& entry = it->second;
     entry.lastUsed = frame;
+    atlas_.Remove(entry.region);
+    entry.pixelSize = pixelSize;
     SDL_Surface* surface = nullptr;
-    if (auto ahead = ahead_.find(key); ahead != ahead_.end()) {
-        surface = ahead->second;
+    if (auto ahead = ahead_.find(key); ahead != ahead_.end() && ahead->second.pixelSize >= pixelSize) {
+        surface = ahead->second.surface;
+        entry.pixelSize = ahead->second.pixelSize;
         ahead_.erase(ahead);
     } else {
         surface = Render(layout_, command, alpha, frame);
@@ -101,7 +117,7 @@ const TextCache::Entry& TextCache::Get(const engine::DrawCommand& command, float
         atlas_.Add(surface, entry.region);
         SDL_FreeSurface(surface);
     }
-    return texts_.emplace(key, entry).first->second;
+    return entry;
 }
 
 void TextCache::Evict(std::uint64_t limit) {

@@ -12,15 +12,21 @@
 
 namespace platform {
 
-// Rendered labels in the atlas, keyed by what changes their pixels (size, wrap width, alignment,
-// runs and their colours relative to the most opaque run). Entries not used for a while are
-// dropped so a counter that changes every frame does not fill the atlas.
+// Rendered labels in the atlas, keyed by what changes their pixels (wrap width, alignment, runs
+// and their colours relative to the most opaque run, and the size). A label on a pulsing button
+// changes its size every frame or two: sizes within a step of about a fifth share one texture,
+// rendered at the largest of them and drawn scaled down; a label drawn at one size only is drawn
+// as rendered. Wrapped labels wrap by their size, so they keep one texture a size. Entries not
+// used for a while are dropped so a counter that changes every frame does not fill the atlas.
 class TextCache {
 public:
     struct Entry {
         TextureAtlas::Region region;      // no texture: nothing visible (empty text)
+        int pixelSize = 0;                // the font size it was rendered at
         std::uint64_t lastUsed = 0;
     };
+    // The font size a Text command is rendered at, in whole pixels.
+    static int PixelSize(const engine::DrawCommand& command);
 
     struct FreeSurface {
         void operator()(SDL_Surface* surface) const;
@@ -39,7 +45,9 @@ public:
     TextCache& operator=(const TextCache&) = delete;
 
     // The label of a Text command whose most opaque run has alpha (0 < alpha <= 1); the alpha
-    // itself is applied when drawing, so a fading label keeps its one texture.
+    // itself is applied when drawing, so a fading label keeps its one texture. Its pixelSize may
+    // be larger than the command's: the label is then drawn that much smaller. Drawn larger than
+    // its entry, the label is rendered again in the same entry.
     const Entry& Get(const engine::DrawCommand& command, float alpha, std::uint64_t frame);
     // The label's pixels as Get renders them, into a surface the caller frees (null: nothing shows).
     static SDL_Surface* Render(TextLayout& layout, const engine::DrawCommand& command, float alpha, std::uint64_t frame);
@@ -63,7 +71,11 @@ private:
     const std::string& Key(const engine::DrawCommand& command, float alpha);
 
     std::unordered_map<std::string, Entry> texts_;
-    std::unordered_map<std::string, SDL_Surface*> ahead_;
+    struct Prerendered {
+        SDL_Surface* surface = nullptr;
+        int pixelSize = 0;
+    };
+    std::unordered_map<std::string, Prerendered> ahead_;
     std::string key_;
     std::uint64_t rendered_ = 0;
 };

@@ -90,8 +90,15 @@ bool TextureAtlas::Add(SDL_Surface* surface, Region& out, bool blocks) {
     out = Region{};
     const int w = surface->w, h = surface->h;
     if (w <= maxSide_ && h <= maxSide_) {
+        bool roomMade = false;
         for (std::size_t i = 0; i <= pages_.size(); ++i) {
             if (i == pages_.size()) {
+                if (!pages_.empty() && makeRoom_ && !roomMade) {
+                    roomMade = true;
+                    makeRoom_();
+                    i = static_cast<std::size_t>(-1);   // every page again
+                    continue;
+                }
                 if (static_cast<int>(pages_.size()) >= maxPages_) break;
                 Page page;
                 page.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,

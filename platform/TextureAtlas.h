@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -43,6 +44,10 @@ public:
     // image may be stored at one texel a solid block (pictures; text is placed by its size).
     bool Add(SDL_Surface* surface, Region& out, bool blocks = false);
     void Remove(Region& region);
+    // Called when an image fits no page, before a new page is made: whoever owns the images may
+    // remove some (those no longer shown), so that pages only grow for what is on screen. Pages
+    // are never given back, so without it the first minutes of play would set the size for good.
+    void SetMakeRoom(std::function<void()> makeRoom) { makeRoom_ = std::move(makeRoom); }
 
     std::size_t Pages() const { return pages_.size(); }
     std::size_t OwnTextures() const { return own_; }
@@ -62,6 +67,7 @@ private:
     int pageH_;
     int maxPages_;
     int maxSide_;
+    std::function<void()> makeRoom_;
     std::vector<Page> pages_;
     std::size_t own_ = 0;
     std::size_t ownBytes_ = 0;

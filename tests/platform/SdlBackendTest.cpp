@@ -19,6 +19,7 @@
 
 #include "engine/render/StreamingTexture.h"
 #include "engine/services/Log.h"
+#include "platform/PictureCache.h"
 #include "platform/PicturePrefetch.h"
 #include "platform/ffmpeg/FfmpegVideoDecoder.h"
 #include "platform/ffmpeg/FfmpegVideoWriter.h"
@@ -451,50 +452,115 @@ TEST_F(SdlBackendTest, PicturesShowEveryRowWhereverTheyLieInTheAtlas) {
     }
 }
 
-TEST_F(SdlBackendTest, PicturesAreCachedPerSizeAndEvictedWhenUnused) {
+// A pulsing button or a cup popping in is drawn at a new pixel size every frame or two; each size
+// used to be rasterised and kept in the atlas, several copies of one icon. A picture is kept at
+// the largest size it is drawn at and scaled down, with halvings for draws under half that size.
+TEST_F(SdlBackendTest, APictureIsRasterisedOnceAtTheLargestSizeItIsDrawn) {
+    struct Case {
+        const char* name;
+        std::vector<std::vector<float>> frames;   // the sides of the squares each frame draws
+        std::size_t rasters;                      // held after the frames, each played twice
+        std::uint64_t rasterised;
+    };
+    std::vector<float> pulse;   // up from 100 to 112, down to 95 and back to 100, in 0.4 steps
+    for (float side = 100; side < 112; side += 0.4f) pulse.push_back(side);
+    for (float side = 112; side > 95; side -= 0.4f) pulse.push_back(side);
+    for (float side = 95; side < 100; side += 0.4f) pulse.push_back(side);
+    std::vector<std::vector<float>> pulsing;
+    for (float side : pulse) pulsing.push_back({side});
+    const std::vector<Case> cases = {
+        // Grows a pixel at a time on its first swell only: no new raster after that.
+        {"pulsing", pulsing, 1, 13},
+        // The frame's largest draw first: one rasterisation for the three sizes.
+        {"three sizes in one frame", {{50, 50.3f, 80}}, 1, 1},
+        {"drawn larger later", {{50}, {50, 80}}, 1, 2},
+        // Under half the top: the halving, 50 x 50, serves 40 and 30 (nor is 30 a quarter's 25).
+        {"much smaller too", {{200, 40, 30}}, 2, 2},
+        // Again from small: the halvings (41 and 21) take the first frames.
+        {"popping in", {{16}, {30}, {60}, {82}}, 3, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        backend_ = std::make_unique<SdlBackend>(OptionsFor(dir_ / "assets"));
+        for (int round = 0; round < 2; ++round) {
+            for (const auto& sides : c.frames) {
+                DrawList list = Black();
+                for (float side : sides) list.commands.push_back(Picture("square", {0, 0, side, side}));
+                backend_->Present(list);
+            }
+        }
+        EXPECT_EQ(backend_->CacheStats().pictures, c.rasters);
+        EXPECT_EQ(backend_->CacheStats().rasterised, c.rasterised);
+        EXPECT_EQ(backend_->CacheStats().atlasPages, 1u);
+    }
+
+    // Drawn smaller than its raster, a picture still covers its rect and nothing around it.
+    backend_ = std::make_unique<SdlBackend>(OptionsFor(dir_ / "assets"));
+    DrawList list = Black();
+    list.commands.push_back(Picture("square", {120, 20, 120, 120}, Color{0, 0, 1, 1}));
+    list.commands.push_back(Picture("square", {10.4f, 10.6f, 90, 90}, Color{0, 1, 0, 1}));
+    list.commands.push_back(Picture("square", {110, 120, 37, 37}, Color{1, 0, 0, 1}));
+    auto shot = Shoot(list);
+    ASSERT_TRUE(shot->Loaded());
+    EXPECT_EQ(backend_->CacheStats().pictures, 2u);   // 120 x 120 and its halving for the 37 x 37
+    const SDL_Rect green = shot->Bounds([](SDL_Color p) { return p.g > 128; });
+    EXPECT_EQ(green.x, 10);
+    EXPECT_EQ(green.y, 11);
+    EXPECT_EQ(green.w, 90);
+    EXPECT_EQ(green.h, 90);
+    const SDL_Rect red = shot->Bounds([](SDL_Color p) { return p.r > 128; });
+    EXPECT_EQ(red.x, 110);
+    EXPECT_EQ(red.y, 120);
+    EXPECT_EQ(red.w, 37);
+    EXPECT_EQ(red.h, 37);
+}
+
+TEST_F(SdlBackendTest, PicturesNoLongerDrawnAreEvictedAndNeverRasterisedOffScreen) {
     DrawList small = Black();
     small.commands.push_back(Picture("square", {0, 0, 50, 50}));
-    small.commands.push_back(Picture("square", {60, 0, 50.3f, 49.8f}));   // rounds to the same size
-    backend_->Present(small);
+    DrawList big = Black();
+    big.commands.push_back(Picture("square", {0, 0, 80, 60}));
+    DrawList other = Black();
+    other.commands.push_back(Picture("other", {0, 0, 30, 30}));
+    WriteFile(dir_ / "assets" / "other.svg", "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 1 1\"/>");
+    backend_->Present(big);
     backend_->Present(small);
     EXPECT_EQ(backend_->CacheStats().rasterised, 1u);
-    EXPECT_EQ(backend_->CacheStats().pictures, 1u);
-
-    DrawList both = small;
-    both.commands.push_back(Picture("square", {0, 60, 80, 60}));
-    backend_->Present(both);
-    backend_->Present(both);
-    EXPECT_EQ(backend_->CacheStats().rasterised, 2u);
-    EXPECT_EQ(backend_->CacheStats().pictures, 2u);
-
-    backend_->Present(small);   // back to the first size: still cached
-    EXPECT_EQ(backend_->CacheStats().rasterised, 2u);
 
     // Off screen: culled, so not even rasterised.
     DrawList away = Black();
-    away.commands.push_back(Picture("square", {kWidth + 10.0f, 0, 30, 30}));
+    away.commands.push_back(Picture("square", {kWidth + 10.0f, 0, 300, 300}));
     backend_->Present(away);
-    EXPECT_EQ(backend_->CacheStats().rasterised, 2u);
+    EXPECT_EQ(backend_->CacheStats().rasterised, 1u);
 
-    for (std::uint64_t i = 0; i < SdlBackend::kEvictAfterFrames + 70; ++i) backend_->Present(small);
-    EXPECT_EQ(backend_->CacheStats().pictures, 1u);   // the 80 x 60 one went
-    backend_->Present(both);
+    for (std::uint64_t i = 0; i < SdlBackend::kEvictAfterFrames + 70; ++i) backend_->Present(other);
+    EXPECT_EQ(backend_->CacheStats().pictures, 1u);   // the square went
+    // Drawn again, it learns its size afresh: small, and texel for pixel.
+    backend_->Present(small);
     EXPECT_EQ(backend_->CacheStats().rasterised, 3u);
+    EXPECT_EQ(backend_->CacheStats().pictures, 2u);
 }
 
 TEST_F(SdlBackendTest, PicturesRasterisedAheadAreUploadedAndTheUnusedDropped) {
     // As the game's start does: rasterised while nothing is on screen, taken before the first frame.
-    platform::PicturePrefetch prefetch((dir_ / "assets").string(), {{"square", 50, 50}, {"square", 70, 70}}, 2);
-    backend_->AdoptPictures(prefetch.Take());
     DrawList list = Black();
     list.commands.push_back(Picture("square", {10, 10, 50, 50}, Color{0, 1, 0, 1}));
+    list.commands.push_back(Picture("square", {100, 10, 70, 70}, Color{0, 1, 0, 1}));
+    std::vector<platform::SvgRasteriser::Request> shown, wanted;
+    SdlBackend::ShownPictures(list, kWidth, kHeight, shown);
+    platform::PictureCache::RastersFor(shown, wanted);
+    ASSERT_EQ(wanted.size(), 1u);   // the 70 x 70 raster serves the 50 x 50 draw too
+    wanted.push_back({"square", 35, 35});   // the halving a 30 x 30 draw would take
+    platform::PicturePrefetch prefetch((dir_ / "assets").string(), wanted, 2);
+    backend_->AdoptPictures(prefetch.Take());
     auto shot = Shoot(list);
     ASSERT_TRUE(shot->Loaded());
     EXPECT_TRUE(Near(shot->At(35, 35), 0, 255, 0)) << Describe(shot->At(35, 35));
+    EXPECT_TRUE(Near(shot->At(135, 45), 0, 255, 0)) << Describe(shot->At(135, 45));
     EXPECT_EQ(backend_->CacheStats().rasterised, 0u);
     EXPECT_EQ(backend_->CacheStats().pictures, 1u);
-    // The 70 x 70 one was not drawn by that frame, so it went with it.
-    list.commands.push_back(Picture("square", {100, 10, 70, 70}));
+    // The 35 x 35 one was not drawn by that frame, so it went with it.
+    list.commands.push_back(Picture("square", {10, 100, 30, 30}));
     backend_->Present(list);
     EXPECT_EQ(backend_->CacheStats().rasterised, 1u);
     EXPECT_EQ(backend_->CacheStats().pictures, 2u);
@@ -619,6 +685,47 @@ TEST_F(SdlBackendTest, TextIsCachedUntilItChanges) {
 }
 
 // A money counter changes every frame: old labels must give their atlas room back.
+// A label on a pulsing button is drawn at a new font size every few frames; each size used to be
+// rendered and kept. Sizes within a step share the largest one's texture, drawn scaled down.
+TEST_F(SdlBackendTest, ALabelDrawnAtNearbySizesKeepsOneTexture) {
+    const std::vector<TextRun> runs{{"$12.5k", Color{1, 1, 1, 1}}};
+    auto label = [&](float size) {
+        DrawCommand command = Label(runs, {0, 0, 200, 60}, size);
+        command.wrap = false;   // as a label fitted to its button is
+        return command;
+    };
+    auto shoot = [&](float size) {
+        DrawList list = Black();
+        list.commands.push_back(label(size));
+        return Shoot(list);
+    };
+    auto lit = [](const Image& image) { return image.Bounds([](SDL_Color c) { return c.r > 100; }); };
+    const SDL_Rect at20 = lit(*shoot(20));
+    for (float size = 20; size <= 22.4f; size += 0.2f) {
+        DrawList list = Black();
+        list.commands.push_back(label(size));
+        backend_->Present(list);
+    }
+    EXPECT_EQ(backend_->CacheStats().texts, 1u);
+    EXPECT_EQ(backend_->CacheStats().textsRendered, 3u);   // 20, 21 and 22 on the way up
+    // Back at 20, drawn from the 22-pixel texture: about the size it had (hinting widens small
+    // sizes a little), where it had it.
+    const SDL_Rect scaled = lit(*shoot(20));
+    EXPECT_EQ(backend_->CacheStats().textsRendered, 3u);
+    EXPECT_NEAR(scaled.w, at20.w, at20.w / 20 + 1);
+    EXPECT_NEAR(scaled.h, at20.h, at20.h / 20 + 1);
+    EXPECT_NEAR(scaled.x + scaled.w / 2, at20.x + at20.w / 2, 1);
+    EXPECT_NEAR(scaled.y + scaled.h / 2, at20.y + at20.h / 2, 1);
+    // Twice the size is another step: a texture of its own. A wrapped label keeps one a size.
+    const SDL_Rect at40 = lit(*shoot(40));
+    EXPECT_EQ(backend_->CacheStats().texts, 2u);
+    EXPECT_GT(at40.w, at20.w * 3 / 2);
+    DrawList wrapped = Black();
+    wrapped.commands.push_back(Label(runs, {0, 0, 200, 60}, 21));
+    backend_->Present(wrapped);
+    EXPECT_EQ(backend_->CacheStats().texts, 3u);
+}
+
 TEST_F(SdlBackendTest, ChangingLabelsReuseAtlasSpace) {
     std::vector<TextRun> runs{{"", Color{1, 1, 1, 1}}};
     DrawList list = Black();
@@ -632,6 +739,27 @@ TEST_F(SdlBackendTest, ChangingLabelsReuseAtlasSpace) {
     EXPECT_LE(stats.texts, SdlBackend::kEvictAfterFrames + 64);
     EXPECT_LE(stats.atlasPages, 3u);   // the labels still shown, never the 3000
     EXPECT_EQ(stats.ownTextures, 0u);
+}
+
+// Pages are never given back, so a page made for labels long gone (a counter's old values, a
+// floor scrolled past) stayed for the rest of the game. A full page first drops what neither this
+// frame nor the last one drew.
+TEST_F(SdlBackendTest, AFullAtlasDropsWhatIsNoLongerShownBeforeGrowing) {
+    std::vector<TextRun> counter{{"", Color{1, 1, 1, 1}}};
+    const std::vector<TextRun> steady{{"LEVEL 12", Color{1, 1, 1, 1}}};
+    DrawList list = Black();
+    list.commands.push_back(Picture("square", {0, 100, 40, 40}));
+    list.commands.push_back(Label(counter, {0, 0, kWidth, 60}, 20));   // ~170 fit a page
+    list.commands.push_back(Label(steady, {0, 60, kWidth, 40}, 20));
+    for (int frame = 0; frame < 1000; ++frame) {
+        counter[0].text = "$" + std::to_string(1000000 + frame * 137);
+        backend_->Present(list);
+    }
+    const auto stats = backend_->CacheStats();
+    EXPECT_EQ(stats.atlasPages, 1u);
+    EXPECT_EQ(stats.textsRendered, 1001u);   // what stays on screen is never dropped
+    EXPECT_EQ(stats.rasterised, 1u);
+    EXPECT_LT(stats.texts, 300u);
 }
 
 TEST_F(SdlBackendTest, PicturesTooBigForTheAtlasGetTheirOwnTexture) {
@@ -683,7 +811,8 @@ TEST_F(SdlBackendTest, APictureOfSolidBlocksDrawsAsAtFullSizeFromATexelABlock) {
     }
     // The same with a dot off screen: no longer blocks, so kept pixel for pixel.
     const std::string dot = "<circle cx=\"11.41\" cy=\"3.5\" r=\"0.3\" fill=\"#ffffff\"/>";
-    for (const auto& [name, body] : {std::pair{"checker", checker}, std::pair{"stairs", stairs}}) {
+    // The low stairs under a name of their own: drawn at two sizes, a picture is rasterised at the larger.
+    for (const auto& [name, body] : {std::pair{"checker", checker}, std::pair{"stairs", stairs}, std::pair{"low_stairs", stairs}}) {
         WriteFile(dir_ / "assets" / (std::string(name) + ".svg"), head + body + "</svg>");
         WriteFile(dir_ / "assets" / (std::string(name) + "_dotted.svg"), head + body + dot + "</svg>");
     }
@@ -698,7 +827,7 @@ TEST_F(SdlBackendTest, APictureOfSolidBlocksDrawsAsAtFullSizeFromATexelABlock) {
                           {"radial", FillMethod::Radial360, 0.6f}};
     // 50-pixel blocks, or blocks a pixel tall; the dot lies right of the window.
     const std::pair<const char*, PixelRect> drawn[] = {
-        {"checker", {-100.5f, -20, 600, 200}}, {"stairs", {-100.5f, -20, 600, 200}}, {"stairs", {-100.5f, 70, 600, 4}}};
+        {"checker", {-100.5f, -20, 600, 200}}, {"stairs", {-100.5f, -20, 600, 200}}, {"low_stairs", {-100.5f, 70, 600, 4}}};
     for (const auto& [name, rect] : drawn) {
         for (const Fill& fill : fills) {
             SCOPED_TRACE(std::string(name) + " " + std::to_string(rect.h) + ", " + fill.name);
