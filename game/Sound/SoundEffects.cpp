@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "game/Controllers/Game/Events.h"
+#include "game/Events/Events.h"
 #include "game/Quillmark/Libs/Settings/xSettings.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Scene.h"

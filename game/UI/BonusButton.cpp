@@ -5,7 +5,7 @@
 #include <string>
 
 #include "game/AdsController.h"
-#include "game/Controllers/Game/Events.h"
+#include "game/Events/Events.h"
 #include "game/Controllers/Game/GameController.h"
 #include "game/Controllers/Game/PlayerPrefsNames.h"
 #include "game/UI/Interface.h"

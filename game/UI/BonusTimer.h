@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "game/UI/BonusType.h"
+#include "game/Model/BonusType.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Task.h"

@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/Controllers/CoffeeFactoryLoader.h"
-#include "game/Controllers/Game/Events.h"
+#include "game/Events/Events.h"
 #include "game/Controllers/Game/GameController.h"
 #include "game/UI/BonusButton.h"
 #include "game/UI/BonusTimer.h"

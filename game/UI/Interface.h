@@ -9,7 +9,7 @@
 #include "game/Quillmark/Libs/Saves/Variables/sint.h"
 #include "game/Quillmark/Libs/Saves/Variables/slong.h"
 #include "game/UI/BonusTimer.h"
-#include "game/UI/BonusType.h"
+#include "game/Model/BonusType.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Task.h"

@@ -9,7 +9,7 @@
 #include <system_error>
 
 #include "game/Controllers/CoffeeFactoryLoader.h"
-#include "game/Controllers/Game/Events.h"
+#include "game/Events/Events.h"
 #include "game/Controllers/Coffee/CoffeeFactory.h"
 #include "game/Controllers/Game/NegativeMoneyError.h"
 #include "game/Controllers/Game/PlayerPrefsNames.h"
@@ -237,7 +237,7 @@ struct GameController::Boost {
     bool GameController::*second;
     PlayerPrefsNames endKey;
     PlayerPrefsNames secondKey;
-    const EventCall<>* raise;
+    const engine::SceneSignalCall<>* raise;
     BonusType hudBonus;
     const char* parseError;
     BoostButton* (*findButton)(const GameController&);

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "game/Controllers/Coffee/CoffeeMachine.h"
-#include "game/Controllers/Game/Events.h"
+#include "game/Events/Events.h"
 #include "game/Controllers/Game/GameController.h"
 #include "game/Controllers/Lock.h"
 #include "game/UI/Buttons/PulsingButton.h"

@@ -7,7 +7,7 @@
 #include "game/Controllers/Coffee/CoffeeMotion.h"
 #include "game/Controllers/Coffee/CoffeePouring.h"
 #include "game/Controllers/Conveyor.h"
-#include "game/Controllers/Game/Events.h"
+#include "game/Events/Events.h"
 #include "game/Controllers/Game/GameController.h"
 #include "game/Controllers/Lock.h"
 #include "../../GameServicesFixture.h"

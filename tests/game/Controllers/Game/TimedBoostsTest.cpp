@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "game/Controllers/Game/Events.h"
+#include "game/Events/Events.h"
 #include "game/Controllers/Game/GameController.h"
 #include "game/Controllers/Game/PlayerPrefsNames.h"
 #include "game/UI/BonusTimer.h"
