@@ -12,6 +12,7 @@
 #include "game/UI/BonusButton.h"
 #include "game/UI/BonusTimer.h"
 #include "game/UI/LevelProgressBar.h"
+#include "game/State/Bonuses.h"
 #include "engine/anim/Animator.h"
 #include "engine/services/Clock.h"
 #include "engine/services/HostServices.h"
@@ -57,7 +58,20 @@ Interface::~Interface() {
     if (current_ == this) current_ = nullptr;
 }
 
-void Interface::Awake() { current_ = this; }
+void Interface::Awake() {
+    current_ = this;
+    Bonuses::Of(*scene()).ShowRequested.Subscribe<&Interface::OnShowBonus>(this);
+}
+
+bool Interface::IsBonusActive(BonusType type) {
+    const Interface* hud = Instance();
+    return hud && Bonuses::Of(*hud->scene()).IsRunning(type);
+}
+
+void Interface::OnShowBonus(BonusType type, int64_t endTime) {
+    const BonusPreset* preset = FindPreset(type);
+    if (preset && preset->Timer) StartBonusLogic(type, endTime);
+}
 
 void Interface::Start() {
     Events::MoneyChanged.Subscribe(this, &Interface::DrawStatusProgress);
@@ -76,6 +90,7 @@ void Interface::Start() {
 }
 
 void Interface::OnDestroy() {
+    Bonuses::Of(*scene()).ShowRequested.Unsubscribe<&Interface::OnShowBonus>(this);
     Events::MoneyChanged.Unsubscribe(this, &Interface::DrawStatusProgress);
     Events::LevelUp.Unsubscribe(this, &Interface::DrawStatusProgress);
     if (current_ == this) current_ = nullptr;
@@ -246,7 +261,7 @@ engine::Task Interface::BonusGenerator() {
         for (BonusType type : AllBonuses) {
             const BonusPreset& preset = Preset(type);
             // A bonus without its offer button in the scene cannot be offered.
-            if (preset.Button && !(preset.Timer && preset.Timer->BonusActived)) candidates.push_back(type);
+            if (preset.Button && !(preset.Timer && preset.Timer->BonusActived())) candidates.push_back(type);
         }
         if (candidates.empty()) continue;
         const BonusType chosen =

@@ -12,7 +12,7 @@
 #include "game/Controllers/Lock.h"
 #include "game/DigitFormat.h"
 #include "game/UI/Buttons/CoffeeMachineButton.h"
-#include "game/UI/Interface.h"
+#include "game/State/Bonuses.h"
 #include "game/UI/ReloadIcon.h"
 #include "game/UI/RevenueGain.h"
 #include "game/Sound/SoundEffects.h"
@@ -275,7 +275,7 @@ engine::Task CoffeeMachine::BeltTask() {
 }
 
 void CoffeeMachine::GiveRevenue() {
-    const int64_t factor = Interface::IsBonusActive(BonusType::Boost) || GameController::Instance()->RevenueBoosted()
+    const int64_t factor = Bonuses::Of(*scene()).IsRunning(BonusType::Boost) || GameController::Instance()->RevenueBoosted()
                                ? moneyBoostMuliplier
                                : 1;
     const int64_t n = Mul(revenue_, factor);
@@ -301,7 +301,8 @@ void CoffeeMachine::ConveyorBoost() {
 }
 
 engine::Task CoffeeMachine::ConveyorBoostTask() {
-    const float cap = Interface::IsBonusActive(BonusType::Rush) || Interface::IsBonusActive(BonusType::Speed) ? 30.0f : 60.0f;
+    const Bonuses& bonuses = Bonuses::Of(*scene());
+    const float cap = bonuses.IsRunning(BonusType::Rush) || bonuses.IsRunning(BonusType::Speed) ? 30.0f : 60.0f;
     const int64_t p = Mul(conveyorSpeed_, static_cast<int64_t>(tempSpeedMultiplier));
     conveyorSpeed_ = p < 0 ? 0 : static_cast<int64_t>(std::min(cap, static_cast<float>(p))) / 2;
     co_await engine::WaitForSeconds(boostDuration);
@@ -310,17 +311,18 @@ engine::Task CoffeeMachine::ConveyorBoostTask() {
 }
 
 void CoffeeMachine::ShowRushLine() {
-    if (!Interface::IsBonusActive(BonusType::Rush)) return;
+    if (!Bonuses::Of(*scene()).IsRunning(BonusType::Rush)) return;
     if (!coffeeMachine || coffeeMachine->state != CoffeeMachineState::Opened) return;
     StartCoroutine(RushLineTask());
 }
 
 engine::Task CoffeeMachine::RushLineTask() {
-    Interface* hud = Interface::Instance();
-    if (!hud || !hud->RushLinePrefab) co_return;
-    engine::Handle<engine::GameObject> line = &CurrentScene().Instantiate(*hud->RushLinePrefab, &gameObject());
+    const engine::GameObject* prefab = engine::Resources::Load(RushLinePath);
+    if (!prefab) co_return;
+    engine::Handle<engine::GameObject> line = &CurrentScene().Instantiate(*prefab, &gameObject());
     line->transform().SetLocalPosition({0, 0, 0});
-    co_await engine::WaitWhile([] { return Interface::IsBonusActive(BonusType::Rush); });
+    const Bonuses* bonuses = &Bonuses::Of(CurrentScene());
+    co_await engine::WaitWhile([bonuses] { return bonuses->IsRunning(BonusType::Rush); });
     if (line) CurrentScene().Destroy(*line);
 }
 

@@ -21,6 +21,8 @@ class CoffeeMachineUpgrade;
 // belt, revenue, reload, swipe boost, rush line).
 class CoffeeMachine : public engine::ComponentOf<CoffeeMachine> {
 public:
+    // The packaged template drawn over the stage during a rush.
+    static constexpr const char* RushLinePath = "Effects/RushLine";
     // Scene configuration.
     ResourceTypes resourceType = ResourceTypes::Resource1;
     int32_t NeedLevelToUnlock = 0;

@@ -16,7 +16,7 @@
 #include "game/UI/BonusTimer.h"
 #include "game/UI/Buttons/ProductionBoostButton.h"
 #include "game/UI/Buttons/RevenueBoostButton.h"
-#include "game/UI/Interface.h"
+#include "game/State/Bonuses.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Clock.h"
 #include "engine/services/HostServices.h"
@@ -348,9 +348,9 @@ void GameController::CheckBoost(const Boost& boost) {
     const int64_t end = this->*boost.end;
     if (end == 0) return;
     // The HUD shows the boost as its bonus; a scene without the HUD (or that timer) shows nothing.
-    Interface* hud = Interface::Instance();
-    if (hud && hud->Preset(boost.hudBonus).Timer && !Interface::IsBonusActive(boost.hudBonus)) {
-        hud->StartBonusLogic(boost.hudBonus, engine::Clock::Current().LocalTicksToUnixSeconds(end));
+    Bonuses& bonuses = Bonuses::Of(*scene());
+    if (!bonuses.IsRunning(boost.hudBonus)) {
+        bonuses.Show(boost.hudBonus, engine::Clock::Current().LocalTicksToUnixSeconds(end));
     }
     StartBoost(boost);
 }
@@ -423,7 +423,7 @@ void GameController::CheckBonusCup(ResourceTypes resourceType) {
         SetNextRandomCup();
         return;
     }
-    if (nextRandomCup == 0 || Interface::IsBonusActive(BonusType::Cups)) {
+    if (nextRandomCup == 0 || Bonuses::Of(*scene()).IsRunning(BonusType::Cups)) {
         SetNextRandomCup();
         Events::CreateBonusCup_Call(resourceType);
     }

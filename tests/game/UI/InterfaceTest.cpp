@@ -273,11 +273,11 @@ TEST_F(InterfaceTest, TakenWithAnAdvertTheRushRunsItsThirtySecondsAndIsSaved) {
 
     sdk->Watch();
     Seconds(0.4);
-    EXPECT_FALSE(Timer(BonusType::Rush).BonusActived) << "granted half a second after the reward";
+    EXPECT_FALSE(Timer(BonusType::Rush).BonusActived()) << "granted half a second after the reward";
     const int64_t granted = Now() + 0;
     Seconds(0.1);
     EXPECT_EQ(store->GetString("EndBonusRushTime"), std::to_string(granted + 30));
-    EXPECT_TRUE(Timer(BonusType::Rush).BonusActived);
+    EXPECT_TRUE(Timer(BonusType::Rush).BonusActived());
     EXPECT_EQ(Timer(BonusType::Rush).TimerLabel->text(), "00:30");
     EXPECT_EQ(recorder->Count("StartRush"), 1);
     EXPECT_FALSE(button.gameObject().activeSelf());
@@ -297,7 +297,7 @@ TEST_F(InterfaceTest, AnAdvertClosedWithoutItsRewardEndsTheOfferAndTheGeneratorG
     EXPECT_FALSE(button.AdStarted);
     EXPECT_FALSE(button.bonusLaunched);
     EXPECT_FALSE(hud->Offer());
-    EXPECT_FALSE(Timer(BonusType::Rush).BonusActived) << "nothing granted";
+    EXPECT_FALSE(Timer(BonusType::Rush).BonusActived()) << "nothing granted";
     EXPECT_EQ(hud->endBonusRushTime.Value(), 0);
     sdk->LoadRewardedAd("reward");
     EXPECT_GE(UntilOffer(40), 0) << "the next offer comes";
@@ -334,9 +334,9 @@ TEST_P(RestoreTest, ASavedCupsBonusRunsOnOnlyWhenItsEndCanBeReal) {
     Build();
     BonusTimer& timer = Timer(BonusType::Cups);
     if (c.left < 0) {
-        EXPECT_FALSE(timer.BonusActived);
+        EXPECT_FALSE(timer.BonusActived());
     } else {
-        EXPECT_TRUE(timer.BonusActived);
+        EXPECT_TRUE(timer.BonusActived());
         EXPECT_EQ(timer.TimerLabel->text(), "00:" + std::string(c.left < 10 ? "0" : "") + std::to_string(c.left));
     }
     EXPECT_EQ(Logged(engine::LogLevel::Warning, "EndBonusCupTime"), c.logged);
