@@ -13,6 +13,7 @@
 #include "game/DigitFormat.h"
 #include "game/UI/Buttons/CoffeeMachineButton.h"
 #include "game/State/Bonuses.h"
+#include "game/State/Stages.h"
 #include "game/UI/ReloadIcon.h"
 #include "game/UI/RevenueGain.h"
 #include "game/Sound/SoundEffects.h"
@@ -61,9 +62,7 @@ void CoffeeMachine::OnDestroy() {
     PricesChanged();   // a button that outlives its machine finds out at its next check
 }
 
-void CoffeeMachine::PricesChanged() {
-    for (CoffeeMachineButton* b : gameObject().GetComponentsInChildren<CoffeeMachineButton>(true)) b->Invalidate();
-}
+void CoffeeMachine::PricesChanged() { Stages::Of(*scene()).PricesChanged(resourceType); }
 
 void CoffeeMachine::LookUpReferences() {
     engine::GameObject& self = gameObject();

@@ -108,7 +108,7 @@ public:
 
 private:
     void LookUpReferences();
-    // The buttons remember their last price: each of them checks in full at the next money change.
+    // A new revision of the stage's prices: each button's remembered answer is out of date.
     void PricesChanged();
     // Takes the price from the money; throws (money unchanged) when the player cannot afford it.
     void Pay(int64_t price);

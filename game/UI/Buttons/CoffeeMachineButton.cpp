@@ -6,6 +6,7 @@
 #include "game/Events/Events.h"
 #include "game/Controllers/Game/GameController.h"
 #include "game/Controllers/Lock.h"
+#include "game/State/Stages.h"
 #include "game/UI/Buttons/PulsingButton.h"
 #include "engine/core/NullReferenceError.h"
 #include "engine/ui/Button.h"
@@ -28,7 +29,10 @@ void CoffeeMachineButton::Bind() {
 }
 
 void CoffeeMachineButton::OnMoneyChanged() {
-    if (!stale_ && (payable_ && GameController::Instance()->Money() >= affordAt_) == affordable_) return;
+    if (!stale_ && (!stages_ || stages_->PriceRevision(stage_) == seenRevision_) &&
+        (payable_ && GameController::Instance()->Money() >= affordAt_) == affordable_) {
+        return;
+    }
     CheckState();
 }
 
@@ -36,11 +40,16 @@ void CoffeeMachineButton::Remember(bool payable, float affordAt, bool affordable
     payable_ = payable;
     affordAt_ = affordAt;
     affordable_ = affordable;
+    if (stages_) seenRevision_ = stages_->PriceRevision(stage_);
     stale_ = false;   // after the look: its pulse change marked the button stale
 }
 
 void CoffeeMachineButton::LoadReferences() {
     coffeeMachine = GetComponentInParent<CoffeeMachine>();
+    if (const CoffeeMachine* machine = coffeeMachine.Get()) {
+        stages_ = &Stages::Of(*scene());
+        stage_ = machine->resourceType;
+    }
     button = GetComponent<engine::Button>();
     cost = GetComponentInChildren<engine::Text>(true);
     Icon* marker = GetComponentInChildren<Icon>(true);

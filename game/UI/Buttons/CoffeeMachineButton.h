@@ -1,4 +1,5 @@
 #pragma once
+#include "game/Model/ResourceTypes.h"
 #include <cstdint>
 #include <string>
 
@@ -16,6 +17,7 @@ struct CoffeeMachine;
 }
 class CoffeeMachine;
 class PulsingButton;
+class Stages;
 
 // One upgrade button of a machine: shows the price of the next upgrade and the parameter's level,
 // and by its look whether the player can afford it. Costs, levels and the upgrade belong to the
@@ -24,12 +26,16 @@ class CoffeeMachineButton : public engine::ComponentOf<CoffeeMachineButton> {
 private:
     // What the re-check on every paid cup reads, first after the component's own fields so it
     // shares their cache line: the answer of the last full re-check, affordable at money >=
-    // affordAt_ (never when !payable_). While nothing else changed (stale_ false), a paid cup that
-    // leaves the answer as it was changes nothing on the button, so the re-check stops there.
+    // affordAt_ (never when !payable_). While nothing else changed (stale_ false, and the stage's
+    // prices at the revision the answer was made at), a paid cup that leaves the answer as it was
+    // changes nothing on the button, so the re-check stops there.
     bool stale_ = true;
     bool payable_ = false;
     bool affordable_ = false;
     float affordAt_ = 0;
+    const Stages* stages_ = nullptr;   // the scene's, once bound to a machine
+    ResourceTypes stage_ = ResourceTypes::Resource1;
+    uint64_t seenRevision_ = 0;
     enum class Look { None, Enabled, Disabled };
     Look lookShown_ = Look::None;
 
@@ -55,7 +61,7 @@ public:
     void OnDestroy() override;
 
     virtual void LoadReferences();
-    // The next money re-check runs in full: the machine calls it when a price of it changes.
+    // The next money re-check runs in full (the pulse was changed by someone else).
     void Invalidate() { stale_ = true; }
     // UpdateCost, UpdateValue, CheckState in that order; for the scene to bind.
     void SetParameters();
