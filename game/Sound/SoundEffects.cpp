@@ -4,6 +4,7 @@
 
 #include "game/Events/Events.h"
 #include "game/Quillmark/Libs/Settings/xSettings.h"
+#include "game/State/Stages.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Scene.h"
 #include "engine/services/SoundService.h"
@@ -57,6 +58,9 @@ void SoundEffects::Awake() {
     }
     Events::LevelUp.Subscribe(this, &SoundEffects::OnLevelUp);
     Events::StageUnlocked.Subscribe(this, &SoundEffects::OnStageUnlocked);
+    Stages& stages = Stages::Of(*scene());
+    stages.CupPaid.Subscribe<&SoundEffects::OnCupPaid>(this);
+    stages.Upgraded.Subscribe<&SoundEffects::OnUpgraded>(this);
     subscribed_ = true;
 }
 
@@ -64,5 +68,8 @@ void SoundEffects::OnDestroy() {
     if (!subscribed_) return;
     Events::LevelUp.Unsubscribe(this, &SoundEffects::OnLevelUp);
     Events::StageUnlocked.Unsubscribe(this, &SoundEffects::OnStageUnlocked);
+    Stages& stages = Stages::Of(*scene());
+    stages.CupPaid.Unsubscribe<&SoundEffects::OnCupPaid>(this);
+    stages.Upgraded.Unsubscribe<&SoundEffects::OnUpgraded>(this);
     subscribed_ = false;
 }

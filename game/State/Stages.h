@@ -10,7 +10,7 @@ class Scene;
 }
 
 // What the machines tell the floor's displays, one per scene: the upgrade prices' revision, the
-// cup just paid, the reload running, the upgrade just made. The machines write it; their buttons,
+// machine turned on, the cup just paid, the reload running, the upgrade just made. The machines write it; their buttons,
 // labels, icons and the sound listen.
 class Stages {
 public:
@@ -28,6 +28,8 @@ public:
         if (i < revisions_.size()) ++revisions_[i];
     }
 
+    // The stage's machine turned on, its parameters set.
+    engine::Signal<ResourceTypes> TurnedOn{"TurnedOn"};
     // A cup of the stage paid this much.
     engine::Signal<ResourceTypes, int64_t> CupPaid{"CupPaid"};
     // The stage's machine started (true) or finished (false) a reload.

@@ -1,4 +1,5 @@
 #pragma once
+#include "game/Model/ResourceTypes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 
@@ -7,12 +8,22 @@ class Image;
 }
 class CoffeeMachine;
 
-// A machine's reload progress, copied into its bar every frame.
+// A machine's reload on the floor: its progress copied into the bar every frame, and the stage's
+// reload icon shown while it runs.
 class ReloadProgressBar : public engine::ComponentOf<ReloadProgressBar> {
 public:
     engine::Handle<CoffeeMachine> coffeeMachine;
     engine::Handle<engine::Image> progressBar;
+    engine::Handle<engine::GameObject> reloadIcon;
 
+    void Awake() override;
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
+
+private:
+    void OnReloadChanged(ResourceTypes stage, bool reloading);
+
+    ResourceTypes stage_ = ResourceTypes::Resource1;
+    bool subscribed_ = false;
 };

@@ -11,12 +11,8 @@
 #include "game/Controllers/Game/GameController.h"
 #include "game/Controllers/Lock.h"
 #include "game/DigitFormat.h"
-#include "game/UI/Buttons/CoffeeMachineButton.h"
 #include "game/State/Bonuses.h"
 #include "game/State/Stages.h"
-#include "game/UI/ReloadIcon.h"
-#include "game/UI/RevenueGain.h"
-#include "game/Sound/SoundEffects.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Log.h"
@@ -66,11 +62,9 @@ void CoffeeMachine::PricesChanged() { Stages::Of(*scene()).PricesChanged(resourc
 
 void CoffeeMachine::LookUpReferences() {
     engine::GameObject& self = gameObject();
-    revenueGain = self.GetComponentInChildren<RevenueGain>(true);
     animator = self.GetComponent<engine::Animator>();
     auto* conv = self.GetComponentInChildren<Conveyor>(true);
     conveyor = conv ? &conv->gameObject() : nullptr;
-    reloadIcon = self.GetComponentInChildren<ReloadIcon>(true);
     // Inactive included: a locked stage's open part is hidden when the machine is created, and the
     // belt's start position is taken then.
     auto* image = self.GetComponentInChildren<ConveyorImage>(true);
@@ -143,7 +137,7 @@ void CoffeeMachine::Upgrade(int64_t price, int32_t Assets::Scripts::Model::Coffe
         // Before the factory save, which the store's own save follows.
         Events::UpgradeBought_Call(resourceType);
         CoffeeFactoryLoader::SaveProgress(coffeeMachine);
-        SoundEffects::Emit(GameSound::Upgrade);
+        Stages::Of(*scene()).Upgraded.Raise(resourceType);
     } catch (const std::exception& e) {
         // Production and revenue upgrades log their failure; the other two fail silently.
         if (failureLine) engine::Log::Info(failureLine + std::string(e.what()));
@@ -227,12 +221,8 @@ void CoffeeMachine::Open() {
 void CoffeeMachine::TurnOn() {
     coffeePrefab = engine::Resources::Load("CoffeeCups/" + ToString(coffeeMachine->resourceType));
     SetParameters();
-    for (CoffeeMachineButton* b : gameObject().GetComponentsInChildren<CoffeeMachineButton>(true)) {
-        b->LoadReferences();
-        b->UpdateCost();
-        b->UpdateValue();
-        b->CheckState();
-    }
+    // Its upgrade buttons show the prices and levels it has now.
+    Stages::Of(*scene()).TurnedOn.Raise(resourceType);
     if (!beltRunning_) {
         beltRunning_ = true;
         StartCoroutine(BeltTask());
@@ -278,13 +268,10 @@ void CoffeeMachine::GiveRevenue() {
                                ? moneyBoostMuliplier
                                : 1;
     const int64_t n = Mul(revenue_, factor);
-    if (revenueGain) {
-        if (!revenueGain->text) revenueGain->text = revenueGain->GetComponent<engine::Text>();
-        if (revenueGain->text) revenueGain->text->SetText(DigitFormat::Short(static_cast<double>(n)));
-    }
     if (animator) animator->Play("Revenue");
     GameController::Instance()->AddMoney(static_cast<float>(n), true);
-    SoundEffects::Emit(GameSound::CupPaid);
+    // The stage's label shows what the cup paid, and the sound ticks.
+    Stages::Of(*scene()).CupPaid.Raise(resourceType, n);
 }
 
 void CoffeeMachine::PourCoffee() {
@@ -329,7 +316,7 @@ void CoffeeMachine::Reload() { StartCoroutine(ReloadTask()); }
 
 engine::Task CoffeeMachine::ReloadTask() {
     reloading = true;
-    if (reloadIcon) reloadIcon->gameObject().SetActive(true);
+    Stages::Of(*scene()).ReloadChanged.Raise(resourceType, true);
     reloadProgress = 0;
     const float step = static_cast<float>(reloadSpeed_) / 200.0f;
     while (reloadProgress < 1.0f) {
@@ -337,7 +324,7 @@ engine::Task CoffeeMachine::ReloadTask() {
         co_await engine::NextFrame{};
     }
     reloading = false;
-    if (reloadIcon) reloadIcon->gameObject().SetActive(false);
+    Stages::Of(*scene()).ReloadChanged.Raise(resourceType, false);
 }
 
 void CoffeeMachine::CreateAction() {

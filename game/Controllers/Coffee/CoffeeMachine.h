@@ -13,8 +13,6 @@
 namespace engine {
 class Animator;
 }
-class RevenueGain;
-class ReloadIcon;
 class CoffeeMachineUpgrade;
 
 // The machine controller of one stage: its parameters and upgrades, and its working cycle (cups,
@@ -43,8 +41,6 @@ public:
     engine::Handle<engine::GameObject> lastCup;
     engine::Handle<engine::GameObject> conveyor;
     engine::Handle<engine::Animator> animator;
-    engine::Handle<RevenueGain> revenueGain;
-    engine::Handle<ReloadIcon> reloadIcon;
     engine::Handle<engine::GameObject> conveyorImage;
     engine::TaskHandle conveyorBoost;
     float conveyorStartX = 0;

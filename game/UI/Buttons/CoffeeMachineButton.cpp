@@ -13,11 +13,32 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
+void CoffeeMachineButton::Awake() {
+    // Subscribed once, as its machine is found: the button refreshes whenever the machine turns on.
+    const CoffeeMachine* machine = GetComponentInParent<CoffeeMachine>();
+    if (!machine) return;
+    stage_ = machine->resourceType;
+    Stages::Of(*scene()).TurnedOn.Subscribe<&CoffeeMachineButton::OnMachineTurnedOn>(this);
+    turnOnHeard_ = true;
+}
+
+void CoffeeMachineButton::OnMachineTurnedOn(ResourceTypes stage) {
+    if (stage != stage_) return;
+    LoadReferences();
+    UpdateCost();
+    UpdateValue();
+    CheckState();
+}
+
 void CoffeeMachineButton::Start() { Bind(); }
 
 void CoffeeMachineButton::OnEnable() { Bind(); }
 
-void CoffeeMachineButton::OnDestroy() { Events::MoneyChanged.Unsubscribe<&CoffeeMachineButton::OnMoneyChanged>(this); }
+void CoffeeMachineButton::OnDestroy() {
+    Events::MoneyChanged.Unsubscribe<&CoffeeMachineButton::OnMoneyChanged>(this);
+    if (turnOnHeard_) Stages::Of(*scene()).TurnedOn.Unsubscribe<&CoffeeMachineButton::OnMachineTurnedOn>(this);
+    turnOnHeard_ = false;
+}
 
 // One subscription however often the button is enabled.
 void CoffeeMachineButton::Bind() {

@@ -56,6 +56,7 @@ public:
     engine::Handle<engine::Image> icon;
     engine::Handle<engine::Text> value;   // set by the scene, never looked up
 
+    void Awake() override;
     void Start() override;
     void OnEnable() override;
     void OnDestroy() override;
@@ -67,9 +68,6 @@ public:
     void SetParameters();
 
 protected:
-    // The machine refreshes its buttons when it turns on.
-    friend class CoffeeMachine;
-
     virtual void UpdateCost();
     virtual void UpdateValue();
     // The full re-check; also run directly after an upgrade and when the machine turns on.
@@ -91,6 +89,9 @@ protected:
 
 private:
     void Bind();
+    // Handler of the stage's TurnedOn: the references, cost, value and look afresh.
+    void OnMachineTurnedOn(ResourceTypes stage);
+    bool turnOnHeard_ = false;
     // Handler of MoneyChanged: the full re-check unless its answer is known to be unchanged.
     void OnMoneyChanged();
     void Remember(bool payable, float affordAt, bool affordable);

@@ -13,6 +13,7 @@
 #include "../../GameServicesFixture.h"
 #include "game/UI/RevenueGain.h"
 #include "game/UI/ReloadIcon.h"
+#include "game/UI/ReloadProgressBar.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/CameraProjection.h"
 #include "engine/ui/Canvas.h"
@@ -82,6 +83,9 @@ protected:
         auto& reload = scene->CreateObject("ReloadIcon", &open);
         reload.AddComponent<ReloadIcon>();
         reload.SetActive(false);
+        auto& reloadBar = scene->CreateObject("ReloadBar", &open);
+        reloadBar.AddComponent<engine::Image>();
+        reloadBar.AddComponent<ReloadProgressBar>();
         auto& upgrade = scene->CreateObject("Upgrade", &open);
         upgrade.AddComponent<CoffeeMachineUpgrade>();
         upgrade.SetActive(false);

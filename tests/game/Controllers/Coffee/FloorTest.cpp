@@ -250,14 +250,15 @@ TEST_F(FloorTest, ACupStartingToRideStartsOneReload) {
     EXPECT_FALSE(one.reloading) << "switching on is no ride";
     Events::CupMovingStarted_Call(ResourceTypes::Resource1);
     EXPECT_TRUE(one.reloading);
-    EXPECT_TRUE(one.reloadIcon->gameObject().activeSelf());
+    const engine::GameObject& icon = one.gameObject().GetComponentInChildren<ReloadIcon>(true)->gameObject();
+    EXPECT_TRUE(icon.activeSelf());
     Events::CupMovingStarted_Call(ResourceTypes::Resource1);   // no second reload meanwhile
     // The reload's first step ran at once: 201 steps of 0.005 in all at reload speed 1.
     Frames(200);
     EXPECT_TRUE(one.reloading);
     Frames(1);
     EXPECT_FALSE(one.reloading);
-    EXPECT_FALSE(one.reloadIcon->gameObject().activeSelf());
+    EXPECT_FALSE(icon.activeSelf());
     EXPECT_GE(one.reloadProgress, 1.0f);
 }
 
@@ -285,7 +286,7 @@ TEST_F(FloorTest, MoneyBonusDoublesWhatACupPays) {
     one.GiveRevenue();
     EXPECT_FLOAT_EQ(Controller().Money(), 21.0f);
     EXPECT_FLOAT_EQ(Controller().TotallyEarned(), 21.0f);
-    EXPECT_EQ(one.revenueGain->text->text(), "$14");
+    EXPECT_EQ(one.gameObject().GetComponentInChildren<RevenueGain>(true)->text->text(), "$14");
 }
 
 }  // namespace
