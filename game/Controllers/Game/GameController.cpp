@@ -13,7 +13,6 @@
 #include "game/Controllers/Coffee/CoffeeFactory.h"
 #include "game/Controllers/Game/NegativeMoneyError.h"
 #include "game/Controllers/Game/PlayerPrefsNames.h"
-#include "game/UI/BonusTimer.h"
 #include "game/UI/Buttons/ProductionBoostButton.h"
 #include "game/UI/Buttons/RevenueBoostButton.h"
 #include "game/State/Bonuses.h"
@@ -71,22 +70,22 @@ void GameController::SetSound(bool value) {
 
 void GameController::SetMoney(float value) {
     if (value < 0) throw NegativeMoneyError();
-    value = Finite(value, _money, "Money");
-    _money = value;
+    value = Finite(value, State().money, "Money");
+    State().money = value;
     // Set on every paid cup: the key is made once.
     static const std::string key = Key(PlayerPrefsNames::Money);
     Store().SetFloat(key, value);
 }
 
 void GameController::SetTotallyEarned(float value) {
-    value = Finite(value, _totallyEarned, "Money earned");
-    _totallyEarned = value;
+    value = Finite(value, State().totallyEarned, "Money earned");
+    State().totallyEarned = value;
     static const std::string key = Key(PlayerPrefsNames::TotallyEarned);
     Store().SetFloat(key, value);
 }
 
 void GameController::SetLevel(int32_t value) {
-    _level = value;
+    State().level = value;
     Store().SetInt(Key(PlayerPrefsNames::Level), value);
 }
 
@@ -108,8 +107,8 @@ void GameController::SetProductionBoostEnd(int64_t ticks) {
 // ---- Money and level ------------------------------------------------------------------------
 
 void GameController::AddMoney(float value, bool addTotalEarned) {
-    SetMoney(_money + value);
-    if (addTotalEarned) SetTotallyEarned(_totallyEarned + value);
+    SetMoney(State().money + value);
+    if (addTotalEarned) SetTotallyEarned(State().totallyEarned + value);
     Events::MoneyChanged_Call();
 }
 
@@ -120,15 +119,15 @@ uint64_t GameController::GetTotalRevenue() const {
 }
 
 void GameController::MinusMoney(float value) {
-    SetMoney(_money - value);
+    SetMoney(State().money - value);
     Events::MoneyChanged_Call();
 }
 
 void GameController::LevelUp() {
     // There is no level above the top of the 32-bit range; wrapping would drop the player to the lowest.
-    if (_level == std::numeric_limits<int32_t>::max())
-        throw std::overflow_error("Level can not be higher than " + std::to_string(_level) + ".");
-    SetLevel(_level + 1);
+    if (Level() == std::numeric_limits<int32_t>::max())
+        throw std::overflow_error("Level can not be higher than " + std::to_string(Level()) + ".");
+    SetLevel(Level() + 1);
     Events::LevelUp_Call();
 }
 
@@ -362,7 +361,7 @@ void GameController::CheckSecondBoost(const Boost& boost) {
 
 void GameController::CheckBoostButton(const Boost& boost, void (GameController::*self)()) {
     BoostButton* button = boost.findButton(*this);
-    if (_level < 2) return;
+    if (Level() < 2) return;
     Events::LevelUp.Unsubscribe(this, self);
     if (button && this->*boost.second) button->SetActiveFalse();
     if (this->*boost.running && button) button->SetSecondBoostText();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/Model/ResourceTypes.h"
+#include "game/State/Wallet.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
@@ -33,12 +34,12 @@ public:
     bool Sound() const { return _sound; }
     // Also pauses all of the host's sound when false and resumes it when true.
     void SetSound(bool value);
-    float Money() const { return _money; }
+    float Money() const { return State().money; }
     // Throws NegativeMoneyError for a value below 0; nothing changes then.
     void SetMoney(float value);
-    float TotallyEarned() const { return _totallyEarned; }
+    float TotallyEarned() const { return State().totallyEarned; }
     void SetTotallyEarned(float value);
-    int32_t Level() const { return _level; }
+    int32_t Level() const { return State().level; }
     void SetLevel(int32_t value);
     int64_t LastPlay() const { return _lastPlay; }
     void SetLastPlay(int64_t ticks);
@@ -160,9 +161,12 @@ private:
     static GameController* current_;
 
     bool _sound = false;
-    float _money = 0;
-    float _totallyEarned = 0;
-    int32_t _level = 0;
+    // The scene's wallet, found at the first look: money and level live there.
+    Wallet& State() const {
+        if (!wallet_) wallet_ = &Wallet::Of(*scene());
+        return *wallet_;
+    }
+    mutable Wallet* wallet_ = nullptr;
     int64_t _lastPlay = 0;
     bool _firstLaunch = false;
     uint64_t _cupsCount = 0;

@@ -7,6 +7,7 @@
 #include "game/Controllers/Game/GameController.h"
 #include "game/Controllers/Lock.h"
 #include "game/State/Stages.h"
+#include "game/State/Wallet.h"
 #include "game/UI/Buttons/PulsingButton.h"
 #include "engine/core/NullReferenceError.h"
 #include "engine/ui/Button.h"
@@ -51,7 +52,7 @@ void CoffeeMachineButton::Bind() {
 
 void CoffeeMachineButton::OnMoneyChanged() {
     if (!stale_ && (!stages_ || stages_->PriceRevision(stage_) == seenRevision_) &&
-        (payable_ && GameController::Instance()->Money() >= affordAt_) == affordable_) {
+        (payable_ && wallet_->money >= affordAt_) == affordable_) {
         return;
     }
     CheckState();
@@ -67,6 +68,7 @@ void CoffeeMachineButton::Remember(bool payable, float affordAt, bool affordable
 
 void CoffeeMachineButton::LoadReferences() {
     coffeeMachine = GetComponentInParent<CoffeeMachine>();
+    wallet_ = &Wallet::Of(*scene());
     if (const CoffeeMachine* machine = coffeeMachine.Get()) {
         stages_ = &Stages::Of(*scene());
         stage_ = machine->resourceType;
@@ -96,9 +98,10 @@ void CoffeeMachineButton::UpdateCost() { throw std::logic_error("not implemented
 void CoffeeMachineButton::UpdateValue() { throw std::logic_error("not implemented"); }
 void CoffeeMachineButton::CheckState() { throw std::logic_error("not implemented"); }
 
-bool CoffeeMachineButton::CanAfford(int64_t price) {
+bool CoffeeMachineButton::CanAfford(int64_t price) const {
     // A price that is not positive cannot be paid (the machine refuses it), so it never looks affordable.
-    return price > 0 && GameController::Instance()->Money() >= static_cast<float>(price);
+    const Wallet& wallet = wallet_ ? *wallet_ : Wallet::Of(*scene());
+    return price > 0 && wallet.money >= static_cast<float>(price);
 }
 
 const Assets::Scripts::Model::CoffeeMachine& CoffeeMachineButton::Record() const {

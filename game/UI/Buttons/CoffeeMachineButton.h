@@ -18,10 +18,12 @@ struct CoffeeMachine;
 class CoffeeMachine;
 class PulsingButton;
 class Stages;
+class Wallet;
 
 // One upgrade button of a machine: shows the price of the next upgrade and the parameter's level,
 // and by its look whether the player can afford it. Costs, levels and the upgrade belong to the
-// machine; money to the game controller.
+// machine; it reads the money from the scene's Wallet and whether its prices changed from the
+// scene's Stages.
 class CoffeeMachineButton : public engine::ComponentOf<CoffeeMachineButton> {
 private:
     // What the re-check on every paid cup reads, first after the component's own fields so it
@@ -33,7 +35,8 @@ private:
     bool payable_ = false;
     bool affordable_ = false;
     float affordAt_ = 0;
-    const Stages* stages_ = nullptr;   // the scene's, once bound to a machine
+    const Wallet* wallet_ = nullptr;   // the scene's money, once references are loaded
+    const Stages* stages_ = nullptr;   // the scene's prices, once bound to a machine
     ResourceTypes stage_ = ResourceTypes::Resource1;
     uint64_t seenRevision_ = 0;
     enum class Look { None, Enabled, Disabled };
@@ -81,7 +84,7 @@ protected:
     void ShowEnabledLook();
     void ShowDisabledLook();
     // Money against a 64-bit price rounded to single precision, as the game compares them.
-    static bool CanAfford(int64_t price);
+    bool CanAfford(int64_t price) const;
     // The machine record of the stage; throws when the button is not bound to one.
     const Assets::Scripts::Model::CoffeeMachine& Record() const;
     // Refresh after the button's own upgrade.
