@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "game/Model/BonusType.h"
+#include "game/Quillmark/Libs/Saves/Variables/sbool.h"
+#include "game/Quillmark/Libs/Saves/Variables/slong.h"
 #include "engine/core/Signal.h"
 
 namespace engine {
@@ -36,6 +38,12 @@ public:
     engine::Signal<BonusType> Started{"BonusStarted"};
     engine::Signal<BonusType> Ended{"BonusEnded"};
     engine::Signal<BonusType, int64_t> ShowRequested{"ShowBonus"};
+
+    // Saved: when the cups and rush bonuses end (Unix seconds), to resume them at the next start,
+    // and whether the first offer (always a rush) was made.
+    Quillmark::Saves::Variables::slong endBonusCupTime{"EndBonusCupTime", 0};
+    Quillmark::Saves::Variables::slong endBonusRushTime{"EndBonusRushTime", 0};
+    Quillmark::Saves::Variables::sbool FirstBonusUsed{"FirstBonusUsed", false};
 
 private:
     struct Slot {

@@ -83,9 +83,10 @@ void Interface::Start() {
     StartCoroutine(BonusGenerator());
 
     const int64_t now = engine::Clock::Current().NowUnixSeconds();
-    const int64_t cups = ReadEndTime(endBonusCupTime, "EndBonusCupTime", BonusCupsTime, now);
+    Bonuses& bonuses = Bonuses::Of(*scene());
+    const int64_t cups = ReadEndTime(bonuses.endBonusCupTime, "EndBonusCupTime", BonusCupsTime, now);
     if (now < cups) StartBonusLogic(BonusType::Cups, cups);
-    const int64_t rush = ReadEndTime(endBonusRushTime, "EndBonusRushTime", BonusRushTime, now);
+    const int64_t rush = ReadEndTime(bonuses.endBonusRushTime, "EndBonusRushTime", BonusRushTime, now);
     if (now < rush) StartBonusLogic(BonusType::Rush, rush);
 }
 
@@ -265,7 +266,7 @@ engine::Task Interface::BonusGenerator() {
         }
         if (candidates.empty()) continue;
         const BonusType chosen =
-            FirstBonusUsed.Value()
+            Bonuses::Of(*scene()).FirstBonusUsed.Value()
                 ? candidates[static_cast<size_t>(
                       engine::Random::Current().RangeExclusive(0, static_cast<int>(candidates.size())))]
                 : BonusType::Rush;
@@ -273,7 +274,7 @@ engine::Task Interface::BonusGenerator() {
         // The first offer is a rush even if its button is missing: then nothing shows this round.
         if (!button) continue;
         button->gameObject().SetActive(true);
-        FirstBonusUsed.Value(true);
+        Bonuses::Of(*scene()).FirstBonusUsed.Value(true);
 
         float x = 0;
         for (;;) {

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "game/Quillmark/Libs/Saves/Variables/sbool.h"
 #include "game/Quillmark/Libs/Saves/Variables/sint.h"
 #include "game/Quillmark/Libs/Saves/Variables/slong.h"
 #include "game/UI/BonusTimer.h"
@@ -64,9 +63,6 @@ public:
     BonusPreset BonusCups, BonusBoost, BonusRush, BonusSpeed;
 
     Quillmark::Saves::Variables::sint lastStatus{"LastStatus", -1};
-    Quillmark::Saves::Variables::slong endBonusCupTime{"EndBonusCupTime", 0};
-    Quillmark::Saves::Variables::slong endBonusRushTime{"EndBonusRushTime", 0};
-    Quillmark::Saves::Variables::sbool FirstBonusUsed{"FirstBonusUsed", false};
 
     // The HUD whose Awake ran last, while it lives; null otherwise. Asked by every riding cup on
     // every frame: answered inline.

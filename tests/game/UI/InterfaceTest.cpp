@@ -10,6 +10,7 @@
 #include "game/AdsController.h"
 #include "game/UI/BonusButton.h"
 #include "game/UI/BonusTimer.h"
+#include "game/State/Bonuses.h"
 #include "game/UI/Interface.h"
 #include "game/UI/LevelProgressBar.h"
 #include "engine/services/HostServices.h"
@@ -217,7 +218,7 @@ TEST_F(InterfaceTest, TheFirstOfferIsARushWithinFortySecondsThenOffersDrainAndHi
     const double first = UntilOffer(40);
     ASSERT_GE(first, 20);
     EXPECT_EQ(hud->Offer(), BonusType::Rush);
-    EXPECT_TRUE(hud->FirstBonusUsed.Value());
+    EXPECT_TRUE(Bonuses::Of(*hud->scene()).FirstBonusUsed.Value());
     EXPECT_EQ(Button(BonusType::Rush).ProgressValue->fillAmount(), 1.0f);
     Seconds(4.1);
     EXPECT_NEAR(Button(BonusType::Rush).ProgressValue->fillAmount(), 0.5f, 0.03f);
@@ -248,7 +249,7 @@ TEST_F(InterfaceTest, NoOfferShowsOrStaysUpOnceTheNetworkIsGone) {
     engine::HostServices::SetNetworkReachable(false);
     Seconds(60);
     EXPECT_FALSE(hud->Offer()) << "gone during the pause before the offer";
-    EXPECT_FALSE(hud->FirstBonusUsed.Value());
+    EXPECT_FALSE(Bonuses::Of(*hud->scene()).FirstBonusUsed.Value());
     engine::HostServices::SetNetworkReachable(true);
     ASSERT_GE(UntilOffer(40), 0);
     engine::HostServices::SetNetworkReachable(false);
@@ -298,7 +299,7 @@ TEST_F(InterfaceTest, AnAdvertClosedWithoutItsRewardEndsTheOfferAndTheGeneratorG
     EXPECT_FALSE(button.bonusLaunched);
     EXPECT_FALSE(hud->Offer());
     EXPECT_FALSE(Timer(BonusType::Rush).BonusActived()) << "nothing granted";
-    EXPECT_EQ(hud->endBonusRushTime.Value(), 0);
+    EXPECT_EQ(Bonuses::Of(*hud->scene()).endBonusRushTime.Value(), 0);
     sdk->LoadRewardedAd("reward");
     EXPECT_GE(UntilOffer(40), 0) << "the next offer comes";
 }
