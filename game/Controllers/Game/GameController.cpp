@@ -95,12 +95,12 @@ void GameController::SetLastPlay(int64_t ticks) {
 }
 
 void GameController::SetRevenueBoostEnd(int64_t ticks) {
-    _revenueBoostEnd = ticks;
+    Boosts().revenue.end = ticks;
     Store().SetString(Key(PlayerPrefsNames::RevenueBoostEnd), std::to_string(ticks));
 }
 
 void GameController::SetProductionBoostEnd(int64_t ticks) {
-    _productionBoostEnd = ticks;
+    Boosts().production.end = ticks;
     Store().SetString(Key(PlayerPrefsNames::ProductionBoostEnd), std::to_string(ticks));
 }
 
@@ -229,9 +229,8 @@ void GameController::OnApplicationFocus(bool focus) {
 // ---- Timed boosts ---------------------------------------------------------------------------
 
 struct GameController::Boost {
-    bool GameController::*running;
+    TimedBoost TimedBoosts::*side;
     engine::TaskHandle GameController::*task;
-    int64_t GameController::*end;
     void (GameController::*setEnd)(int64_t);
     bool GameController::*second;
     PlayerPrefsNames endKey;
@@ -243,9 +242,8 @@ struct GameController::Boost {
 };
 
 const GameController::Boost GameController::RevenueSide{
-    &GameController::_revenueBoosted,
+    &TimedBoosts::revenue,
     &GameController::_revenueBoost,
-    &GameController::_revenueBoostEnd,
     &GameController::SetRevenueBoostEnd,
     &GameController::SecondRevenueBoost,
     PlayerPrefsNames::RevenueBoostEnd,
@@ -257,9 +255,8 @@ const GameController::Boost GameController::RevenueSide{
 };
 
 const GameController::Boost GameController::ProductionSide{
-    &GameController::_productionBoosted,
+    &TimedBoosts::production,
     &GameController::_productionBoost,
-    &GameController::_productionBoostEnd,
     &GameController::SetProductionBoostEnd,
     &GameController::SecondProductionBoost,
     PlayerPrefsNames::ProductionBoostEnd,
@@ -288,7 +285,7 @@ void GameController::AddBoostTime(const Boost& boost, float boostTime) {
         throw std::invalid_argument("Boost time must be a finite number of seconds, not " + std::to_string(boostTime) + ".");
     }
     const int64_t now = engine::Clock::Current().NowLocalTicks();
-    const int64_t from = std::max(this->*boost.end, now);
+    const int64_t from = std::max((Boosts().*boost.side).end, now);
     // Whole milliseconds, as the phone's calendar adds seconds.
     const double added = std::round(static_cast<double>(boostTime) * 1000.0) * engine::Clock::TicksPerMillisecond;
     const double target = static_cast<double>(from) + added;
@@ -315,9 +312,10 @@ void GameController::StartBoost(const Boost& boost) {
 }
 
 engine::Task GameController::BoostTask(const Boost& boost) {
-    this->*boost.running = true;
-    while (engine::Clock::Current().NowLocalTicks() < this->*boost.end) co_await engine::NextFrame{};
-    this->*boost.running = false;
+    TimedBoost& side = Boosts().*boost.side;
+    side.running = true;
+    while (engine::Clock::Current().NowLocalTicks() < side.end) co_await engine::NextFrame{};
+    side.running = false;
     this->*boost.task = {};
     (this->*boost.setEnd)(0);
     // The second boost is offered again with the next boost; the flag of this run stays.
@@ -344,7 +342,7 @@ void GameController::CheckBoost(const Boost& boost) {
             engine::Log::Error(std::string(boost.parseError) + why);
         }
     }
-    const int64_t end = this->*boost.end;
+    const int64_t end = (Boosts().*boost.side).end;
     if (end == 0) return;
     // The HUD shows the boost as its bonus; a scene without the HUD (or that timer) shows nothing.
     Bonuses& bonuses = Bonuses::Of(*scene());
@@ -364,7 +362,7 @@ void GameController::CheckBoostButton(const Boost& boost, void (GameController::
     if (Level() < 2) return;
     Events::LevelUp.Unsubscribe(this, self);
     if (button && this->*boost.second) button->SetActiveFalse();
-    if (this->*boost.running && button) button->SetSecondBoostText();
+    if ((Boosts().*boost.side).running && button) button->SetSecondBoostText();
 }
 
 // ---- Stage-unlock advert counters -----------------------------------------------------------
