@@ -59,8 +59,11 @@ void SoundEffects::Awake() {
     Events::LevelUp.Subscribe(this, &SoundEffects::OnLevelUp);
     Events::StageUnlocked.Subscribe(this, &SoundEffects::OnStageUnlocked);
     Stages& stages = Stages::Of(*scene());
-    stages.CupPaid.Subscribe<&SoundEffects::OnCupPaid>(this);
-    stages.Upgraded.Subscribe<&SoundEffects::OnUpgraded>(this);
+    for (int i = 0; i < ResourceTypesCount; ++i) {
+        StageState& stage = stages.At(static_cast<ResourceTypes>(i));
+        stage.CupPaid.Subscribe<&SoundEffects::OnCupPaid>(this);
+        stage.Upgraded.Subscribe<&SoundEffects::OnUpgraded>(this);
+    }
     subscribed_ = true;
 }
 
@@ -69,7 +72,10 @@ void SoundEffects::OnDestroy() {
     Events::LevelUp.Unsubscribe(this, &SoundEffects::OnLevelUp);
     Events::StageUnlocked.Unsubscribe(this, &SoundEffects::OnStageUnlocked);
     Stages& stages = Stages::Of(*scene());
-    stages.CupPaid.Unsubscribe<&SoundEffects::OnCupPaid>(this);
-    stages.Upgraded.Unsubscribe<&SoundEffects::OnUpgraded>(this);
+    for (int i = 0; i < ResourceTypesCount; ++i) {
+        StageState& stage = stages.At(static_cast<ResourceTypes>(i));
+        stage.CupPaid.Unsubscribe<&SoundEffects::OnCupPaid>(this);
+        stage.Upgraded.Unsubscribe<&SoundEffects::OnUpgraded>(this);
+    }
     subscribed_ = false;
 }

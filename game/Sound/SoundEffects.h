@@ -30,8 +30,8 @@ public:
 private:
     void OnLevelUp() { Play(GameSound::LevelUp); }
     void OnStageUnlocked() { Play(GameSound::StageUnlock); }
-    void OnCupPaid(ResourceTypes, int64_t) { Play(GameSound::CupPaid); }
-    void OnUpgraded(ResourceTypes) { Play(GameSound::Upgrade); }
+    void OnCupPaid(int64_t) { Play(GameSound::CupPaid); }
+    void OnUpgraded() { Play(GameSound::Upgrade); }
 
     bool subscribed_ = false;
     bool cupPaidOnce_ = false;

@@ -9,34 +9,38 @@ namespace engine {
 class Scene;
 }
 
-// What the machines tell the floor's displays, one per scene: the upgrade prices' revision, the
-// machine turned on, the cup just paid, the reload running, the upgrade just made. The machines write it; their buttons,
-// labels, icons and the sound listen.
+// What one stage's machine tells the floor's displays: its upgrade prices' revision and what just
+// happened to it. The machine writes it; its buttons, label, reload bar and the sound listen. A
+// list per stage, so a paid cup calls the label of its own stage and no other.
+struct StageState {
+    // Rises whenever a price of the stage changes (or its machine goes): an upgrade button's answer
+    // of "affordable at this money" holds while the revision it was made at is current.
+    uint64_t priceRevision = 0;
+
+    // The machine turned on, its parameters set.
+    engine::Signal<> TurnedOn{"TurnedOn"};
+    // A cup paid this much.
+    engine::Signal<int64_t> CupPaid{"CupPaid"};
+    // The machine started (true) or finished (false) a reload.
+    engine::Signal<bool> ReloadChanged{"ReloadChanged"};
+    // An upgrade was paid for and saved.
+    engine::Signal<> Upgraded{"Upgraded"};
+};
+
+// The stages of the floor, one set per scene.
 class Stages {
 public:
     // The scene's stages, made on first use; they live as long as the scene.
     static Stages& Of(engine::Scene& scene);
 
-    // Rises whenever a price of the stage changes (or its machine goes): an upgrade button's answer
-    // of "affordable at this money" holds while the revision it was made at is current.
-    uint64_t PriceRevision(ResourceTypes stage) const {
+    // A value that names no stage gets a spare that nothing shows.
+    StageState& At(ResourceTypes stage) {
         const auto i = static_cast<uint32_t>(stage);
-        return i < revisions_.size() ? revisions_[i] : 0;
+        return i < stages_.size() ? stages_[i] : spare_;
     }
-    void PricesChanged(ResourceTypes stage) {
-        const auto i = static_cast<uint32_t>(stage);
-        if (i < revisions_.size()) ++revisions_[i];
-    }
-
-    // The stage's machine turned on, its parameters set.
-    engine::Signal<ResourceTypes> TurnedOn{"TurnedOn"};
-    // A cup of the stage paid this much.
-    engine::Signal<ResourceTypes, int64_t> CupPaid{"CupPaid"};
-    // The stage's machine started (true) or finished (false) a reload.
-    engine::Signal<ResourceTypes, bool> ReloadChanged{"ReloadChanged"};
-    // The stage's upgrade was paid for and saved.
-    engine::Signal<ResourceTypes> Upgraded{"Upgraded"};
+    const StageState& At(ResourceTypes stage) const { return const_cast<Stages*>(this)->At(stage); }
 
 private:
-    std::array<uint64_t, ResourceTypesCount> revisions_{};
+    std::array<StageState, ResourceTypesCount> stages_;
+    StageState spare_;
 };

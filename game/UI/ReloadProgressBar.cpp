@@ -11,9 +11,8 @@ void ReloadProgressBar::Awake() {
     // The icon is hidden between reloads: found among inactive objects too.
     ReloadIcon* icon = machine->gameObject().GetComponentInChildren<ReloadIcon>(true);
     reloadIcon = icon ? &icon->gameObject() : nullptr;
-    stage_ = machine->resourceType;
-    Stages::Of(*scene()).ReloadChanged.Subscribe<&ReloadProgressBar::OnReloadChanged>(this);
-    subscribed_ = true;
+    stage_ = &Stages::Of(*scene()).At(machine->resourceType);
+    stage_->ReloadChanged.Subscribe<&ReloadProgressBar::OnReloadChanged>(this);
 }
 
 void ReloadProgressBar::Start() {
@@ -24,10 +23,10 @@ void ReloadProgressBar::Start() {
 void ReloadProgressBar::Update() { progressBar->SetFillAmount(coffeeMachine->reloadProgress); }
 
 void ReloadProgressBar::OnDestroy() {
-    if (subscribed_) Stages::Of(*scene()).ReloadChanged.Unsubscribe<&ReloadProgressBar::OnReloadChanged>(this);
-    subscribed_ = false;
+    if (stage_) stage_->ReloadChanged.Unsubscribe<&ReloadProgressBar::OnReloadChanged>(this);
+    stage_ = nullptr;
 }
 
-void ReloadProgressBar::OnReloadChanged(ResourceTypes stage, bool reloading) {
-    if (stage == stage_ && reloadIcon) reloadIcon->SetActive(reloading);
+void ReloadProgressBar::OnReloadChanged(bool reloading) {
+    if (reloadIcon) reloadIcon->SetActive(reloading);
 }

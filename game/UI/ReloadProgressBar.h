@@ -1,5 +1,4 @@
 #pragma once
-#include "game/Model/ResourceTypes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 
@@ -7,6 +6,7 @@ namespace engine {
 class Image;
 }
 class CoffeeMachine;
+struct StageState;
 
 // A machine's reload on the floor: its progress copied into the bar every frame, and the stage's
 // reload icon shown while it runs.
@@ -22,8 +22,7 @@ public:
     void OnDestroy() override;
 
 private:
-    void OnReloadChanged(ResourceTypes stage, bool reloading);
+    void OnReloadChanged(bool reloading);
 
-    ResourceTypes stage_ = ResourceTypes::Resource1;
-    bool subscribed_ = false;
+    StageState* stage_ = nullptr;   // its machine's, once subscribed
 };

@@ -8,20 +8,18 @@
 void RevenueGain::Awake() {
     const CoffeeMachine* machine = GetComponentInParent<CoffeeMachine>();
     if (!machine) return;
-    stage_ = machine->resourceType;
-    Stages::Of(*scene()).CupPaid.Subscribe<&RevenueGain::OnCupPaid>(this);
-    subscribed_ = true;
+    stage_ = &Stages::Of(*scene()).At(machine->resourceType);
+    stage_->CupPaid.Subscribe<&RevenueGain::OnCupPaid>(this);
 }
 
 void RevenueGain::Start() { text = GetComponent<engine::Text>(); }
 
 void RevenueGain::OnDestroy() {
-    if (subscribed_) Stages::Of(*scene()).CupPaid.Unsubscribe<&RevenueGain::OnCupPaid>(this);
-    subscribed_ = false;
+    if (stage_) stage_->CupPaid.Unsubscribe<&RevenueGain::OnCupPaid>(this);
+    stage_ = nullptr;
 }
 
-void RevenueGain::OnCupPaid(ResourceTypes stage, int64_t revenue) {
-    if (stage != stage_) return;
+void RevenueGain::OnCupPaid(int64_t revenue) {
     if (!text) text = GetComponent<engine::Text>();
     if (text) text->SetText(DigitFormat::Short(static_cast<double>(revenue)));
 }

@@ -1,13 +1,13 @@
 #pragma once
 #include <cstdint>
 
-#include "game/Model/ResourceTypes.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 
 namespace engine {
 class Text;
 }
+struct StageState;
 
 // The label where a machine shows the revenue of its last cup.
 class RevenueGain : public engine::ComponentOf<RevenueGain> {
@@ -19,8 +19,7 @@ public:
     void OnDestroy() override;
 
 private:
-    void OnCupPaid(ResourceTypes stage, int64_t revenue);
+    void OnCupPaid(int64_t revenue);
 
-    ResourceTypes stage_ = ResourceTypes::Resource1;
-    bool subscribed_ = false;
+    StageState* stage_ = nullptr;   // its machine's, once subscribed
 };

@@ -58,7 +58,17 @@ void CoffeeMachine::OnDestroy() {
     PricesChanged();   // a button that outlives its machine finds out at its next check
 }
 
-void CoffeeMachine::PricesChanged() { Stages::Of(*scene()).PricesChanged(resourceType); }
+void CoffeeMachine::PricesChanged() { ++Stage().priceRevision; }
+
+StageState& CoffeeMachine::Stage() {
+    if (!stage_) stage_ = &Stages::Of(*scene()).At(resourceType);
+    return *stage_;
+}
+
+const Bonuses& CoffeeMachine::HudBonuses() {
+    if (!bonuses_) bonuses_ = &Bonuses::Of(*scene());
+    return *bonuses_;
+}
 
 void CoffeeMachine::LookUpReferences() {
     engine::GameObject& self = gameObject();
@@ -137,7 +147,7 @@ void CoffeeMachine::Upgrade(int64_t price, int32_t Assets::Scripts::Model::Coffe
         // Before the factory save, which the store's own save follows.
         Events::UpgradeBought_Call(resourceType);
         CoffeeFactoryLoader::SaveProgress(coffeeMachine);
-        Stages::Of(*scene()).Upgraded.Raise(resourceType);
+        Stage().Upgraded.Raise();
     } catch (const std::exception& e) {
         // Production and revenue upgrades log their failure; the other two fail silently.
         if (failureLine) engine::Log::Info(failureLine + std::string(e.what()));
@@ -222,7 +232,7 @@ void CoffeeMachine::TurnOn() {
     coffeePrefab = engine::Resources::Load("CoffeeCups/" + ToString(coffeeMachine->resourceType));
     SetParameters();
     // Its upgrade buttons show the prices and levels it has now.
-    Stages::Of(*scene()).TurnedOn.Raise(resourceType);
+    Stage().TurnedOn.Raise();
     if (!beltRunning_) {
         beltRunning_ = true;
         StartCoroutine(BeltTask());
@@ -264,14 +274,14 @@ engine::Task CoffeeMachine::BeltTask() {
 }
 
 void CoffeeMachine::GiveRevenue() {
-    const int64_t factor = Bonuses::Of(*scene()).IsRunning(BonusType::Boost) || GameController::Instance()->RevenueBoosted()
+    const int64_t factor = HudBonuses().IsRunning(BonusType::Boost) || GameController::Instance()->RevenueBoosted()
                                ? moneyBoostMuliplier
                                : 1;
     const int64_t n = Mul(revenue_, factor);
     if (animator) animator->Play("Revenue");
     GameController::Instance()->AddMoney(static_cast<float>(n), true);
     // The stage's label shows what the cup paid, and the sound ticks.
-    Stages::Of(*scene()).CupPaid.Raise(resourceType, n);
+    Stage().CupPaid.Raise(n);
 }
 
 void CoffeeMachine::PourCoffee() {
@@ -287,7 +297,7 @@ void CoffeeMachine::ConveyorBoost() {
 }
 
 engine::Task CoffeeMachine::ConveyorBoostTask() {
-    const Bonuses& bonuses = Bonuses::Of(*scene());
+    const Bonuses& bonuses = HudBonuses();
     const float cap = bonuses.IsRunning(BonusType::Rush) || bonuses.IsRunning(BonusType::Speed) ? 30.0f : 60.0f;
     const int64_t p = Mul(conveyorSpeed_, static_cast<int64_t>(tempSpeedMultiplier));
     conveyorSpeed_ = p < 0 ? 0 : static_cast<int64_t>(std::min(cap, static_cast<float>(p))) / 2;
@@ -297,7 +307,7 @@ engine::Task CoffeeMachine::ConveyorBoostTask() {
 }
 
 void CoffeeMachine::ShowRushLine() {
-    if (!Bonuses::Of(*scene()).IsRunning(BonusType::Rush)) return;
+    if (!HudBonuses().IsRunning(BonusType::Rush)) return;
     if (!coffeeMachine || coffeeMachine->state != CoffeeMachineState::Opened) return;
     StartCoroutine(RushLineTask());
 }
@@ -316,7 +326,7 @@ void CoffeeMachine::Reload() { StartCoroutine(ReloadTask()); }
 
 engine::Task CoffeeMachine::ReloadTask() {
     reloading = true;
-    Stages::Of(*scene()).ReloadChanged.Raise(resourceType, true);
+    Stage().ReloadChanged.Raise(true);
     reloadProgress = 0;
     const float step = static_cast<float>(reloadSpeed_) / 200.0f;
     while (reloadProgress < 1.0f) {
@@ -324,7 +334,7 @@ engine::Task CoffeeMachine::ReloadTask() {
         co_await engine::NextFrame{};
     }
     reloading = false;
-    Stages::Of(*scene()).ReloadChanged.Raise(resourceType, false);
+    Stage().ReloadChanged.Raise(false);
 }
 
 void CoffeeMachine::CreateAction() {

@@ -17,6 +17,9 @@ class CoffeeMachineUpgrade;
 
 // The machine controller of one stage: its parameters and upgrades, and its working cycle (cups,
 // belt, revenue, reload, swipe boost, rush line).
+class Bonuses;
+struct StageState;
+
 class CoffeeMachine : public engine::ComponentOf<CoffeeMachine> {
 public:
     // The packaged template drawn over the stage during a rush.
@@ -106,6 +109,11 @@ private:
     void LookUpReferences();
     // A new revision of the stage's prices: each button's remembered answer is out of date.
     void PricesChanged();
+    // The scene's state of this stage and of the HUD bonuses, found at the first look.
+    StageState& Stage();
+    const Bonuses& HudBonuses();
+    StageState* stage_ = nullptr;
+    const Bonuses* bonuses_ = nullptr;
     // Takes the price from the money; throws (money unchanged) when the player cannot afford it.
     void Pay(int64_t price);
     // The steps every upgrade shares: pay, raise the level, apply it, save the factory.

@@ -18,13 +18,11 @@ void CoffeeMachineButton::Awake() {
     // Subscribed once, as its machine is found: the button refreshes whenever the machine turns on.
     const CoffeeMachine* machine = GetComponentInParent<CoffeeMachine>();
     if (!machine) return;
-    stage_ = machine->resourceType;
-    Stages::Of(*scene()).TurnedOn.Subscribe<&CoffeeMachineButton::OnMachineTurnedOn>(this);
-    turnOnHeard_ = true;
+    turnOnHeard_ = &Stages::Of(*scene()).At(machine->resourceType);
+    turnOnHeard_->TurnedOn.Subscribe<&CoffeeMachineButton::OnMachineTurnedOn>(this);
 }
 
-void CoffeeMachineButton::OnMachineTurnedOn(ResourceTypes stage) {
-    if (stage != stage_) return;
+void CoffeeMachineButton::OnMachineTurnedOn() {
     LoadReferences();
     UpdateCost();
     UpdateValue();
@@ -37,8 +35,8 @@ void CoffeeMachineButton::OnEnable() { Bind(); }
 
 void CoffeeMachineButton::OnDestroy() {
     Events::MoneyChanged.Unsubscribe<&CoffeeMachineButton::OnMoneyChanged>(this);
-    if (turnOnHeard_) Stages::Of(*scene()).TurnedOn.Unsubscribe<&CoffeeMachineButton::OnMachineTurnedOn>(this);
-    turnOnHeard_ = false;
+    if (turnOnHeard_) turnOnHeard_->TurnedOn.Unsubscribe<&CoffeeMachineButton::OnMachineTurnedOn>(this);
+    turnOnHeard_ = nullptr;
 }
 
 // One subscription however often the button is enabled.
@@ -51,7 +49,7 @@ void CoffeeMachineButton::Bind() {
 }
 
 void CoffeeMachineButton::OnMoneyChanged() {
-    if (!stale_ && (!stages_ || stages_->PriceRevision(stage_) == seenRevision_) &&
+    if (!stale_ && (!prices_ || prices_->priceRevision == seenRevision_) &&
         (payable_ && wallet_->money >= affordAt_) == affordable_) {
         return;
     }
@@ -62,17 +60,14 @@ void CoffeeMachineButton::Remember(bool payable, float affordAt, bool affordable
     payable_ = payable;
     affordAt_ = affordAt;
     affordable_ = affordable;
-    if (stages_) seenRevision_ = stages_->PriceRevision(stage_);
+    if (prices_) seenRevision_ = prices_->priceRevision;
     stale_ = false;   // after the look: its pulse change marked the button stale
 }
 
 void CoffeeMachineButton::LoadReferences() {
     coffeeMachine = GetComponentInParent<CoffeeMachine>();
     wallet_ = &Wallet::Of(*scene());
-    if (const CoffeeMachine* machine = coffeeMachine.Get()) {
-        stages_ = &Stages::Of(*scene());
-        stage_ = machine->resourceType;
-    }
+    if (const CoffeeMachine* machine = coffeeMachine.Get()) prices_ = &Stages::Of(*scene()).At(machine->resourceType);
     button = GetComponent<engine::Button>();
     cost = GetComponentInChildren<engine::Text>(true);
     Icon* marker = GetComponentInChildren<Icon>(true);

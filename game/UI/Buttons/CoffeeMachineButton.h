@@ -17,7 +17,7 @@ struct CoffeeMachine;
 }
 class CoffeeMachine;
 class PulsingButton;
-class Stages;
+struct StageState;
 class Wallet;
 
 // One upgrade button of a machine: shows the price of the next upgrade and the parameter's level,
@@ -36,8 +36,7 @@ private:
     bool affordable_ = false;
     float affordAt_ = 0;
     const Wallet* wallet_ = nullptr;   // the scene's money, once references are loaded
-    const Stages* stages_ = nullptr;   // the scene's prices, once bound to a machine
-    ResourceTypes stage_ = ResourceTypes::Resource1;
+    const StageState* prices_ = nullptr;   // its stage's, once bound to a machine
     uint64_t seenRevision_ = 0;
     enum class Look { None, Enabled, Disabled };
     Look lookShown_ = Look::None;
@@ -93,8 +92,8 @@ protected:
 private:
     void Bind();
     // Handler of the stage's TurnedOn: the references, cost, value and look afresh.
-    void OnMachineTurnedOn(ResourceTypes stage);
-    bool turnOnHeard_ = false;
+    void OnMachineTurnedOn();
+    StageState* turnOnHeard_ = nullptr;
     // Handler of MoneyChanged: the full re-check unless its answer is known to be unchanged.
     void OnMoneyChanged();
     void Remember(bool payable, float affordAt, bool affordable);
