@@ -12,9 +12,9 @@
 namespace engine {
 
 // A signal declared once for the whole program (a constant of an event hub) whose subscriber list
-// belongs to a scene, so two scenes in one process never see each other's subscribers. A component subscribes into its own
-// scene's list (its OnDestroy reaches that list even while another scene runs); a raise, a free
-// function or a plain object uses the running scene.
+// belongs to a scene, so two scenes in one process never see each other's subscribers. A component
+// subscribes into its own scene's list (its OnDestroy reaches that list even while another scene
+// runs); a raise, a free function or a plain object uses the running scene.
 template <class... Args>
 class SceneSignal {
 public:

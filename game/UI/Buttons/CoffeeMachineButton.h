@@ -1,5 +1,4 @@
 #pragma once
-#include "game/Model/ResourceTypes.h"
 #include <cstdint>
 #include <string>
 
