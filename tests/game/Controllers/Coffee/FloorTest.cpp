@@ -262,6 +262,26 @@ TEST_F(FloorTest, ACupStartingToRideStartsOneReload) {
     EXPECT_GE(one.reloadProgress, 1.0f);
 }
 
+// What a machine tells its stage reaches that stage's label and icon only.
+TEST_F(FloorTest, APaidCupAndAReloadShowOnTheirOwnStageOnly) {
+    auto& one = AddStage(0, 3);
+    auto& two = AddStage(1, 5);
+    Start();
+    two.Unlock();
+    Frames(1);
+    auto label = [](CoffeeMachine& m) { return m.gameObject().GetComponentInChildren<RevenueGain>(true)->text->text(); };
+    auto icon = [](CoffeeMachine& m) { return m.gameObject().GetComponentInChildren<ReloadIcon>(true)->gameObject().activeSelf(); };
+    const std::string before = label(one);
+    two.GiveRevenue();
+    EXPECT_EQ(label(two), "$5");
+    EXPECT_EQ(label(one), before);
+    Frames(300);   // the reload of the unlock's first ride has run its course
+    ASSERT_FALSE(icon(two));
+    Events::CupMovingStarted_Call(ResourceTypes::Resource2);
+    EXPECT_TRUE(icon(two));
+    EXPECT_FALSE(icon(one));
+}
+
 }  // namespace
 
 #include "game/State/Bonuses.h"
