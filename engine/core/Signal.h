@@ -172,7 +172,6 @@ private:
         HandlerBytes handlerBytes{};
         Thunk call = nullptr;           // what the raise calls: thunk, or one for this handler alone
         uint64_t order = 0;             // rises with every subscription: the list is sorted by it
-        std::shared_ptr<Held> callable;   // a callable subscriber
     };
     // What makes two pairs equal, short of the liveness of their components.
     struct Key {
@@ -220,6 +219,9 @@ private:
         size_t indexed = 0;
         size_t live = 0;
         size_t holes = 0;
+        // The connected callables, kept out of the entries (which a hundred buttons' raise walks):
+        // an entry's target points at its own, which every copy of the list keeps alive.
+        std::vector<std::shared_ptr<Held>> held;
 
         void Index(uint64_t hash, uint64_t order) {
             if ((indexed + 1) * 2 > index.size()) Regrow();
@@ -267,12 +269,13 @@ private:
         std::shared_ptr<List> list;
         uint64_t nextOrder = 0;
 
-        uint64_t Add(Subscriber s) {
+        uint64_t Add(Subscriber s, std::shared_ptr<Held> callable = nullptr) {
             List& l = Writable();
             s.order = nextOrder++;
             l.Index(HashOf(s), s.order);
             l.entries.push_back(std::move(s));
             ++l.live;
+            if (callable) l.held.push_back(std::move(callable));
             return l.entries.back().order;
         }
 
@@ -318,9 +321,11 @@ private:
             Subscriber& removed = l.entries[position];
             removed.removed = true;
             removed.component.Reset();
-            if (removed.callable) {
-                removed.callable->live = false;
-                removed.callable.reset();
+            if (removed.thunk == &CallCallable) {
+                // Not called again, not even by a raise that holds an older copy of the list.
+                Held* callable = static_cast<Held*>(removed.target);
+                callable->live = false;
+                std::erase_if(l.held, [callable](const std::shared_ptr<Held>& h) { return h.get() == callable; });
             }
             --l.live;
             ++l.holes;
@@ -433,13 +438,13 @@ private:
     }
 
     uint64_t Add(Callback callback) {
+        auto callable = std::make_shared<Held>(Held{std::move(callback), true});
         Subscriber s;
-        s.callable = std::make_shared<Held>(Held{std::move(callback), true});
-        s.target = s.callable.get();
+        s.target = callable.get();
         s.thunk = &CallCallable;
         std::memcpy(s.handlerBytes.data(), &s.target, sizeof(s.target));   // unique: no probe equals it
         s.call = s.thunk;
-        return core_->Add(std::move(s));
+        return core_->Add(std::move(s), std::move(callable));
     }
 
     std::shared_ptr<Core> core_;

@@ -9,14 +9,10 @@ namespace engine {
 class Scene;
 }
 
-// What one stage's machine tells the floor's displays: its upgrade prices' revision and what just
-// happened to it. The machine writes it; its buttons, label, reload bar and the sound listen. A
-// list per stage, so a paid cup calls the label of its own stage and no other.
+// What just happened to one stage's machine. The machine raises it; its buttons, label, reload
+// bar and the sound listen. A list per stage, so a paid cup calls the label of its own stage and
+// no other.
 struct StageState {
-    // Rises whenever a price of the stage changes (or its machine goes): an upgrade button's answer
-    // of "affordable at this money" holds while the revision it was made at is current.
-    uint64_t priceRevision = 0;
-
     // The machine turned on, its parameters set.
     engine::Signal<> TurnedOn{"TurnedOn"};
     // A cup paid this much.

@@ -14,6 +14,10 @@ public:
     static Wallet& Of(engine::Scene& scene);
 
     float money = 0;
+    // Rises whenever an upgrade price changes (or a machine goes): an upgrade button's answer of
+    // "affordable at this money" holds while the revision it was made at is current. Beside the
+    // money, so the check on every paid cup reads one line.
+    uint64_t priceRevision = 0;
     float totallyEarned = 0;
     int32_t level = 0;
 };

@@ -13,6 +13,7 @@
 #include "game/DigitFormat.h"
 #include "game/State/Bonuses.h"
 #include "game/State/Stages.h"
+#include "game/State/Wallet.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Log.h"
@@ -58,7 +59,7 @@ void CoffeeMachine::OnDestroy() {
     PricesChanged();   // a button that outlives its machine finds out at its next check
 }
 
-void CoffeeMachine::PricesChanged() { ++Stage().priceRevision; }
+void CoffeeMachine::PricesChanged() { ++Wallet::Of(*scene()).priceRevision; }
 
 StageState& CoffeeMachine::Stage() {
     if (!stage_) stage_ = &Stages::Of(*scene()).At(resourceType);

@@ -107,7 +107,7 @@ public:
 
 private:
     void LookUpReferences();
-    // A new revision of the stage's prices: each button's remembered answer is out of date.
+    // A new revision of the prices: each button's remembered answer is out of date.
     void PricesChanged();
     // The scene's state of this stage and of the HUD bonuses, found at the first look.
     StageState& Stage();

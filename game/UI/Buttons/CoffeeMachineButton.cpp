@@ -49,8 +49,7 @@ void CoffeeMachineButton::Bind() {
 }
 
 void CoffeeMachineButton::OnMoneyChanged() {
-    if (!stale_ && (!prices_ || prices_->priceRevision == seenRevision_) &&
-        (payable_ && wallet_->money >= affordAt_) == affordable_) {
+    if (!stale_ && wallet_->priceRevision == seenRevision_ && (payable_ && wallet_->money >= affordAt_) == affordable_) {
         return;
     }
     CheckState();
@@ -60,14 +59,13 @@ void CoffeeMachineButton::Remember(bool payable, float affordAt, bool affordable
     payable_ = payable;
     affordAt_ = affordAt;
     affordable_ = affordable;
-    if (prices_) seenRevision_ = prices_->priceRevision;
+    if (wallet_) seenRevision_ = wallet_->priceRevision;
     stale_ = false;   // after the look: its pulse change marked the button stale
 }
 
 void CoffeeMachineButton::LoadReferences() {
     coffeeMachine = GetComponentInParent<CoffeeMachine>();
     wallet_ = &Wallet::Of(*scene());
-    if (const CoffeeMachine* machine = coffeeMachine.Get()) prices_ = &Stages::Of(*scene()).At(machine->resourceType);
     button = GetComponent<engine::Button>();
     cost = GetComponentInChildren<engine::Text>(true);
     Icon* marker = GetComponentInChildren<Icon>(true);

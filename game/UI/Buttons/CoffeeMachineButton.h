@@ -21,21 +21,19 @@ class Wallet;
 
 // One upgrade button of a machine: shows the price of the next upgrade and the parameter's level,
 // and by its look whether the player can afford it. Costs, levels and the upgrade belong to the
-// machine; it reads the money from the scene's Wallet and whether its prices changed from the
-// scene's Stages.
+// machine; the money and whether a price changed since its last answer, the scene's Wallet.
 class CoffeeMachineButton : public engine::ComponentOf<CoffeeMachineButton> {
 private:
     // What the re-check on every paid cup reads, first after the component's own fields so it
     // shares their cache line: the answer of the last full re-check, affordable at money >=
-    // affordAt_ (never when !payable_). While nothing else changed (stale_ false, and the stage's
-    // prices at the revision the answer was made at), a paid cup that leaves the answer as it was
+    // affordAt_ (never when !payable_). While nothing else changed (stale_ false, and the prices at
+    // the wallet's revision the answer was made at), a paid cup that leaves the answer as it was
     // changes nothing on the button, so the re-check stops there.
     bool stale_ = true;
     bool payable_ = false;
     bool affordable_ = false;
     float affordAt_ = 0;
-    const Wallet* wallet_ = nullptr;   // the scene's money, once references are loaded
-    const StageState* prices_ = nullptr;   // its stage's, once bound to a machine
+    const Wallet* wallet_ = nullptr;   // the scene's money and price revision, once references are loaded
     uint64_t seenRevision_ = 0;
     enum class Look { None, Enabled, Disabled };
     Look lookShown_ = Look::None;
