@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/Controllers/Game/Events.h"
+#include "game/Events/Events.h"
 #include "engine/core/Scene.h"
 
 namespace {

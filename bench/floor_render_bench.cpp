@@ -30,7 +30,7 @@
 #include "engine/video/VideoDecoder.h"
 #include "engine/video/VideoPlayer.h"
 #include "engine/video/VideoSource.h"
-#include "game/Controllers/Game/Events.h"
+#include "game/Events/Events.h"
 #include "game/MarrowbyMore/Scripts/Shell/MarrowbyMore.h"
 #include "platform/FfmpegVideoSource.h"
 #include "platform/AdBanner.h"

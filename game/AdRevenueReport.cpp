@@ -26,14 +26,13 @@ void AdRevenueReport::Start(engine::AdSdk& sdk, std::string baseUrl) {
     }
     url_ = std::move(baseUrl);
     sdk_ = &sdk;
-    subscription_ = sdk.Rewarded.OnAdRevenuePaid.Subscribe(
+    subscription_ = sdk.Rewarded.OnAdRevenuePaid.Connect(
         [this](const std::string& adUnitId, const engine::AdInfo& info) { OnRevenuePaid(adUnitId, info); });
 }
 
 void AdRevenueReport::Stop() {
-    if (sdk_ && engine::AdSdk::Current() == sdk_) sdk_->Rewarded.OnAdRevenuePaid.Unsubscribe(subscription_);
+    subscription_.Disconnect();
     sdk_ = nullptr;
-    subscription_ = 0;
 }
 
 void AdRevenueReport::OnRevenuePaid(const std::string&, const engine::AdInfo& info) {

@@ -37,6 +37,6 @@ public:
 
 private:
     engine::AdSdk* sdk_ = nullptr;
-    uint64_t subscription_ = 0;
+    engine::ScopedConnection subscription_;
     std::string url_;
 };

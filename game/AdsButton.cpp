@@ -4,7 +4,7 @@
 #include <string>
 
 #include "game/AdsController.h"
-#include "game/Controllers/Game/Events.h"
+#include "game/Events/Events.h"
 #include "game/Controllers/Game/GameController.h"
 #include "game/Sound/SoundEffects.h"
 #include "engine/services/KeyValueStore.h"
@@ -26,7 +26,7 @@ void AdsButton::Start() {
     Refresh();
     _sdk = engine::AdSdk::Current();
     if (_sdk) {
-        _loadedId = _sdk->Rewarded.OnAdLoaded.Subscribe([self](const std::string& id, const engine::AdInfo& info) {
+        _loaded = _sdk->Rewarded.OnAdLoaded.Connect([self](const std::string& id, const engine::AdInfo& info) {
             if (AdsButton* me = self.Get()) me->UpdateBtn(id, info);
         });
     }
@@ -34,7 +34,7 @@ void AdsButton::Start() {
 
 void AdsButton::OnDestroy() {
     // The click listener holds a handle and goes quiet by itself; the SDK keeps no dead callback.
-    if (_sdk && engine::AdSdk::Current() == _sdk) _sdk->Rewarded.OnAdLoaded.Unsubscribe(_loadedId);
+    _loaded.Disconnect();
     _sdk = nullptr;
 }
 

@@ -30,5 +30,5 @@ private:
     void Refresh();
 
     engine::AdSdk* _sdk = nullptr;
-    engine::Signal<const std::string&, const engine::AdInfo&>::Id _loadedId = 0;
+    engine::ScopedConnection _loaded;
 };

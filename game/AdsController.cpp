@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <utility>
 
-#include "game/Controllers/Game/Events.h"
+#include "game/Events/Events.h"
 #include "game/Controllers/Game/GameController.h"
 #include "game/Sound/SoundEffects.h"
 #include "engine/ads/AdOverlayState.h"
@@ -20,8 +20,8 @@ namespace {
 // Subscribes a member handler to an SDK signal through a handle, so an event that still reaches
 // the handler after the manager is gone finds nothing to call.
 template <class... Args, class Handler>
-std::function<void()> Connect(engine::Signal<Args...>& signal, engine::Handle<AdsController> self, Handler handler) {
-    const auto id = signal.Subscribe([self, handler](Args... args) {
+engine::ScopedConnection Connect(engine::Signal<Args...>& signal, engine::Handle<AdsController> self, Handler handler) {
+    return signal.Connect([self, handler](Args... args) {
         AdsController* me = self.Get();
         if (!me) {
             engine::Log::Warning("AdsController: an advert event arrived after the manager was destroyed; ignored");
@@ -29,7 +29,6 @@ std::function<void()> Connect(engine::Signal<Args...>& signal, engine::Handle<Ad
         }
         (me->*handler)(args...);
     });
-    return [&signal, id] { signal.Unsubscribe(id); };
 }
 
 void Ignore(const std::string&, const engine::AdInfo&) {}
@@ -56,7 +55,7 @@ void AdsController::Awake() {
         engine::Log::Warning("AdsController: no advert SDK is installed; adverts stay off");
     } else {
         _sdk = sdk;
-        _unsubscribers.push_back(Connect(sdk->OnSdkInitialized, this, &AdsController::OnSdkInitialized));
+        _connections.push_back(Connect(sdk->OnSdkInitialized, this, &AdsController::OnSdkInitialized));
         sdk->SetSdkKey(SdkKey);
         sdk->SetUserId("USER_ID");
         sdk->InitializeSdk();
@@ -77,11 +76,8 @@ void AdsController::OnDestroy() {
 }
 
 void AdsController::UnsubscribeAll() {
-    // An SDK that was replaced since may be gone; its events are guarded by the handle anyway.
-    if (LiveSdk()) {
-        for (auto& unsubscribe : _unsubscribers) unsubscribe();
-    }
-    _unsubscribers.clear();
+    // The connections hold their signals weakly: an SDK that was replaced since may be gone.
+    _connections.clear();
     _revenueReport.Stop();
     _sdk = nullptr;
 }
@@ -108,13 +104,11 @@ void AdsController::SetUpRevenueReport() {
 void AdsController::SetUpBanner() {
     engine::AdSdk& sdk = *_sdk;
     sdk.CreateBanner(BannerAdUnitId, engine::BannerPosition::BottomCenter);
-    _unsubscribers.push_back(Connect(sdk.Banner.OnAdLoaded, this, &AdsController::OnBannerLoaded));
+    _connections.push_back(Connect(sdk.Banner.OnAdLoaded, this, &AdsController::OnBannerLoaded));
     // A banner that fails to load is not retried; the other banner events need nothing.
-    _unsubscribers.push_back([&sdk, id = sdk.Banner.OnAdLoadFailed.Subscribe([](const std::string&, const engine::AdErrorInfo&) {})] {
-        sdk.Banner.OnAdLoadFailed.Unsubscribe(id);
-    });
+    _connections.push_back(sdk.Banner.OnAdLoadFailed.Connect([](const std::string&, const engine::AdErrorInfo&) {}));
     for (auto* signal : {&sdk.Banner.OnAdClicked, &sdk.Banner.OnAdRevenuePaid, &sdk.Banner.OnAdExpanded, &sdk.Banner.OnAdCollapsed}) {
-        _unsubscribers.push_back([signal, id = signal->Subscribe(&Ignore)] { signal->Unsubscribe(id); });
+        _connections.push_back(signal->Connect(&Ignore));
     }
 }
 
@@ -126,15 +120,15 @@ void AdsController::OnBannerLoaded(const std::string& /*adUnitId*/, const engine
 void AdsController::SetUpRewarded() {
     engine::AdSdk& sdk = *_sdk;
     auto& r = sdk.Rewarded;
-    _unsubscribers.push_back(Connect(r.OnAdLoaded, this, &AdsController::OnRewardedLoaded));
-    _unsubscribers.push_back(Connect(r.OnAdLoadFailed, this, &AdsController::OnRewardedLoadFailed));
-    _unsubscribers.push_back(Connect(r.OnAdDisplayed, this, &AdsController::OnRewardedDisplayed));
-    _unsubscribers.push_back([&r, id = r.OnAdClicked.Subscribe(&Ignore)] { r.OnAdClicked.Unsubscribe(id); });
+    _connections.push_back(Connect(r.OnAdLoaded, this, &AdsController::OnRewardedLoaded));
+    _connections.push_back(Connect(r.OnAdLoadFailed, this, &AdsController::OnRewardedLoadFailed));
+    _connections.push_back(Connect(r.OnAdDisplayed, this, &AdsController::OnRewardedDisplayed));
+    _connections.push_back(r.OnAdClicked.Connect(&Ignore));
     // The revenue report listens to this event on its own.
-    _unsubscribers.push_back([&r, id = r.OnAdRevenuePaid.Subscribe(&Ignore)] { r.OnAdRevenuePaid.Unsubscribe(id); });
-    _unsubscribers.push_back(Connect(r.OnAdHidden, this, &AdsController::OnRewardedHidden));
-    _unsubscribers.push_back(Connect(r.OnAdDisplayFailed, this, &AdsController::OnRewardedDisplayFailed));
-    _unsubscribers.push_back(Connect(r.OnAdReceivedReward, this, &AdsController::OnRewardedReceivedReward));
+    _connections.push_back(r.OnAdRevenuePaid.Connect(&Ignore));
+    _connections.push_back(Connect(r.OnAdHidden, this, &AdsController::OnRewardedHidden));
+    _connections.push_back(Connect(r.OnAdDisplayFailed, this, &AdsController::OnRewardedDisplayFailed));
+    _connections.push_back(Connect(r.OnAdReceivedReward, this, &AdsController::OnRewardedReceivedReward));
     LoadRewardedAd();
 }
 

@@ -109,6 +109,6 @@ private:
     // The SDK this manager subscribed to, and what it subscribed: taken back in OnDestroy.
     engine::AdSdk* _sdk = nullptr;
     AdRevenueReport _revenueReport;
-    std::vector<std::function<void()>> _unsubscribers;
+    std::vector<engine::ScopedConnection> _connections;
     bool _busSubscribed = false;
 };

@@ -98,8 +98,6 @@ GameObject& HudBuilder::Build(GameObject& canvas) {
     hudController.BonusRush.Timer = &Timer(timers, BonusType::Rush, "Rush");
     hudController.BonusSpeed.Timer = &Timer(timers, BonusType::Speed, "Speed x2");
     StatusBuilder::BuildRow(hud, hudController);
-    hudController.RushLinePrefab = engine::Resources::Load(Templates::RushLine);
-    hudController.RushSplashPrefab = engine::Resources::Load(Templates::RushSplash);
     SettingsBuilder::Build(hud);
     StatusBuilder::BuildWindow(canvas, hudController);
     return hud;

@@ -60,26 +60,26 @@ public:
     // Raises displayed or display failed, then received reward (when watched to the end), then hidden.
     virtual void ShowRewardedAd(const std::string& adUnitId) = 0;
 
-    Signal<const AdSdkConfiguration&> OnSdkInitialized;
+    Signal<const AdSdkConfiguration&> OnSdkInitialized{"OnSdkInitialized"};
 
     struct BannerEvents {
-        Signal<const std::string&, const AdInfo&> OnAdLoaded;
-        Signal<const std::string&, const AdErrorInfo&> OnAdLoadFailed;
-        Signal<const std::string&, const AdInfo&> OnAdClicked;
-        Signal<const std::string&, const AdInfo&> OnAdRevenuePaid;
-        Signal<const std::string&, const AdInfo&> OnAdExpanded;
-        Signal<const std::string&, const AdInfo&> OnAdCollapsed;
+        Signal<const std::string&, const AdInfo&> OnAdLoaded{"OnAdLoaded"};
+        Signal<const std::string&, const AdErrorInfo&> OnAdLoadFailed{"OnAdLoadFailed"};
+        Signal<const std::string&, const AdInfo&> OnAdClicked{"OnAdClicked"};
+        Signal<const std::string&, const AdInfo&> OnAdRevenuePaid{"OnAdRevenuePaid"};
+        Signal<const std::string&, const AdInfo&> OnAdExpanded{"OnAdExpanded"};
+        Signal<const std::string&, const AdInfo&> OnAdCollapsed{"OnAdCollapsed"};
     } Banner;
 
     struct RewardedEvents {
-        Signal<const std::string&, const AdInfo&> OnAdLoaded;
-        Signal<const std::string&, const AdErrorInfo&> OnAdLoadFailed;
-        Signal<const std::string&, const AdInfo&> OnAdDisplayed;
-        Signal<const std::string&, const AdInfo&> OnAdClicked;
-        Signal<const std::string&, const AdInfo&> OnAdRevenuePaid;
-        Signal<const std::string&, const AdInfo&> OnAdHidden;
-        Signal<const std::string&, const AdErrorInfo&, const AdInfo&> OnAdDisplayFailed;
-        Signal<const std::string&, const AdReward&, const AdInfo&> OnAdReceivedReward;
+        Signal<const std::string&, const AdInfo&> OnAdLoaded{"OnAdLoaded"};
+        Signal<const std::string&, const AdErrorInfo&> OnAdLoadFailed{"OnAdLoadFailed"};
+        Signal<const std::string&, const AdInfo&> OnAdDisplayed{"OnAdDisplayed"};
+        Signal<const std::string&, const AdInfo&> OnAdClicked{"OnAdClicked"};
+        Signal<const std::string&, const AdInfo&> OnAdRevenuePaid{"OnAdRevenuePaid"};
+        Signal<const std::string&, const AdInfo&> OnAdHidden{"OnAdHidden"};
+        Signal<const std::string&, const AdErrorInfo&, const AdInfo&> OnAdDisplayFailed{"OnAdDisplayFailed"};
+        Signal<const std::string&, const AdReward&, const AdInfo&> OnAdReceivedReward{"OnAdReceivedReward"};
     } Rewarded;
 };
 

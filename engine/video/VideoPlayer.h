@@ -40,7 +40,7 @@ public:
     const std::shared_ptr<StreamingTexture>& texture() const { return texture_; }
 
     // The reason, when a file does not open or decode.
-    Signal<const std::string&> errorReceived;
+    Signal<const std::string&> errorReceived{"errorReceived"};
 
     void OnDisable() override;
     void OnDestroy() override;

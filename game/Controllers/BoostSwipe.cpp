@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "game/Controllers/Coffee/CoffeeMachine.h"
-#include "game/Controllers/Game/Events.h"
+#include "game/Events/Events.h"
 #include "engine/ui/ScrollRect.h"
 
 void BoostSwipe::Start() { myScroll = GetComponent<engine::ScrollRect>(); }

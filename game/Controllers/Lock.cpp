@@ -3,7 +3,7 @@
 #include <string>
 
 #include "game/Controllers/Coffee/CoffeeMachine.h"
-#include "game/Controllers/Game/Events.h"
+#include "game/Events/Events.h"
 #include "game/Controllers/Game/GameController.h"
 #include "game/UI/Buttons/UnlockStageButton.h"
 #include "game/UI/Buttons/UnlockStageForAdsButton.h"

@@ -1,5 +1,5 @@
 #include "game/Controllers/TapButton.h"
 
-#include "game/Controllers/Game/Events.h"
+#include "game/Events/Events.h"
 
 void TapButton::Tap() { Events::Tap_Call(); }

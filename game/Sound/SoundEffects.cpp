@@ -2,8 +2,9 @@
 
 #include <memory>
 
-#include "game/Controllers/Game/Events.h"
+#include "game/Events/Events.h"
 #include "game/Quillmark/Libs/Settings/xSettings.h"
+#include "game/State/Stages.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Scene.h"
 #include "engine/services/SoundService.h"
@@ -57,6 +58,12 @@ void SoundEffects::Awake() {
     }
     Events::LevelUp.Subscribe(this, &SoundEffects::OnLevelUp);
     Events::StageUnlocked.Subscribe(this, &SoundEffects::OnStageUnlocked);
+    Stages& stages = Stages::Of(*scene());
+    for (int i = 0; i < ResourceTypesCount; ++i) {
+        StageState& stage = stages.At(static_cast<ResourceTypes>(i));
+        stage.CupPaid.Subscribe<&SoundEffects::OnCupPaid>(this);
+        stage.Upgraded.Subscribe<&SoundEffects::OnUpgraded>(this);
+    }
     subscribed_ = true;
 }
 
@@ -64,5 +71,11 @@ void SoundEffects::OnDestroy() {
     if (!subscribed_) return;
     Events::LevelUp.Unsubscribe(this, &SoundEffects::OnLevelUp);
     Events::StageUnlocked.Unsubscribe(this, &SoundEffects::OnStageUnlocked);
+    Stages& stages = Stages::Of(*scene());
+    for (int i = 0; i < ResourceTypesCount; ++i) {
+        StageState& stage = stages.At(static_cast<ResourceTypes>(i));
+        stage.CupPaid.Unsubscribe<&SoundEffects::OnCupPaid>(this);
+        stage.Upgraded.Unsubscribe<&SoundEffects::OnUpgraded>(this);
+    }
     subscribed_ = false;
 }

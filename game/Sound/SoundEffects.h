@@ -1,10 +1,13 @@
 #pragma once
+#include <cstdint>
+
+#include "game/Model/ResourceTypes.h"
 #include "game/Sound/GameSound.h"
 #include "engine/core/Component.h"
 
 // Turns what happens in the game into sound effects on the host's sound service. It hears the
-// level-up and unlock events on the bus; the places that pay, upgrade, give rewards, start
-// bonuses and show adverts call Emit.
+// level-up and unlock events on the bus and the paid cups and upgrades of the stages; the places
+// that give rewards, start bonuses and show adverts call Emit.
 //
 // An effect plays only while the settings panel's sound switch (SoundOn) is on; the game's own
 // Sound flag pauses the host's sound as a whole, and so do focus loss and minimising, so an
@@ -27,6 +30,8 @@ public:
 private:
     void OnLevelUp() { Play(GameSound::LevelUp); }
     void OnStageUnlocked() { Play(GameSound::StageUnlock); }
+    void OnCupPaid(int64_t) { Play(GameSound::CupPaid); }
+    void OnUpgraded() { Play(GameSound::Upgrade); }
 
     bool subscribed_ = false;
     bool cupPaidOnce_ = false;

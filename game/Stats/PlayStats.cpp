@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/Controllers/Game/Events.h"
+#include "game/Events/Events.h"
 #include "game/Controllers/Game/GameController.h"
 #include "engine/core/Scene.h"
 #include "engine/services/KeyValueStore.h"
@@ -98,7 +98,7 @@ void PlayStats::Start() {
     _sdk = engine::AdSdk::Current();
     if (_sdk) {
         engine::Handle<PlayStats> self(this);
-        _rewardId = _sdk->Rewarded.OnAdReceivedReward.Subscribe(
+        _reward = _sdk->Rewarded.OnAdReceivedReward.Connect(
             [self](const std::string&, const engine::AdReward&, const engine::AdInfo&) {
                 if (PlayStats* me = self.Get()) me->OnAdvertRewarded();
             });
@@ -113,7 +113,7 @@ void PlayStats::OnDestroy() {
     Events::MoneyChanged.Unsubscribe(this, &PlayStats::OnMoneyChanged);
     Events::BonusCupPressed.Unsubscribe(this, &PlayStats::OnBonusCupPressed);
     Events::BonusTaken.Unsubscribe(this, &PlayStats::OnBonusTaken);
-    if (_sdk && engine::AdSdk::Current() == _sdk) _sdk->Rewarded.OnAdReceivedReward.Unsubscribe(_rewardId);
+    _reward.Disconnect();
     _sdk = nullptr;
 }
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "game/Model/ResourceTypes.h"
-#include "game/UI/BonusType.h"
+#include "game/Model/BonusType.h"
 #include "engine/ads/AdSdk.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
@@ -80,5 +80,5 @@ private:
     int64_t _savedSeconds = 0;   // the whole seconds of the play time last written
     double _lastMoney = 0;
     engine::AdSdk* _sdk = nullptr;
-    engine::Signal<const std::string&, const engine::AdReward&, const engine::AdInfo&>::Id _rewardId = 0;
+    engine::ScopedConnection _reward;
 };

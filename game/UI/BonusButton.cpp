@@ -5,9 +5,10 @@
 #include <string>
 
 #include "game/AdsController.h"
-#include "game/Controllers/Game/Events.h"
+#include "game/Events/Events.h"
 #include "game/Controllers/Game/GameController.h"
 #include "game/Controllers/Game/PlayerPrefsNames.h"
+#include "game/State/Bonuses.h"
 #include "game/UI/Interface.h"
 #include "game/Sound/SoundEffects.h"
 #include "engine/services/Clock.h"
@@ -45,16 +46,16 @@ engine::Task BonusButton::Callback(bool Finished) {
         engine::KeyValueStore& store = engine::KeyValueStore::Current();
         switch (MyType) {
             case BonusType::Cups:
-                hud->endBonusCupTime.Value(now + Interface::BonusCupsTime);
-                hud->StartBonusLogic(BonusType::Cups, hud->endBonusCupTime.Value());
+                Bonuses::Of(*scene()).endBonusCupTime.Value(now + Interface::BonusCupsTime);
+                hud->StartBonusLogic(BonusType::Cups, Bonuses::Of(*scene()).endBonusCupTime.Value());
                 break;
             case BonusType::Boost:
                 store.SetString(ToString(PlayerPrefsNames::RevenueBoostStart), std::to_string(clock.NowLocalTicks()));
                 hud->StartBonusLogic(BonusType::Boost, AddBoostTime(BonusType::Boost, Interface::BonusBoostTime));
                 break;
             case BonusType::Rush:
-                hud->endBonusRushTime.Value(now + Interface::BonusRushTime);
-                hud->StartBonusLogic(BonusType::Rush, hud->endBonusRushTime.Value());
+                Bonuses::Of(*scene()).endBonusRushTime.Value(now + Interface::BonusRushTime);
+                hud->StartBonusLogic(BonusType::Rush, Bonuses::Of(*scene()).endBonusRushTime.Value());
                 break;
             case BonusType::Speed:
                 store.SetString(ToString(PlayerPrefsNames::ProductionBoostStart), std::to_string(clock.NowLocalTicks()));

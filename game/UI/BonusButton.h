@@ -1,5 +1,5 @@
 #pragma once
-#include "game/UI/BonusType.h"
+#include "game/Model/BonusType.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Task.h"

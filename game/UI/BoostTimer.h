@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "game/Controllers/Game/Event.h"
+#include "engine/core/SceneSignal.h"
 #include "game/Controllers/Game/PlayerPrefsNames.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
@@ -21,7 +21,7 @@ class BoostTimer : public engine::ComponentOf<BoostTimer> {
 public:
     // Which boost a timer shows.
     struct Side {
-        const Event<>* event;
+        const engine::SceneSignal<>* event;
         PlayerPrefsNames startKey;
         int64_t (GameController::*end)() const;
         bool (GameController::*boosted)() const;

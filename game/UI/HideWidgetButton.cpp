@@ -1,5 +1,5 @@
 #include "game/UI/HideWidgetButton.h"
 
-#include "game/Controllers/Game/Events.h"
+#include "game/Events/Events.h"
 
 void HideWidgetButton::HideWidget() { Events::HideWidget_Call(); }

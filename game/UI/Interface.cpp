@@ -7,11 +7,12 @@
 #include <nlohmann/json.hpp>
 
 #include "game/Controllers/CoffeeFactoryLoader.h"
-#include "game/Controllers/Game/Events.h"
+#include "game/Events/Events.h"
 #include "game/Controllers/Game/GameController.h"
 #include "game/UI/BonusButton.h"
 #include "game/UI/BonusTimer.h"
 #include "game/UI/LevelProgressBar.h"
+#include "game/State/Bonuses.h"
 #include "engine/anim/Animator.h"
 #include "engine/services/Clock.h"
 #include "engine/services/HostServices.h"
@@ -57,7 +58,20 @@ Interface::~Interface() {
     if (current_ == this) current_ = nullptr;
 }
 
-void Interface::Awake() { current_ = this; }
+void Interface::Awake() {
+    current_ = this;
+    Bonuses::Of(*scene()).ShowRequested.Subscribe<&Interface::OnShowBonus>(this);
+}
+
+bool Interface::IsBonusActive(BonusType type) {
+    const Interface* hud = Instance();
+    return hud && Bonuses::Of(*hud->scene()).IsRunning(type);
+}
+
+void Interface::OnShowBonus(BonusType type, int64_t endTime) {
+    const BonusPreset* preset = FindPreset(type);
+    if (preset && preset->Timer) StartBonusLogic(type, endTime);
+}
 
 void Interface::Start() {
     Events::MoneyChanged.Subscribe(this, &Interface::DrawStatusProgress);
@@ -69,13 +83,15 @@ void Interface::Start() {
     StartCoroutine(BonusGenerator());
 
     const int64_t now = engine::Clock::Current().NowUnixSeconds();
-    const int64_t cups = ReadEndTime(endBonusCupTime, "EndBonusCupTime", BonusCupsTime, now);
+    Bonuses& bonuses = Bonuses::Of(*scene());
+    const int64_t cups = ReadEndTime(bonuses.endBonusCupTime, "EndBonusCupTime", BonusCupsTime, now);
     if (now < cups) StartBonusLogic(BonusType::Cups, cups);
-    const int64_t rush = ReadEndTime(endBonusRushTime, "EndBonusRushTime", BonusRushTime, now);
+    const int64_t rush = ReadEndTime(bonuses.endBonusRushTime, "EndBonusRushTime", BonusRushTime, now);
     if (now < rush) StartBonusLogic(BonusType::Rush, rush);
 }
 
 void Interface::OnDestroy() {
+    Bonuses::Of(*scene()).ShowRequested.Unsubscribe<&Interface::OnShowBonus>(this);
     Events::MoneyChanged.Unsubscribe(this, &Interface::DrawStatusProgress);
     Events::LevelUp.Unsubscribe(this, &Interface::DrawStatusProgress);
     if (current_ == this) current_ = nullptr;
@@ -246,11 +262,11 @@ engine::Task Interface::BonusGenerator() {
         for (BonusType type : AllBonuses) {
             const BonusPreset& preset = Preset(type);
             // A bonus without its offer button in the scene cannot be offered.
-            if (preset.Button && !(preset.Timer && preset.Timer->BonusActived)) candidates.push_back(type);
+            if (preset.Button && !(preset.Timer && preset.Timer->BonusActived())) candidates.push_back(type);
         }
         if (candidates.empty()) continue;
         const BonusType chosen =
-            FirstBonusUsed.Value()
+            Bonuses::Of(*scene()).FirstBonusUsed.Value()
                 ? candidates[static_cast<size_t>(
                       engine::Random::Current().RangeExclusive(0, static_cast<int>(candidates.size())))]
                 : BonusType::Rush;
@@ -258,7 +274,7 @@ engine::Task Interface::BonusGenerator() {
         // The first offer is a rush even if its button is missing: then nothing shows this round.
         if (!button) continue;
         button->gameObject().SetActive(true);
-        FirstBonusUsed.Value(true);
+        Bonuses::Of(*scene()).FirstBonusUsed.Value(true);
 
         float x = 0;
         for (;;) {

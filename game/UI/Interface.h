@@ -5,11 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "game/Quillmark/Libs/Saves/Variables/sbool.h"
 #include "game/Quillmark/Libs/Saves/Variables/sint.h"
 #include "game/Quillmark/Libs/Saves/Variables/slong.h"
 #include "game/UI/BonusTimer.h"
-#include "game/UI/BonusType.h"
+#include "game/Model/BonusType.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Task.h"
@@ -62,13 +61,8 @@ public:
     engine::Handle<engine::Text> StatusWindowLabel;
 
     BonusPreset BonusCups, BonusBoost, BonusRush, BonusSpeed;
-    engine::GameObject* RushLinePrefab = nullptr;     // packaged templates, live for the run
-    engine::GameObject* RushSplashPrefab = nullptr;
 
     Quillmark::Saves::Variables::sint lastStatus{"LastStatus", -1};
-    Quillmark::Saves::Variables::slong endBonusCupTime{"EndBonusCupTime", 0};
-    Quillmark::Saves::Variables::slong endBonusRushTime{"EndBonusRushTime", 0};
-    Quillmark::Saves::Variables::sbool FirstBonusUsed{"FirstBonusUsed", false};
 
     // The HUD whose Awake ran last, while it lives; null otherwise. Asked by every riding cup on
     // every frame: answered inline.
@@ -91,16 +85,9 @@ public:
     void StartBonusLogic(BonusType Type, int64_t EndTime);
 
     const BonusPreset& Preset(BonusType type) const;
-    // BonusActived of that bonus's timer; false when the HUD or the timer is missing. Asked by
-    // every riding cup on every frame: answered inline.
-    static bool IsBonusActive(BonusType type) {
-        const Interface* hud = Instance();
-        if (!hud) return false;
-        const BonusPreset* preset = hud->FindPreset(type);
-        if (!preset) return false;
-        const BonusTimer* timer = preset->Timer.Get();
-        return timer && timer->BonusActived;
-    }
+    // Whether that bonus runs, as the scene's Bonuses say; false without the HUD. The rules ask
+    // the Bonuses themselves.
+    static bool IsBonusActive(BonusType type);
     // The status index of a level: how many status levels it has reached.
     static int32_t StatusOf(int32_t level);
 
@@ -121,6 +108,8 @@ private:
         return nullptr;
     }
     engine::Task BonusGenerator();
+    // The rules' request to show a bonus: the timer of its preset, if the HUD has one, starts it.
+    void OnShowBonus(BonusType type, int64_t endTime);
     // The saved lastStatus; a value that indexes no status level reads as -1, logged once.
     int32_t LastStatus();
     // A saved end time of a bonus lasting `length` seconds; one that cannot be a real end (not a

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "game/Controllers/Game/Events.h"
+#include "game/Events/Events.h"
 #include "game/Controllers/Game/GameController.h"
 #include "engine/ui/Text.h"
 

@@ -1,6 +1,6 @@
 #include "game/UI/LevelProgressBar.h"
 
-#include "game/Controllers/Game/Events.h"
+#include "game/Events/Events.h"
 #include "game/Controllers/Game/GameController.h"
 #include "game/UI/Buttons/PulsingButton.h"
 #include "engine/ui/Button.h"

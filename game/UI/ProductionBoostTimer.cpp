@@ -1,6 +1,6 @@
 #include "game/UI/ProductionBoostTimer.h"
 
-#include "game/Controllers/Game/Events.h"
+#include "game/Events/Events.h"
 #include "game/Controllers/Game/GameController.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "game/UI/RateOffer.h"
 
-#include "game/Controllers/Game/Events.h"
+#include "game/Events/Events.h"
 #include "game/Controllers/Game/GameController.h"
 #include "game/Quillmark/Libs/Saves/Variables/sbool.h"
 #include "game/UI/PopupCheck.h"

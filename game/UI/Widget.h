@@ -1,7 +1,7 @@
 #pragma once
 #include <cstdint>
 
-#include "game/UI/WidgetType.h"
+#include "game/Model/WidgetType.h"
 #include "engine/core/GameObject.h"
 
 // A pop-up panel of the HUD, registered with the widgets controller under its type. A plain

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "game/Controllers/Game/Events.h"
+#include "game/Events/Events.h"
 #include "game/UI/Widget.h"
 #include "engine/anim/Animator.h"
 

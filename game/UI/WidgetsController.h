@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <map>
 
-#include "game/UI/WidgetType.h"
+#include "game/Model/WidgetType.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 

@@ -1,64 +1,95 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "engine/core/Signal.h"
+#include "engine/services/Log.h"
 
 namespace {
 
-TEST(SignalTest, RaisesInOrderAndSkipsWhatWasUnsubscribedDuringTheRaise) {
-    engine::Signal<int> signal;
-    std::vector<std::string> calls;
-    engine::Signal<int>::Id second = 0;
-    signal.Subscribe([&](int v) {
-        calls.push_back("a" + std::to_string(v));
-        signal.Unsubscribe(second);
-    });
-    second = signal.Subscribe([&](int v) { calls.push_back("b" + std::to_string(v)); });
-    signal.Subscribe([&](int v) {
-        calls.push_back("c" + std::to_string(v));
-        signal.Subscribe([&](int w) { calls.push_back("late" + std::to_string(w)); });
-    });
+using Calls = std::vector<std::string>;
 
+// The callable side of the signal: what services raise and closures connect to. The object pairs
+// are pinned by the events tests of the game's hub.
+class SignalTest : public ::testing::Test {
+protected:
+    std::shared_ptr<engine::CapturingLogSink> log = std::make_shared<engine::CapturingLogSink>();
+    engine::Log::ScopedSink logScope{log};
+    engine::Signal<int> signal{"Probe"};
+    Calls calls;
+};
+
+TEST_F(SignalTest, ARaiseCallsWhatWasConnectedWhenItBeganInOrder) {
+    std::optional<engine::ScopedConnection> late;
+    auto a = signal.Connect([&](int v) { calls.push_back("a" + std::to_string(v)); });
+    auto b = signal.Connect([&](int v) {
+        calls.push_back("b" + std::to_string(v));
+        if (!late) late = signal.Connect([&](int w) { calls.push_back("late" + std::to_string(w)); });
+    });
     signal.Raise(1);
-    EXPECT_EQ(calls, (std::vector<std::string>{"a1", "c1"}));  // b gone, late waits for the next raise
+    EXPECT_EQ(calls, (Calls{"a1", "b1"})) << "one connected during a raise waits for the next";
     EXPECT_EQ(signal.Count(), 3u);
-
     calls.clear();
     signal.Raise(2);
-    EXPECT_EQ(calls, (std::vector<std::string>{"a2", "c2", "late2"}));
+    EXPECT_EQ(calls, (Calls{"a2", "b2", "late2"}));
 }
 
-TEST(SignalTest, ClearDuringARaiseStopsTheRest) {
-    engine::Signal<> signal;
-    int calls = 0;
-    signal.Subscribe([&] { ++calls; signal.Clear(); });
-    signal.Subscribe([&] { ++calls; });
-    signal.Raise();
-    signal.Raise();
-    EXPECT_EQ(calls, 1);
-    EXPECT_EQ(signal.Count(), 0u);
-}
-
-TEST(SignalTest, AThrowingCallbackEndsThatRaiseOnly) {
-    engine::Signal<> signal;
-    int later = 0;
-    engine::Signal<>::Id thrower = 0;
-    thrower = signal.Subscribe([&] {
-        signal.Unsubscribe(thrower);
-        throw std::runtime_error("boom");
+TEST_F(SignalTest, AnEndedConnectionIsNeverCalledAgainEvenByTheRaiseUnderWay) {
+    std::optional<engine::ScopedConnection> second;
+    auto first = signal.Connect([&](int) {
+        calls.push_back("first");
+        second.reset();   // its owner goes, and what it captured with it
     });
-    signal.Subscribe([&] { ++later; });
-    EXPECT_THROW(signal.Raise(), std::runtime_error);
-    EXPECT_EQ(later, 0);
+    second = signal.Connect([&](int) { calls.push_back("second"); });
+    signal.Raise(0);
+    EXPECT_EQ(calls, (Calls{"first"}));
     EXPECT_EQ(signal.Count(), 1u);
-    signal.Raise();
-    EXPECT_EQ(later, 1);
-    const auto id = signal.Subscribe([] {});
-    signal.Unsubscribe(id);
-    EXPECT_EQ(signal.Count(), 1u) << "not stuck mid-raise: unsubscribing outside a raise still compacts";
+    first.Disconnect();
+    EXPECT_FALSE(first.Connected());
+    EXPECT_EQ(signal.Count(), 0u);
+    first.Disconnect();   // twice is nothing
+}
+
+TEST_F(SignalTest, AFailingHandlerIsLoggedUnderTheSignalsNameAndTheOthersStillRun) {
+    auto a = signal.Connect([&](int) { throw std::runtime_error("boom"); });
+    auto b = signal.Connect([&](int) { calls.push_back("b"); });
+    signal.Raise(0);
+    EXPECT_EQ(calls, (Calls{"b"}));
+    ASSERT_EQ(log->Entries().size(), 1u);
+    EXPECT_EQ(log->Entries()[0].line, "Probe handler failed: boom");
+}
+
+TEST_F(SignalTest, AConnectionMovesAndOutlivesItsSignal) {
+    engine::ScopedConnection kept;
+    {
+        engine::Signal<> gone("Gone");
+        engine::ScopedConnection made = gone.Connect([&] { calls.push_back("gone"); });
+        kept = std::move(made);
+        EXPECT_FALSE(made.Connected());
+        made.Disconnect();   // a moved-from connection ends nothing
+        gone.Raise();
+        EXPECT_TRUE(kept.Connected());
+    }
+    EXPECT_FALSE(kept.Connected());
+    kept.Disconnect();   // the signal is gone: nothing to reach, no crash
+    EXPECT_EQ(calls, (Calls{"gone"}));
+}
+
+TEST_F(SignalTest, ACallableSubscribedForGoodAndAFreeFunctionStayWithTheSignal) {
+    static int freeCalls = 0;
+    freeCalls = 0;
+    void (*count)(int) = [](int) { ++freeCalls; };
+    signal.Subscribe([&](int v) { calls.push_back(std::to_string(v)); });
+    signal.Subscribe(count);
+    signal.Raise(5);
+    signal.Unsubscribe(count);
+    signal.Raise(6);
+    EXPECT_EQ(calls, (Calls{"5", "6"}));
+    EXPECT_EQ(freeCalls, 1);
 }
 
 }  // namespace

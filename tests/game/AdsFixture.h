@@ -7,7 +7,7 @@
 #include "ScriptedAdSdk.h"
 #include "engine/core/Scene.h"
 #include "game/AdsController.h"
-#include "game/Controllers/Game/Events.h"
+#include "game/Events/Events.h"
 
 // The game core with an advert manager over a scripted SDK, started; frames are a quarter second
 // so that every back-off delay ends exactly on a frame.

@@ -8,7 +8,7 @@
 
 #include "game/Controllers/Coffee/CoffeeFactory.h"
 #include "game/Controllers/Coffee/CoffeeMachine.h"
-#include "game/Controllers/Game/Events.h"
+#include "game/Events/Events.h"
 #include "game/Controllers/Game/GameController.h"
 #include "game/UI/Buttons/RevenueBoostButton.h"
 #include "game/UI/Interface.h"

@@ -2,9 +2,9 @@
 
 #include "game/Controllers/Coffee/CoffeeMachine.h"
 #include "game/Controllers/Coffee/CoffeeMotion.h"
-#include "game/Controllers/Game/Events.h"
+#include "game/Events/Events.h"
 #include "game/Controllers/Game/GameController.h"
-#include "game/UI/Interface.h"
+#include "game/State/Bonuses.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/CameraProjection.h"
 
@@ -28,8 +28,10 @@ void BonusCupMotion::SetSpeed(bool rush) {
 }
 
 engine::Task BonusCupMotion::Motion() {
+    // Asked every frame: found once, it lives as long as the scene.
+    const Bonuses& bonuses = Bonuses::Of(*scene());
     for (;;) {
-        SetSpeed(Interface::IsBonusActive(BonusType::Rush));
+        SetSpeed(bonuses.IsRunning(BonusType::Rush));
         rectTransform().anchoredPosition.x += speed;
         if (engine::Time::timeScale() == 0) co_await engine::WaitWhile([] { return engine::Time::timeScale() == 0; });
         co_await engine::NextFrame{};
@@ -38,6 +40,6 @@ engine::Task BonusCupMotion::Motion() {
             invisible = true;
             scene()->Destroy(gameObject(), 1.0f);
         }
-        CoffeeMotion::FollowRush(*this, Interface::IsBonusActive(BonusType::Rush), TempRushEffect);
+        CoffeeMotion::FollowRush(*this, bonuses.IsRunning(BonusType::Rush), TempRushEffect);
     }
 }

@@ -7,15 +7,13 @@
 #include "game/Controllers/Coffee/CoffeePouring.h"
 #include "game/Controllers/CoffeeFactoryLoader.h"
 #include "game/Controllers/Conveyor.h"
-#include "game/Controllers/Game/Events.h"
+#include "game/Events/Events.h"
 #include "game/Controllers/Game/GameController.h"
 #include "game/Controllers/Lock.h"
 #include "game/DigitFormat.h"
-#include "game/UI/Buttons/CoffeeMachineButton.h"
-#include "game/UI/Interface.h"
-#include "game/UI/ReloadIcon.h"
-#include "game/UI/RevenueGain.h"
-#include "game/Sound/SoundEffects.h"
+#include "game/State/Bonuses.h"
+#include "game/State/Stages.h"
+#include "game/State/Wallet.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Log.h"
@@ -61,17 +59,23 @@ void CoffeeMachine::OnDestroy() {
     PricesChanged();   // a button that outlives its machine finds out at its next check
 }
 
-void CoffeeMachine::PricesChanged() {
-    for (CoffeeMachineButton* b : gameObject().GetComponentsInChildren<CoffeeMachineButton>(true)) b->Invalidate();
+void CoffeeMachine::PricesChanged() { ++Wallet::Of(*scene()).priceRevision; }
+
+StageState& CoffeeMachine::Stage() {
+    if (!stage_) stage_ = &Stages::Of(*scene()).At(resourceType);
+    return *stage_;
+}
+
+const Bonuses& CoffeeMachine::HudBonuses() {
+    if (!bonuses_) bonuses_ = &Bonuses::Of(*scene());
+    return *bonuses_;
 }
 
 void CoffeeMachine::LookUpReferences() {
     engine::GameObject& self = gameObject();
-    revenueGain = self.GetComponentInChildren<RevenueGain>(true);
     animator = self.GetComponent<engine::Animator>();
     auto* conv = self.GetComponentInChildren<Conveyor>(true);
     conveyor = conv ? &conv->gameObject() : nullptr;
-    reloadIcon = self.GetComponentInChildren<ReloadIcon>(true);
     // Inactive included: a locked stage's open part is hidden when the machine is created, and the
     // belt's start position is taken then.
     auto* image = self.GetComponentInChildren<ConveyorImage>(true);
@@ -144,7 +148,7 @@ void CoffeeMachine::Upgrade(int64_t price, int32_t Assets::Scripts::Model::Coffe
         // Before the factory save, which the store's own save follows.
         Events::UpgradeBought_Call(resourceType);
         CoffeeFactoryLoader::SaveProgress(coffeeMachine);
-        SoundEffects::Emit(GameSound::Upgrade);
+        Stage().Upgraded.Raise();
     } catch (const std::exception& e) {
         // Production and revenue upgrades log their failure; the other two fail silently.
         if (failureLine) engine::Log::Info(failureLine + std::string(e.what()));
@@ -228,12 +232,8 @@ void CoffeeMachine::Open() {
 void CoffeeMachine::TurnOn() {
     coffeePrefab = engine::Resources::Load("CoffeeCups/" + ToString(coffeeMachine->resourceType));
     SetParameters();
-    for (CoffeeMachineButton* b : gameObject().GetComponentsInChildren<CoffeeMachineButton>(true)) {
-        b->LoadReferences();
-        b->UpdateCost();
-        b->UpdateValue();
-        b->CheckState();
-    }
+    // Its upgrade buttons show the prices and levels it has now.
+    Stage().TurnedOn.Raise();
     if (!beltRunning_) {
         beltRunning_ = true;
         StartCoroutine(BeltTask());
@@ -275,17 +275,14 @@ engine::Task CoffeeMachine::BeltTask() {
 }
 
 void CoffeeMachine::GiveRevenue() {
-    const int64_t factor = Interface::IsBonusActive(BonusType::Boost) || GameController::Instance()->RevenueBoosted()
+    const int64_t factor = HudBonuses().IsRunning(BonusType::Boost) || GameController::Instance()->RevenueBoosted()
                                ? moneyBoostMuliplier
                                : 1;
     const int64_t n = Mul(revenue_, factor);
-    if (revenueGain) {
-        if (!revenueGain->text) revenueGain->text = revenueGain->GetComponent<engine::Text>();
-        if (revenueGain->text) revenueGain->text->SetText(DigitFormat::Short(static_cast<double>(n)));
-    }
     if (animator) animator->Play("Revenue");
     GameController::Instance()->AddMoney(static_cast<float>(n), true);
-    SoundEffects::Emit(GameSound::CupPaid);
+    // The stage's label shows what the cup paid, and the sound ticks.
+    Stage().CupPaid.Raise(n);
 }
 
 void CoffeeMachine::PourCoffee() {
@@ -301,7 +298,8 @@ void CoffeeMachine::ConveyorBoost() {
 }
 
 engine::Task CoffeeMachine::ConveyorBoostTask() {
-    const float cap = Interface::IsBonusActive(BonusType::Rush) || Interface::IsBonusActive(BonusType::Speed) ? 30.0f : 60.0f;
+    const Bonuses& bonuses = HudBonuses();
+    const float cap = bonuses.IsRunning(BonusType::Rush) || bonuses.IsRunning(BonusType::Speed) ? 30.0f : 60.0f;
     const int64_t p = Mul(conveyorSpeed_, static_cast<int64_t>(tempSpeedMultiplier));
     conveyorSpeed_ = p < 0 ? 0 : static_cast<int64_t>(std::min(cap, static_cast<float>(p))) / 2;
     co_await engine::WaitForSeconds(boostDuration);
@@ -310,17 +308,18 @@ engine::Task CoffeeMachine::ConveyorBoostTask() {
 }
 
 void CoffeeMachine::ShowRushLine() {
-    if (!Interface::IsBonusActive(BonusType::Rush)) return;
+    if (!HudBonuses().IsRunning(BonusType::Rush)) return;
     if (!coffeeMachine || coffeeMachine->state != CoffeeMachineState::Opened) return;
     StartCoroutine(RushLineTask());
 }
 
 engine::Task CoffeeMachine::RushLineTask() {
-    Interface* hud = Interface::Instance();
-    if (!hud || !hud->RushLinePrefab) co_return;
-    engine::Handle<engine::GameObject> line = &CurrentScene().Instantiate(*hud->RushLinePrefab, &gameObject());
+    const engine::GameObject* prefab = engine::Resources::Load(RushLinePath);
+    if (!prefab) co_return;
+    engine::Handle<engine::GameObject> line = &CurrentScene().Instantiate(*prefab, &gameObject());
     line->transform().SetLocalPosition({0, 0, 0});
-    co_await engine::WaitWhile([] { return Interface::IsBonusActive(BonusType::Rush); });
+    const Bonuses* bonuses = &Bonuses::Of(CurrentScene());
+    co_await engine::WaitWhile([bonuses] { return bonuses->IsRunning(BonusType::Rush); });
     if (line) CurrentScene().Destroy(*line);
 }
 
@@ -328,7 +327,7 @@ void CoffeeMachine::Reload() { StartCoroutine(ReloadTask()); }
 
 engine::Task CoffeeMachine::ReloadTask() {
     reloading = true;
-    if (reloadIcon) reloadIcon->gameObject().SetActive(true);
+    Stage().ReloadChanged.Raise(true);
     reloadProgress = 0;
     const float step = static_cast<float>(reloadSpeed_) / 200.0f;
     while (reloadProgress < 1.0f) {
@@ -336,7 +335,7 @@ engine::Task CoffeeMachine::ReloadTask() {
         co_await engine::NextFrame{};
     }
     reloading = false;
-    if (reloadIcon) reloadIcon->gameObject().SetActive(false);
+    Stage().ReloadChanged.Raise(false);
 }
 
 void CoffeeMachine::CreateAction() {

@@ -13,14 +13,17 @@
 namespace engine {
 class Animator;
 }
-class RevenueGain;
-class ReloadIcon;
 class CoffeeMachineUpgrade;
 
 // The machine controller of one stage: its parameters and upgrades, and its working cycle (cups,
 // belt, revenue, reload, swipe boost, rush line).
+class Bonuses;
+struct StageState;
+
 class CoffeeMachine : public engine::ComponentOf<CoffeeMachine> {
 public:
+    // The packaged template drawn over the stage during a rush.
+    static constexpr const char* RushLinePath = "Effects/RushLine";
     // Scene configuration.
     ResourceTypes resourceType = ResourceTypes::Resource1;
     int32_t NeedLevelToUnlock = 0;
@@ -41,8 +44,6 @@ public:
     engine::Handle<engine::GameObject> lastCup;
     engine::Handle<engine::GameObject> conveyor;
     engine::Handle<engine::Animator> animator;
-    engine::Handle<RevenueGain> revenueGain;
-    engine::Handle<ReloadIcon> reloadIcon;
     engine::Handle<engine::GameObject> conveyorImage;
     engine::TaskHandle conveyorBoost;
     float conveyorStartX = 0;
@@ -106,8 +107,13 @@ public:
 
 private:
     void LookUpReferences();
-    // The buttons remember their last price: each of them checks in full at the next money change.
+    // A new revision of the prices: each button's remembered answer is out of date.
     void PricesChanged();
+    // The scene's state of this stage and of the HUD bonuses, found at the first look.
+    StageState& Stage();
+    const Bonuses& HudBonuses();
+    StageState* stage_ = nullptr;
+    const Bonuses* bonuses_ = nullptr;
     // Takes the price from the money; throws (money unchanged) when the player cannot afford it.
     void Pay(int64_t price);
     // The steps every upgrade shares: pay, raise the level, apply it, save the factory.

@@ -4,9 +4,9 @@
 
 #include "game/Controllers/Coffee/CoffeeMachine.h"
 #include "game/Controllers/Coffee/CoffeePouring.h"
-#include "game/Controllers/Game/Events.h"
+#include "game/Events/Events.h"
 #include "game/Controllers/Game/GameController.h"
-#include "game/UI/Interface.h"
+#include "game/State/Bonuses.h"
 #include "engine/anim/Animator.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/CameraProjection.h"
@@ -48,7 +48,7 @@ void CoffeeMotion::FakeAction() {
 
 void CoffeeMotion::StopCoffeeMotion() { motion.Stop(); }
 
-void CoffeeMotion::SetSpeed() { SetSpeed(Interface::IsBonusActive(BonusType::Rush)); }
+void CoffeeMotion::SetSpeed() { SetSpeed(Bonuses::Of(*scene()).IsRunning(BonusType::Rush)); }
 
 void CoffeeMotion::SetSpeed(bool rush) {
     // One look through the handle a frame, not one to test it and another to read it.
@@ -75,6 +75,8 @@ float CoffeeMotion::RideSpeed(float cs, bool rush, bool boost) {
 
 engine::Task CoffeeMotion::Motion() {
     co_await engine::WaitUntil([this] { return cupIsFull; });
+    // Asked every frame: found once, it lives as long as the scene.
+    const Bonuses& bonuses = Bonuses::Of(*scene());
     bool firstPass = true;
     bool rush = false;
     for (;;) {
@@ -91,10 +93,10 @@ engine::Task CoffeeMotion::Motion() {
             }
             // Nothing between here and the speed rule can start or end the rush (the splash is a
             // picture, a destroy waits for the frame's end): the rule reuses this answer.
-            rush = Interface::IsBonusActive(BonusType::Rush);
+            rush = bonuses.IsRunning(BonusType::Rush);
             FollowRush(*this, rush, TempRushEffect);
         } else {
-            rush = Interface::IsBonusActive(BonusType::Rush);
+            rush = bonuses.IsRunning(BonusType::Rush);
         }
         firstPass = false;
         SetSpeed(rush);
@@ -115,9 +117,9 @@ void CoffeeMotion::FollowRush(engine::Component& cup, bool rush, engine::Handle<
         return;
     }
     if (splash) return;
-    Interface* hud = Interface::Instance();
-    if (!hud || !hud->RushSplashPrefab) return;
-    engine::GameObject& made = cup.scene()->Instantiate(*hud->RushSplashPrefab, &cup.gameObject());
+    const engine::GameObject* prefab = engine::Resources::Load(RushSplashPath);
+    if (!prefab) return;
+    engine::GameObject& made = cup.scene()->Instantiate(*prefab, &cup.gameObject());
     made.SetAsFirstSibling();
     made.transform().SetOffsetMin({0, 0});
     made.transform().SetOffsetMax({0, 0});

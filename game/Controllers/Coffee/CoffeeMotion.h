@@ -13,6 +13,8 @@ class CoffeeMachine;
 // next cup once past positionXForNewCup and pays when it passes the right edge of the screen.
 class CoffeeMotion : public engine::ComponentOf<CoffeeMotion> {
 public:
+    // The packaged template drawn behind a riding cup during a rush.
+    static constexpr const char* RushSplashPath = "Effects/RushSplash";
     float positionXForNewCup = -260;
     float goalCoffee = 0;
     float goalCoffeeDelta = 0.1f;

@@ -2,9 +2,9 @@
 
 #include "game/Controllers/Coffee/CoffeeMachine.h"
 #include "game/Controllers/Coffee/CoffeeMotion.h"
-#include "game/Controllers/Game/Events.h"
+#include "game/Events/Events.h"
 #include "game/Controllers/Game/GameController.h"
-#include "game/UI/Interface.h"
+#include "game/State/Bonuses.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Image.h"
 
@@ -20,7 +20,7 @@ void CoffeePouring::OnDestroy() { Events::BoostProduction.Unsubscribe(this, &Cof
 
 void CoffeePouring::SetSpeed() {
     if (!coffeeMachine) return;
-    const bool rush = Interface::IsBonusActive(BonusType::Rush);
+    const bool rush = Bonuses::Of(*scene()).IsRunning(BonusType::Rush);
     const bool boosted = GameController::Instance()->ProductionBoosted();
     const float factor = (rush ? 18.0f : 1.0f) + (boosted ? 1.8f : 1.0f);
     speed = factor * static_cast<float>(coffeeMachine->ProductionSpeed()) / 400.0f;

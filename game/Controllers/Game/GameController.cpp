@@ -9,14 +9,13 @@
 #include <system_error>
 
 #include "game/Controllers/CoffeeFactoryLoader.h"
-#include "game/Controllers/Game/Events.h"
+#include "game/Events/Events.h"
 #include "game/Controllers/Coffee/CoffeeFactory.h"
 #include "game/Controllers/Game/NegativeMoneyError.h"
 #include "game/Controllers/Game/PlayerPrefsNames.h"
-#include "game/UI/BonusTimer.h"
 #include "game/UI/Buttons/ProductionBoostButton.h"
 #include "game/UI/Buttons/RevenueBoostButton.h"
-#include "game/UI/Interface.h"
+#include "game/State/Bonuses.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Clock.h"
 #include "engine/services/HostServices.h"
@@ -71,22 +70,22 @@ void GameController::SetSound(bool value) {
 
 void GameController::SetMoney(float value) {
     if (value < 0) throw NegativeMoneyError();
-    value = Finite(value, _money, "Money");
-    _money = value;
+    value = Finite(value, State().money, "Money");
+    State().money = value;
     // Set on every paid cup: the key is made once.
     static const std::string key = Key(PlayerPrefsNames::Money);
     Store().SetFloat(key, value);
 }
 
 void GameController::SetTotallyEarned(float value) {
-    value = Finite(value, _totallyEarned, "Money earned");
-    _totallyEarned = value;
+    value = Finite(value, State().totallyEarned, "Money earned");
+    State().totallyEarned = value;
     static const std::string key = Key(PlayerPrefsNames::TotallyEarned);
     Store().SetFloat(key, value);
 }
 
 void GameController::SetLevel(int32_t value) {
-    _level = value;
+    State().level = value;
     Store().SetInt(Key(PlayerPrefsNames::Level), value);
 }
 
@@ -96,20 +95,20 @@ void GameController::SetLastPlay(int64_t ticks) {
 }
 
 void GameController::SetRevenueBoostEnd(int64_t ticks) {
-    _revenueBoostEnd = ticks;
+    Boosts().revenue.end = ticks;
     Store().SetString(Key(PlayerPrefsNames::RevenueBoostEnd), std::to_string(ticks));
 }
 
 void GameController::SetProductionBoostEnd(int64_t ticks) {
-    _productionBoostEnd = ticks;
+    Boosts().production.end = ticks;
     Store().SetString(Key(PlayerPrefsNames::ProductionBoostEnd), std::to_string(ticks));
 }
 
 // ---- Money and level ------------------------------------------------------------------------
 
 void GameController::AddMoney(float value, bool addTotalEarned) {
-    SetMoney(_money + value);
-    if (addTotalEarned) SetTotallyEarned(_totallyEarned + value);
+    SetMoney(State().money + value);
+    if (addTotalEarned) SetTotallyEarned(State().totallyEarned + value);
     Events::MoneyChanged_Call();
 }
 
@@ -120,15 +119,15 @@ uint64_t GameController::GetTotalRevenue() const {
 }
 
 void GameController::MinusMoney(float value) {
-    SetMoney(_money - value);
+    SetMoney(State().money - value);
     Events::MoneyChanged_Call();
 }
 
 void GameController::LevelUp() {
     // There is no level above the top of the 32-bit range; wrapping would drop the player to the lowest.
-    if (_level == std::numeric_limits<int32_t>::max())
-        throw std::overflow_error("Level can not be higher than " + std::to_string(_level) + ".");
-    SetLevel(_level + 1);
+    if (Level() == std::numeric_limits<int32_t>::max())
+        throw std::overflow_error("Level can not be higher than " + std::to_string(Level()) + ".");
+    SetLevel(Level() + 1);
     Events::LevelUp_Call();
 }
 
@@ -230,23 +229,21 @@ void GameController::OnApplicationFocus(bool focus) {
 // ---- Timed boosts ---------------------------------------------------------------------------
 
 struct GameController::Boost {
-    bool GameController::*running;
+    TimedBoost TimedBoosts::*side;
     engine::TaskHandle GameController::*task;
-    int64_t GameController::*end;
     void (GameController::*setEnd)(int64_t);
     bool GameController::*second;
     PlayerPrefsNames endKey;
     PlayerPrefsNames secondKey;
-    const EventCall<>* raise;
+    const engine::SceneSignalCall<>* raise;
     BonusType hudBonus;
     const char* parseError;
     BoostButton* (*findButton)(const GameController&);
 };
 
 const GameController::Boost GameController::RevenueSide{
-    &GameController::_revenueBoosted,
+    &TimedBoosts::revenue,
     &GameController::_revenueBoost,
-    &GameController::_revenueBoostEnd,
     &GameController::SetRevenueBoostEnd,
     &GameController::SecondRevenueBoost,
     PlayerPrefsNames::RevenueBoostEnd,
@@ -258,9 +255,8 @@ const GameController::Boost GameController::RevenueSide{
 };
 
 const GameController::Boost GameController::ProductionSide{
-    &GameController::_productionBoosted,
+    &TimedBoosts::production,
     &GameController::_productionBoost,
-    &GameController::_productionBoostEnd,
     &GameController::SetProductionBoostEnd,
     &GameController::SecondProductionBoost,
     PlayerPrefsNames::ProductionBoostEnd,
@@ -289,7 +285,7 @@ void GameController::AddBoostTime(const Boost& boost, float boostTime) {
         throw std::invalid_argument("Boost time must be a finite number of seconds, not " + std::to_string(boostTime) + ".");
     }
     const int64_t now = engine::Clock::Current().NowLocalTicks();
-    const int64_t from = std::max(this->*boost.end, now);
+    const int64_t from = std::max((Boosts().*boost.side).end, now);
     // Whole milliseconds, as the phone's calendar adds seconds.
     const double added = std::round(static_cast<double>(boostTime) * 1000.0) * engine::Clock::TicksPerMillisecond;
     const double target = static_cast<double>(from) + added;
@@ -316,9 +312,10 @@ void GameController::StartBoost(const Boost& boost) {
 }
 
 engine::Task GameController::BoostTask(const Boost& boost) {
-    this->*boost.running = true;
-    while (engine::Clock::Current().NowLocalTicks() < this->*boost.end) co_await engine::NextFrame{};
-    this->*boost.running = false;
+    TimedBoost& side = Boosts().*boost.side;
+    side.running = true;
+    while (engine::Clock::Current().NowLocalTicks() < side.end) co_await engine::NextFrame{};
+    side.running = false;
     this->*boost.task = {};
     (this->*boost.setEnd)(0);
     // The second boost is offered again with the next boost; the flag of this run stays.
@@ -345,12 +342,12 @@ void GameController::CheckBoost(const Boost& boost) {
             engine::Log::Error(std::string(boost.parseError) + why);
         }
     }
-    const int64_t end = this->*boost.end;
+    const int64_t end = (Boosts().*boost.side).end;
     if (end == 0) return;
     // The HUD shows the boost as its bonus; a scene without the HUD (or that timer) shows nothing.
-    Interface* hud = Interface::Instance();
-    if (hud && hud->Preset(boost.hudBonus).Timer && !Interface::IsBonusActive(boost.hudBonus)) {
-        hud->StartBonusLogic(boost.hudBonus, engine::Clock::Current().LocalTicksToUnixSeconds(end));
+    Bonuses& bonuses = Bonuses::Of(*scene());
+    if (!bonuses.IsRunning(boost.hudBonus)) {
+        bonuses.Show(boost.hudBonus, engine::Clock::Current().LocalTicksToUnixSeconds(end));
     }
     StartBoost(boost);
 }
@@ -362,10 +359,10 @@ void GameController::CheckSecondBoost(const Boost& boost) {
 
 void GameController::CheckBoostButton(const Boost& boost, void (GameController::*self)()) {
     BoostButton* button = boost.findButton(*this);
-    if (_level < 2) return;
+    if (Level() < 2) return;
     Events::LevelUp.Unsubscribe(this, self);
     if (button && this->*boost.second) button->SetActiveFalse();
-    if (this->*boost.running && button) button->SetSecondBoostText();
+    if ((Boosts().*boost.side).running && button) button->SetSecondBoostText();
 }
 
 // ---- Stage-unlock advert counters -----------------------------------------------------------
@@ -423,7 +420,7 @@ void GameController::CheckBonusCup(ResourceTypes resourceType) {
         SetNextRandomCup();
         return;
     }
-    if (nextRandomCup == 0 || Interface::IsBonusActive(BonusType::Cups)) {
+    if (nextRandomCup == 0 || Bonuses::Of(*scene()).IsRunning(BonusType::Cups)) {
         SetNextRandomCup();
         Events::CreateBonusCup_Call(resourceType);
     }

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "game/Model/ResourceTypes.h"
+#include "game/State/TimedBoosts.h"
+#include "game/State/Wallet.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
@@ -33,18 +35,18 @@ public:
     bool Sound() const { return _sound; }
     // Also pauses all of the host's sound when false and resumes it when true.
     void SetSound(bool value);
-    float Money() const { return _money; }
+    float Money() const { return State().money; }
     // Throws NegativeMoneyError for a value below 0; nothing changes then.
     void SetMoney(float value);
-    float TotallyEarned() const { return _totallyEarned; }
+    float TotallyEarned() const { return State().totallyEarned; }
     void SetTotallyEarned(float value);
-    int32_t Level() const { return _level; }
+    int32_t Level() const { return State().level; }
     void SetLevel(int32_t value);
     int64_t LastPlay() const { return _lastPlay; }
     void SetLastPlay(int64_t ticks);
-    int64_t RevenueBoostEnd() const { return _revenueBoostEnd; }
+    int64_t RevenueBoostEnd() const { return Boosts().revenue.end; }
     void SetRevenueBoostEnd(int64_t ticks);
-    int64_t ProductionBoostEnd() const { return _productionBoostEnd; }
+    int64_t ProductionBoostEnd() const { return Boosts().production.end; }
     void SetProductionBoostEnd(int64_t ticks);
 
     // Set by this class only.
@@ -52,8 +54,8 @@ public:
     bool FirstLaunch() const { return _firstLaunch; }
     // Cups that have started to ride in this run, all stages together.
     uint64_t CupsCount() const { return _cupsCount; }
-    bool RevenueBoosted() const { return _revenueBoosted; }
-    bool ProductionBoosted() const { return _productionBoosted; }
+    bool RevenueBoosted() const { return Boosts().revenue.running; }
+    bool ProductionBoosted() const { return Boosts().production.running; }
 
     // Whether a rewarded advert can be shown; kept by the advert manager.
     bool RewardedLoaded = false;
@@ -160,17 +162,21 @@ private:
     static GameController* current_;
 
     bool _sound = false;
-    float _money = 0;
-    float _totallyEarned = 0;
-    int32_t _level = 0;
+    // The scene's wallet, found at the first look: money and level live there.
+    Wallet& State() const {
+        if (!wallet_) wallet_ = &Wallet::Of(*scene());
+        return *wallet_;
+    }
+    mutable Wallet* wallet_ = nullptr;
     int64_t _lastPlay = 0;
     bool _firstLaunch = false;
     uint64_t _cupsCount = 0;
-    // The timed boosts: running flags, their watching tasks and end times.
-    bool _revenueBoosted = false;
+    // The timed boosts' watching tasks; whether they run and until when is the scene's TimedBoosts.
     engine::TaskHandle _revenueBoost;
-    int64_t _revenueBoostEnd = 0;
-    bool _productionBoosted = false;
     engine::TaskHandle _productionBoost;
-    int64_t _productionBoostEnd = 0;
+    TimedBoosts& Boosts() const {
+        if (!boosts_) boosts_ = &TimedBoosts::Of(*scene());
+        return *boosts_;
+    }
+    mutable TimedBoosts* boosts_ = nullptr;
 };

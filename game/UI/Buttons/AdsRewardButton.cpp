@@ -1,6 +1,6 @@
 #include "game/UI/Buttons/AdsRewardButton.h"
 
-#include "game/Controllers/Game/Events.h"
+#include "game/Events/Events.h"
 #include "game/Controllers/Game/GameController.h"
 #include "game/DigitFormat.h"
 #include "game/Sound/SoundEffects.h"

@@ -4,7 +4,7 @@
 
 #include "game/Controllers/Coffee/BonusCupMotion.h"
 #include "game/Controllers/Coffee/CoffeeMachine.h"
-#include "game/Controllers/Game/Events.h"
+#include "game/Events/Events.h"
 #include "game/Controllers/Game/GameController.h"
 #include "game/UI/BonusCupWidget.h"
 #include "engine/core/Scene.h"

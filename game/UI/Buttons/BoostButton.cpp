@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "game/Controllers/Game/Events.h"
+#include "game/Events/Events.h"
 #include "game/Controllers/Game/GameController.h"
 #include "game/Sound/SoundEffects.h"
 #include "engine/core/GameObject.h"

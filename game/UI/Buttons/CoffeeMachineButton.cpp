@@ -3,20 +3,41 @@
 #include <stdexcept>
 
 #include "game/Controllers/Coffee/CoffeeMachine.h"
-#include "game/Controllers/Game/Events.h"
+#include "game/Events/Events.h"
 #include "game/Controllers/Game/GameController.h"
 #include "game/Controllers/Lock.h"
+#include "game/State/Stages.h"
+#include "game/State/Wallet.h"
 #include "game/UI/Buttons/PulsingButton.h"
 #include "engine/core/NullReferenceError.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
+void CoffeeMachineButton::Awake() {
+    // Subscribed once, as its machine is found: the button refreshes whenever the machine turns on.
+    const CoffeeMachine* machine = GetComponentInParent<CoffeeMachine>();
+    if (!machine) return;
+    turnOnHeard_ = &Stages::Of(*scene()).At(machine->resourceType);
+    turnOnHeard_->TurnedOn.Subscribe<&CoffeeMachineButton::OnMachineTurnedOn>(this);
+}
+
+void CoffeeMachineButton::OnMachineTurnedOn() {
+    LoadReferences();
+    UpdateCost();
+    UpdateValue();
+    CheckState();
+}
+
 void CoffeeMachineButton::Start() { Bind(); }
 
 void CoffeeMachineButton::OnEnable() { Bind(); }
 
-void CoffeeMachineButton::OnDestroy() { Events::MoneyChanged.Unsubscribe<&CoffeeMachineButton::OnMoneyChanged>(this); }
+void CoffeeMachineButton::OnDestroy() {
+    Events::MoneyChanged.Unsubscribe<&CoffeeMachineButton::OnMoneyChanged>(this);
+    if (turnOnHeard_) turnOnHeard_->TurnedOn.Unsubscribe<&CoffeeMachineButton::OnMachineTurnedOn>(this);
+    turnOnHeard_ = nullptr;
+}
 
 // One subscription however often the button is enabled.
 void CoffeeMachineButton::Bind() {
@@ -28,7 +49,9 @@ void CoffeeMachineButton::Bind() {
 }
 
 void CoffeeMachineButton::OnMoneyChanged() {
-    if (!stale_ && (payable_ && GameController::Instance()->Money() >= affordAt_) == affordable_) return;
+    if (!stale_ && wallet_->priceRevision == seenRevision_ && (payable_ && wallet_->money >= affordAt_) == affordable_) {
+        return;
+    }
     CheckState();
 }
 
@@ -36,11 +59,13 @@ void CoffeeMachineButton::Remember(bool payable, float affordAt, bool affordable
     payable_ = payable;
     affordAt_ = affordAt;
     affordable_ = affordable;
+    if (wallet_) seenRevision_ = wallet_->priceRevision;
     stale_ = false;   // after the look: its pulse change marked the button stale
 }
 
 void CoffeeMachineButton::LoadReferences() {
     coffeeMachine = GetComponentInParent<CoffeeMachine>();
+    wallet_ = &Wallet::Of(*scene());
     button = GetComponent<engine::Button>();
     cost = GetComponentInChildren<engine::Text>(true);
     Icon* marker = GetComponentInChildren<Icon>(true);
@@ -66,9 +91,10 @@ void CoffeeMachineButton::UpdateCost() { throw std::logic_error("not implemented
 void CoffeeMachineButton::UpdateValue() { throw std::logic_error("not implemented"); }
 void CoffeeMachineButton::CheckState() { throw std::logic_error("not implemented"); }
 
-bool CoffeeMachineButton::CanAfford(int64_t price) {
+bool CoffeeMachineButton::CanAfford(int64_t price) const {
     // A price that is not positive cannot be paid (the machine refuses it), so it never looks affordable.
-    return price > 0 && GameController::Instance()->Money() >= static_cast<float>(price);
+    const Wallet& wallet = wallet_ ? *wallet_ : Wallet::Of(*scene());
+    return price > 0 && wallet.money >= static_cast<float>(price);
 }
 
 const Assets::Scripts::Model::CoffeeMachine& CoffeeMachineButton::Record() const {

@@ -16,20 +16,25 @@ struct CoffeeMachine;
 }
 class CoffeeMachine;
 class PulsingButton;
+struct StageState;
+class Wallet;
 
 // One upgrade button of a machine: shows the price of the next upgrade and the parameter's level,
 // and by its look whether the player can afford it. Costs, levels and the upgrade belong to the
-// machine; money to the game controller.
+// machine; the money and whether a price changed since its last answer, the scene's Wallet.
 class CoffeeMachineButton : public engine::ComponentOf<CoffeeMachineButton> {
 private:
     // What the re-check on every paid cup reads, first after the component's own fields so it
     // shares their cache line: the answer of the last full re-check, affordable at money >=
-    // affordAt_ (never when !payable_). While nothing else changed (stale_ false), a paid cup that
-    // leaves the answer as it was changes nothing on the button, so the re-check stops there.
+    // affordAt_ (never when !payable_). While nothing else changed (stale_ false, and the prices at
+    // the wallet's revision the answer was made at), a paid cup that leaves the answer as it was
+    // changes nothing on the button, so the re-check stops there.
     bool stale_ = true;
     bool payable_ = false;
     bool affordable_ = false;
     float affordAt_ = 0;
+    const Wallet* wallet_ = nullptr;   // the scene's money and price revision, once references are loaded
+    uint64_t seenRevision_ = 0;
     enum class Look { None, Enabled, Disabled };
     Look lookShown_ = Look::None;
 
@@ -50,20 +55,18 @@ public:
     engine::Handle<engine::Image> icon;
     engine::Handle<engine::Text> value;   // set by the scene, never looked up
 
+    void Awake() override;
     void Start() override;
     void OnEnable() override;
     void OnDestroy() override;
 
     virtual void LoadReferences();
-    // The next money re-check runs in full: the machine calls it when a price of it changes.
+    // The next money re-check runs in full (the pulse was changed by someone else).
     void Invalidate() { stale_ = true; }
     // UpdateCost, UpdateValue, CheckState in that order; for the scene to bind.
     void SetParameters();
 
 protected:
-    // The machine refreshes its buttons when it turns on.
-    friend class CoffeeMachine;
-
     virtual void UpdateCost();
     virtual void UpdateValue();
     // The full re-check; also run directly after an upgrade and when the machine turns on.
@@ -77,7 +80,7 @@ protected:
     void ShowEnabledLook();
     void ShowDisabledLook();
     // Money against a 64-bit price rounded to single precision, as the game compares them.
-    static bool CanAfford(int64_t price);
+    bool CanAfford(int64_t price) const;
     // The machine record of the stage; throws when the button is not bound to one.
     const Assets::Scripts::Model::CoffeeMachine& Record() const;
     // Refresh after the button's own upgrade.
@@ -85,6 +88,9 @@ protected:
 
 private:
     void Bind();
+    // Handler of the stage's TurnedOn: the references, cost, value and look afresh.
+    void OnMachineTurnedOn();
+    StageState* turnOnHeard_ = nullptr;
     // Handler of MoneyChanged: the full re-check unless its answer is known to be unchanged.
     void OnMoneyChanged();
     void Remember(bool payable, float affordAt, bool affordable);

@@ -6,7 +6,7 @@
 #include "game/AdsController.h"
 #include "game/Controllers/Coffee/CoffeeFactory.h"
 #include "game/Controllers/Coffee/CoffeeMachine.h"
-#include "game/Controllers/Game/Events.h"
+#include "game/Events/Events.h"
 #include "game/Controllers/Game/GameController.h"
 #include "game/Controllers/Lock.h"
 #include "engine/services/HostServices.h"

@@ -58,7 +58,7 @@ protected:
 TEST_F(BonusTimerTest, CupsBonusCountsDownAndHidesASecondAfterShowingZero) {
     hud->StartBonusLogic(BonusType::Cups, Now() + 30);
     EXPECT_TRUE(Shown(BonusType::Cups));
-    EXPECT_TRUE(Timer(BonusType::Cups).BonusActived);
+    EXPECT_TRUE(Timer(BonusType::Cups).BonusActived());
     EXPECT_TRUE(Interface::IsBonusActive(BonusType::Cups));
     EXPECT_FALSE(Interface::IsBonusActive(BonusType::Rush));
     EXPECT_EQ(Label(BonusType::Cups), "00:30");
@@ -74,7 +74,7 @@ TEST_F(BonusTimerTest, CupsBonusCountsDownAndHidesASecondAfterShowingZero) {
     EXPECT_TRUE(Interface::IsBonusActive(BonusType::Cups));
     Seconds(1);
     EXPECT_FALSE(Shown(BonusType::Cups));
-    EXPECT_FALSE(Timer(BonusType::Cups).BonusActived);
+    EXPECT_FALSE(Timer(BonusType::Cups).BonusActived());
     EXPECT_FALSE(Interface::IsBonusActive(BonusType::Cups));
 }
 
@@ -111,7 +111,7 @@ TEST_F(BonusTimerTest, RushAlsoStartsTheRushOfTheFloor) {
 
 TEST_F(BonusTimerTest, UnknownBonusTypeStartsNothing) {
     hud->StartBonusLogic(static_cast<BonusType>(4), Now() + 30);
-    for (BonusTimer* t : timers) EXPECT_FALSE(t->BonusActived);
+    for (BonusTimer* t : timers) EXPECT_FALSE(t->BonusActived());
     EXPECT_FALSE(Interface::IsBonusActive(static_cast<BonusType>(4)));
     for (const auto& e : log->Entries()) ADD_FAILURE() << e.line;
 }
@@ -149,6 +149,7 @@ TEST_F(BonusTimerTest, NoBonusRunsOnceItsTimerIsDestroyed) {
         SCOPED_TRACE(c.name);
         auto& o = scene->CreateObject("RushTimer", panel);
         auto& timer = o.AddComponent<BonusTimer>();
+        timer.MyType = BonusType::Rush;   // the countdown of the bonus whose preset it fills, as the scene builds it
         timer.TimerLabel = &scene->CreateObject("Label", &o).AddComponent<engine::Text>();
         timer.ProgressValue = &scene->CreateObject("Fill", &o).AddComponent<engine::Image>();
         hud->BonusRush.Timer = &timer;

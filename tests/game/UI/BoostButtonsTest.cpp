@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "HudFixture.h"
-#include "game/Controllers/Game/Events.h"
+#include "game/Events/Events.h"
 #include "game/UI/BoostTimer.h"
 #include "game/UI/Buttons/ProductionBoostButton.h"
 #include "game/UI/Buttons/RevenueBoostButton.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/Controllers/Coffee/CoffeeMachine.h"
-#include "game/Controllers/Game/Events.h"
+#include "game/Events/Events.h"
 #include "game/Controllers/Game/GameController.h"
 #include "game/Controllers/Game/PlayerPrefsNames.h"
 #include "../../engine/SceneServices.h"

@@ -10,6 +10,7 @@
 #include "game/AdsController.h"
 #include "game/UI/BonusButton.h"
 #include "game/UI/BonusTimer.h"
+#include "game/State/Bonuses.h"
 #include "game/UI/Interface.h"
 #include "game/UI/LevelProgressBar.h"
 #include "engine/services/HostServices.h"
@@ -217,7 +218,7 @@ TEST_F(InterfaceTest, TheFirstOfferIsARushWithinFortySecondsThenOffersDrainAndHi
     const double first = UntilOffer(40);
     ASSERT_GE(first, 20);
     EXPECT_EQ(hud->Offer(), BonusType::Rush);
-    EXPECT_TRUE(hud->FirstBonusUsed.Value());
+    EXPECT_TRUE(Bonuses::Of(*hud->scene()).FirstBonusUsed.Value());
     EXPECT_EQ(Button(BonusType::Rush).ProgressValue->fillAmount(), 1.0f);
     Seconds(4.1);
     EXPECT_NEAR(Button(BonusType::Rush).ProgressValue->fillAmount(), 0.5f, 0.03f);
@@ -248,7 +249,7 @@ TEST_F(InterfaceTest, NoOfferShowsOrStaysUpOnceTheNetworkIsGone) {
     engine::HostServices::SetNetworkReachable(false);
     Seconds(60);
     EXPECT_FALSE(hud->Offer()) << "gone during the pause before the offer";
-    EXPECT_FALSE(hud->FirstBonusUsed.Value());
+    EXPECT_FALSE(Bonuses::Of(*hud->scene()).FirstBonusUsed.Value());
     engine::HostServices::SetNetworkReachable(true);
     ASSERT_GE(UntilOffer(40), 0);
     engine::HostServices::SetNetworkReachable(false);
@@ -273,11 +274,11 @@ TEST_F(InterfaceTest, TakenWithAnAdvertTheRushRunsItsThirtySecondsAndIsSaved) {
 
     sdk->Watch();
     Seconds(0.4);
-    EXPECT_FALSE(Timer(BonusType::Rush).BonusActived) << "granted half a second after the reward";
+    EXPECT_FALSE(Timer(BonusType::Rush).BonusActived()) << "granted half a second after the reward";
     const int64_t granted = Now() + 0;
     Seconds(0.1);
     EXPECT_EQ(store->GetString("EndBonusRushTime"), std::to_string(granted + 30));
-    EXPECT_TRUE(Timer(BonusType::Rush).BonusActived);
+    EXPECT_TRUE(Timer(BonusType::Rush).BonusActived());
     EXPECT_EQ(Timer(BonusType::Rush).TimerLabel->text(), "00:30");
     EXPECT_EQ(recorder->Count("StartRush"), 1);
     EXPECT_FALSE(button.gameObject().activeSelf());
@@ -297,8 +298,8 @@ TEST_F(InterfaceTest, AnAdvertClosedWithoutItsRewardEndsTheOfferAndTheGeneratorG
     EXPECT_FALSE(button.AdStarted);
     EXPECT_FALSE(button.bonusLaunched);
     EXPECT_FALSE(hud->Offer());
-    EXPECT_FALSE(Timer(BonusType::Rush).BonusActived) << "nothing granted";
-    EXPECT_EQ(hud->endBonusRushTime.Value(), 0);
+    EXPECT_FALSE(Timer(BonusType::Rush).BonusActived()) << "nothing granted";
+    EXPECT_EQ(Bonuses::Of(*hud->scene()).endBonusRushTime.Value(), 0);
     sdk->LoadRewardedAd("reward");
     EXPECT_GE(UntilOffer(40), 0) << "the next offer comes";
 }
@@ -334,9 +335,9 @@ TEST_P(RestoreTest, ASavedCupsBonusRunsOnOnlyWhenItsEndCanBeReal) {
     Build();
     BonusTimer& timer = Timer(BonusType::Cups);
     if (c.left < 0) {
-        EXPECT_FALSE(timer.BonusActived);
+        EXPECT_FALSE(timer.BonusActived());
     } else {
-        EXPECT_TRUE(timer.BonusActived);
+        EXPECT_TRUE(timer.BonusActived());
         EXPECT_EQ(timer.TimerLabel->text(), "00:" + std::string(c.left < 10 ? "0" : "") + std::to_string(c.left));
     }
     EXPECT_EQ(Logged(engine::LogLevel::Warning, "EndBonusCupTime"), c.logged);

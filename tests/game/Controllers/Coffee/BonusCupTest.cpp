@@ -8,6 +8,7 @@
 
 #include "FloorFixture.h"
 #include "game/Controllers/Coffee/BonusCupMotion.h"
+#include "game/State/Bonuses.h"
 #include "game/UI/BonusTimer.h"
 #include "game/UI/Buttons/BonusCoffeeButton.h"
 #include "game/UI/Interface.h"
@@ -117,7 +118,7 @@ TEST_F(BonusCupTest, TheCountdownRunsOverAllStagesAndTurnsTheRidingCupOfTheLastO
 TEST_F(BonusCupTest, WhileTheCupsBonusRunsEveryRidingCupBecomesOne) {
     BonusTimer& bonus = CupsBonus();
     StartReturning();
-    bonus.BonusActived = true;
+    Bonuses::Of(*bonus.scene()).Start(bonus.MyType, 0);
     GameController& gc = Controller();
     for (int i = 0; i < 3; ++i) {
         gc.nextRandomCup = 7;
@@ -126,7 +127,7 @@ TEST_F(BonusCupTest, WhileTheCupsBonusRunsEveryRidingCupBecomesOne) {
     }
     EXPECT_EQ(probe->stages.size(), 3u);
     EXPECT_EQ(BonusCups(Machine(0)).size(), 3u);
-    bonus.BonusActived = false;
+    Bonuses::Of(*bonus.scene()).End(bonus.MyType);
     gc.nextRandomCup = 7;
     Events::CupMovingStarted_Call(ResourceTypes::Resource1);
     EXPECT_EQ(probe->stages.size(), 3u);

@@ -7,12 +7,13 @@
 #include "game/Controllers/Coffee/CoffeeMotion.h"
 #include "game/Controllers/Coffee/CoffeePouring.h"
 #include "game/Controllers/Conveyor.h"
-#include "game/Controllers/Game/Events.h"
+#include "game/Events/Events.h"
 #include "game/Controllers/Game/GameController.h"
 #include "game/Controllers/Lock.h"
 #include "../../GameServicesFixture.h"
 #include "game/UI/RevenueGain.h"
 #include "game/UI/ReloadIcon.h"
+#include "game/UI/ReloadProgressBar.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/CameraProjection.h"
 #include "engine/ui/Canvas.h"
@@ -82,6 +83,9 @@ protected:
         auto& reload = scene->CreateObject("ReloadIcon", &open);
         reload.AddComponent<ReloadIcon>();
         reload.SetActive(false);
+        auto& reloadBar = scene->CreateObject("ReloadBar", &open);
+        reloadBar.AddComponent<engine::Image>();
+        reloadBar.AddComponent<ReloadProgressBar>();
         auto& upgrade = scene->CreateObject("Upgrade", &open);
         upgrade.AddComponent<CoffeeMachineUpgrade>();
         upgrade.SetActive(false);

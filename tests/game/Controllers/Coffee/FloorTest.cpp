@@ -250,19 +250,41 @@ TEST_F(FloorTest, ACupStartingToRideStartsOneReload) {
     EXPECT_FALSE(one.reloading) << "switching on is no ride";
     Events::CupMovingStarted_Call(ResourceTypes::Resource1);
     EXPECT_TRUE(one.reloading);
-    EXPECT_TRUE(one.reloadIcon->gameObject().activeSelf());
+    const engine::GameObject& icon = one.gameObject().GetComponentInChildren<ReloadIcon>(true)->gameObject();
+    EXPECT_TRUE(icon.activeSelf());
     Events::CupMovingStarted_Call(ResourceTypes::Resource1);   // no second reload meanwhile
     // The reload's first step ran at once: 201 steps of 0.005 in all at reload speed 1.
     Frames(200);
     EXPECT_TRUE(one.reloading);
     Frames(1);
     EXPECT_FALSE(one.reloading);
-    EXPECT_FALSE(one.reloadIcon->gameObject().activeSelf());
+    EXPECT_FALSE(icon.activeSelf());
     EXPECT_GE(one.reloadProgress, 1.0f);
+}
+
+// What a machine tells its stage reaches that stage's label and icon only.
+TEST_F(FloorTest, APaidCupAndAReloadShowOnTheirOwnStageOnly) {
+    auto& one = AddStage(0, 3);
+    auto& two = AddStage(1, 5);
+    Start();
+    two.Unlock();
+    Frames(1);
+    auto label = [](CoffeeMachine& m) { return m.gameObject().GetComponentInChildren<RevenueGain>(true)->text->text(); };
+    auto icon = [](CoffeeMachine& m) { return m.gameObject().GetComponentInChildren<ReloadIcon>(true)->gameObject().activeSelf(); };
+    const std::string before = label(one);
+    two.GiveRevenue();
+    EXPECT_EQ(label(two), "$5");
+    EXPECT_EQ(label(one), before);
+    Frames(300);   // the reload of the unlock's first ride has run its course
+    ASSERT_FALSE(icon(two));
+    Events::CupMovingStarted_Call(ResourceTypes::Resource2);
+    EXPECT_TRUE(icon(two));
+    EXPECT_FALSE(icon(one));
 }
 
 }  // namespace
 
+#include "game/State/Bonuses.h"
 #include "game/UI/BonusTimer.h"
 #include "game/UI/Interface.h"
 
@@ -280,11 +302,11 @@ TEST_F(FloorTest, MoneyBonusDoublesWhatACupPays) {
 
     one.GiveRevenue();
     EXPECT_FLOAT_EQ(Controller().Money(), 7.0f);
-    timer.BonusActived = true;
+    Bonuses::Of(*timer.scene()).Start(timer.MyType, 0);
     one.GiveRevenue();
     EXPECT_FLOAT_EQ(Controller().Money(), 21.0f);
     EXPECT_FLOAT_EQ(Controller().TotallyEarned(), 21.0f);
-    EXPECT_EQ(one.revenueGain->text->text(), "$14");
+    EXPECT_EQ(one.gameObject().GetComponentInChildren<RevenueGain>(true)->text->text(), "$14");
 }
 
 }  // namespace
@@ -301,10 +323,8 @@ protected:
         rush = &timerObject.AddComponent<BonusTimer>();
         rush->MyType = BonusType::Rush;
         hudController.BonusRush.Timer = rush;
-        line = engine::Scene::CreateTemplate("RushLine");
-        hudController.RushLinePrefab = line.get();
-        splash = engine::Scene::CreateTemplate("RushSplash");
-        hudController.RushSplashPrefab = splash.get();
+        engine::Resources::Register(CoffeeMachine::RushLinePath, engine::Scene::CreateTemplate("RushLine"));
+        engine::Resources::Register(CoffeeMotion::RushSplashPath, engine::Scene::CreateTemplate("RushSplash"));
     }
     // The HUD set up, the scene started and the stage's first cup riding.
     CoffeeMotion* StartRidingCup(CoffeeMachine& stage) {
@@ -320,7 +340,6 @@ protected:
         for (const auto& c : m.gameObject().children()) n += c->name == "RushLine" && !c->IsDestroyed();
         return n;
     }
-    std::shared_ptr<engine::GameObject> line, splash;
 };
 
 TEST_F(RushFloorTest, UnlockOpensSavesAndShowsTheRushLineOnlyDuringARush) {
@@ -342,11 +361,11 @@ TEST_F(RushFloorTest, UnlockOpensSavesAndShowsTheRushLineOnlyDuringARush) {
     EXPECT_NE(ReadText(folder / "CoffeeFactory").find(R"({"state":1,"resourceType":1)"), std::string::npos);
     EXPECT_EQ(Controller().OpenedStagesCount, 2);
 
-    rush->BonusActived = true;
+    Bonuses::Of(*rush->scene()).Start(rush->MyType, 0);
     three.Unlock();
     EXPECT_EQ(Lines(three), 1u);
     // The rush ends: the line goes at the end of that frame.
-    rush->BonusActived = false;
+    Bonuses::Of(*rush->scene()).End(rush->MyType);
     Frames(1);
     EXPECT_EQ(Lines(three), 0u);
 }
@@ -366,9 +385,9 @@ TEST_F(RushFloorTest, ARidingCupsSpeedFollowsTheBeltTheRushAndTheBoost) {
     };
     const Step steps[] = {
         {"belt level 5", [&] { one.coffeeMachine->conveyorLevel = 5; one.SetConveyor(); }, 4.0f},
-        {"rush on", [&] { rush->BonusActived = true; }, 56.0f},
+        {"rush on", [&] { Bonuses::Of(*rush->scene()).Start(rush->MyType, 0); }, 56.0f},
         {"production boost on", [&] { Controller().AddProductionBoostTime(600); }, 90.0f},
-        {"rush off", [&] { rush->BonusActived = false; }, 38.0f},
+        {"rush off", [&] { Bonuses::Of(*rush->scene()).End(rush->MyType); }, 38.0f},
         {"belt level 1", [&] { one.coffeeMachine->conveyorLevel = 1; one.SetConveyor(); }, 19.0f},
     };
     for (const Step& s : steps) {
@@ -383,12 +402,12 @@ TEST_F(RushFloorTest, RidingCupsCarryTheSplashOnlyDuringARush) {
     auto& one = AddStage(0);
     CoffeeMotion* cup = StartRidingCup(one);
     EXPECT_FALSE(cup->TempRushEffect);
-    rush->BonusActived = true;
+    Bonuses::Of(*rush->scene()).Start(rush->MyType, 0);
     Frames(1);
     ASSERT_TRUE(cup->TempRushEffect);
     EXPECT_EQ(cup->gameObject().GetChild(0), cup->TempRushEffect.Get()) << "drawn behind the cup";
     EXPECT_GE(cup->speed, 53.0f) << "a rush moves cups at least 53 a frame";
-    rush->BonusActived = false;
+    Bonuses::Of(*rush->scene()).End(rush->MyType);
     Frames(2);
     EXPECT_FALSE(cup->TempRushEffect);
 }

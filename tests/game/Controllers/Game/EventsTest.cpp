@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "game/Controllers/Game/EventList.h"
-#include "game/Controllers/Game/Events.h"
+#include "engine/core/Signal.h"
+#include "game/Events/Events.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Log.h"
 
@@ -476,7 +476,7 @@ TEST_F(EventsTest, ALongRunOfSubscribesAndUnsubscribesMatchesAPlainList) {
 }
 
 TEST_F(EventsTest, ADestroyedSubscriberStaysListedButIsNeverCalled) {
-    EventList<> list("Probe");
+    engine::Signal<> list("Probe");
     auto& a = Make("A");
     auto& b = Make("B");
     auto& c = Make("C");

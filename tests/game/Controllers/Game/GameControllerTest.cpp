@@ -11,7 +11,7 @@
 #include "../../DestroyCase.h"
 #include "game/Controllers/CoffeeFactoryLoader.h"
 #include "game/Controllers/Game/CheatButton.h"
-#include "game/Controllers/Game/Events.h"
+#include "game/Events/Events.h"
 #include "game/Controllers/Game/GameController.h"
 #include "game/Controllers/Game/NegativeMoneyError.h"
 #include "GameCoreFixture.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "game/Controllers/Game/Events.h"
+#include "game/Events/Events.h"
 #include "game/Controllers/Game/GameController.h"
 #include "../../../engine/SceneServices.h"
 #include "game/Controllers/CoffeeFactoryLoader.h"

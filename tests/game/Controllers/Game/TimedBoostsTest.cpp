@@ -11,9 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "game/Controllers/Game/Events.h"
+#include "game/Events/Events.h"
 #include "game/Controllers/Game/GameController.h"
 #include "game/Controllers/Game/PlayerPrefsNames.h"
+#include "game/State/Bonuses.h"
 #include "game/UI/BonusTimer.h"
 #include "game/UI/Buttons/ProductionBoostButton.h"
 #include "game/UI/Buttons/RevenueBoostButton.h"
@@ -92,8 +93,7 @@ protected:
         hud->BonusSpeed.Timer = &HudTimer(hudObject, BonusType::Speed);
         if (hudBonusRunning) {
             BonusTimer& running = *hud->Preset(*hudBonusRunning).Timer;
-            running.BonusActived = true;
-            running.myEndTime = 7;
+            Bonuses::Of(*running.scene()).Start(running.MyType, 7);
         }
         scene->Start();
         return gc;
@@ -260,9 +260,9 @@ TEST_P(TimedBoostTest, AStoredEndIsRestoredAtStartWithTheHudBonus) {
 
         EXPECT_EQ((gc.*s.boosted)(), c.running);
         EXPECT_EQ(probe->Of(s).size(), c.events);
-        EXPECT_EQ(HudTimerOf(s).BonusActived, c.hud);
+        EXPECT_EQ(HudTimerOf(s).BonusActived(), c.hud);
         if (c.hud) {
-            EXPECT_EQ(HudTimerOf(s).myEndTime, clock->LocalTicksToUnixSeconds(std::stoll(c.stored)));
+            EXPECT_EQ(HudTimerOf(s).myEndTime(), clock->LocalTicksToUnixSeconds(std::stoll(c.stored)));
         }
         EXPECT_EQ(Stored(s.endKey), c.running ? c.stored : "0");
         // Only a boost that ends clears its second boost: one that ran out while closed is offered again.
@@ -287,7 +287,7 @@ TEST_P(TimedBoostTest, ARunningHudBonusIsNotStartedAgain) {
     hudBonusRunning = s.hudBonus;   // the HUD's own saved bonus runs when the controller restores the boost
     GameController& gc = Launch();
     EXPECT_TRUE((gc.*s.boosted)());
-    EXPECT_EQ(HudTimerOf(s).myEndTime, 7);
+    EXPECT_EQ(HudTimerOf(s).myEndTime(), 7);
 }
 
 TEST_P(TimedBoostTest, ABoostLastsAcrossARestartAndEndsWhileTheGameIsClosed) {
