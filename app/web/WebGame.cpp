@@ -1,0 +1,86 @@
+#include "app/web/WebGame.h"
+
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <utility>
+
+#include "app/InputPlayer.h"
+#include "app/InputScript.h"
+#include "engine/services/Log.h"
+#include "engine/ui/SceneDump.h"
+#include "platform/web/WebStorage.h"
+
+namespace app {
+
+WebGame::WebGame(Options options)
+    : app_(std::move(options), App::Host{true, [this] { saved_ = true; }}) {}
+
+bool WebGame::Begin() {
+    const int rc = app_.Begin();
+    if (rc != 0 || !app_.running()) {
+        std::fprintf(stderr, "crema: the game could not start (%d)\n", rc);
+        return false;
+    }
+    return true;
+}
+
+void WebGame::Frame() {
+    try {
+        app_.Step();
+    } catch (const std::exception& e) {
+        // The page cannot exit as the desktop run does: the frames stop, the reason is told.
+        std::fprintf(stderr, "crema: %s\n", e.what());
+        app_.End(1);
+    }
+    WriteOut();
+}
+
+void WebGame::PageHidden(bool hidden) {
+    app_.SetPaused(hidden);
+    // No frame may follow a hidden page: its save is written out now.
+    WriteOut();
+}
+
+void WebGame::WriteOut() {
+    if (!saved_) return;
+    saved_ = false;
+    platform::WebStorage::WriteOut();
+}
+
+std::string WebGame::Dump() {
+    const std::string path = "/tmp/crema-dump.json";
+    engine::SceneDump::WriteFile(app_.scene(), path);
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    return text.str();
+}
+
+std::string WebGame::Play(const std::string& text) {
+    // The script reader reads files: the text goes through one in memory.
+    const std::string name = "play-" + std::to_string(++plays_) + ".txt";
+    const std::string path = "/tmp/" + name;
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << text;
+    }
+    InputScript script;
+    std::string error;
+    const bool loaded = InputScript::Load(path, script, error);
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    if (!loaded) return error;
+    try {
+        app_.Play(std::move(script), name);
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return "";
+}
+
+}  // namespace app
