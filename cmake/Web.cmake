@@ -52,14 +52,13 @@ target_link_libraries(crema PRIVATE crema_app)
 set(CREMA_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
 set(WEB_DIR ${PROJECT_SOURCE_DIR}/platform/web)
 target_link_options(crema PRIVATE
-  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sSTACK_SIZE=1MB -sENVIRONMENT=web,node
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sENVIRONMENT=web,node
   -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_crema_dump,_crema_play,_crema_page_hidden,_crema_frame,_crema_running
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,stringToUTF8,lengthBytesUTF8,FS,addRunDependency,removeRunDependency
   -sFORCE_FILESYSTEM=1 -lidbfs.js -lnodefs.js -sMINIFY_HTML=0
-  --pre-js ${WEB_DIR}/pre.js
-  --preload-file ${PROJECT_SOURCE_DIR}/assets@/assets
-  --preload-file ${CREMA_WEB_FONT}@${CREMA_WEB_FONT}
-  --exclude-file "*.md")
+  "SHELL:--pre-js ${WEB_DIR}/pre.js"
+  "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
+  "SHELL:--preload-file ${CREMA_WEB_FONT}@${CREMA_WEB_FONT}")
 set_target_properties(crema PROPERTIES SUFFIX ".js" LINK_DEPENDS "${WEB_DIR}/pre.js")
 add_custom_command(TARGET crema POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${WEB_DIR}/index.html ${CMAKE_BINARY_DIR}/index.html)
