@@ -62,19 +62,10 @@ std::string WebGame::Dump() {
 }
 
 std::string WebGame::Play(const std::string& text) {
-    // The script reader reads files: the text goes through one in memory.
-    const std::string name = "play-" + std::to_string(++plays_) + ".txt";
-    const std::string path = "/tmp/" + name;
-    {
-        std::ofstream out(path, std::ios::binary);
-        out << text;
-    }
+    const std::string name = "play-" + std::to_string(++plays_);
     InputScript script;
     std::string error;
-    const bool loaded = InputScript::Load(path, script, error);
-    std::error_code ec;
-    std::filesystem::remove(path, ec);
-    if (!loaded) return error;
+    if (!InputScript::Parse(text, name, script, error)) return error;
     try {
         app_.Play(std::move(script), name);
     } catch (const std::exception& e) {
