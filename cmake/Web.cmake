@@ -57,8 +57,9 @@ target_link_options(crema PRIVATE
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,stringToUTF8,lengthBytesUTF8,FS,addRunDependency,removeRunDependency
   -sFORCE_FILESYSTEM=1 -lidbfs.js -lnodefs.js -sMINIFY_HTML=0
   "SHELL:--pre-js ${WEB_DIR}/pre.js"
+  "SHELL:--js-library ${WEB_DIR}/library.js"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${CREMA_WEB_FONT}@${CREMA_WEB_FONT}")
-set_target_properties(crema PROPERTIES SUFFIX ".js" LINK_DEPENDS "${WEB_DIR}/pre.js")
+set_target_properties(crema PROPERTIES SUFFIX ".js" LINK_DEPENDS "${WEB_DIR}/pre.js;${WEB_DIR}/library.js")
 add_custom_command(TARGET crema POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${WEB_DIR}/index.html ${CMAKE_BINARY_DIR}/index.html)

@@ -26,6 +26,9 @@ void Frame(void* game) { static_cast<app::WebGame*>(game)->Frame(); }
 
 extern "C" {
 
+// Brings in the page helpers SDL's audio calls (platform/web/library.js).
+void crema_web_audio_helpers();
+
 EMSCRIPTEN_KEEPALIVE char* crema_dump(app::WebGame* game) { return Copy(game->Dump()); }
 EMSCRIPTEN_KEEPALIVE char* crema_play(app::WebGame* game, const char* text) { return Copy(game->Play(text)); }
 EMSCRIPTEN_KEEPALIVE void crema_page_hidden(app::WebGame* game, int hidden) { game->PageHidden(hidden != 0); }
@@ -35,6 +38,7 @@ EMSCRIPTEN_KEEPALIVE int crema_running(app::WebGame* game) { return game->runnin
 }  // extern "C"
 
 int main(int argc, char** argv) {
+    crema_web_audio_helpers();
     std::vector<std::string> args(argv + 1, argv + argc);
     // The saves live where the page mounted IndexedDB.
     args.insert(args.end(), {"--data-dir", "/data"});

@@ -20,3 +20,15 @@ int posix_spawnp(pid_t*, const char*, const posix_spawn_file_actions_t*, const p
 }
 
 }  // extern "C"
+
+// A page loads no libraries at run time (emscripten's own dlopen ends the program): the loaders
+// see a library that is not there, as the desktop does when a module is missing.
+#include <dlfcn.h>
+
+extern "C" {
+
+void* dlopen(const char*, int) { return nullptr; }
+void* dlsym(void*, const char*) { return nullptr; }
+int dlclose(void*) { return 0; }
+
+}  // extern "C"
