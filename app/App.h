@@ -86,6 +86,8 @@ public:
     void Play(InputScript script, const std::string& name);
     engine::Scene& scene() { return *scene_; }
     int64_t frame() const { return frame_; }
+    // Whether the frames are stepped by the frame time rather than following the clock.
+    bool fixedSteps() const { return fixedSteps_; }
 
 private:
     int CheckStart();

@@ -1,5 +1,6 @@
 #include "app/web/WebGame.h"
 
+#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -28,8 +29,17 @@ bool WebGame::Begin() {
 }
 
 void WebGame::Frame() {
+    // Stepped frames (a played script, a frame count) need not wait for the display: several run
+    // in one display frame, within a share of it that keeps the page responsive.
+    constexpr auto kBudget = std::chrono::milliseconds(10);
+    constexpr int kMostSteps = 32;
+    const auto start = std::chrono::steady_clock::now();
     try {
-        app_.Step();
+        int steps = 0;
+        do {
+            app_.Step();
+        } while (app_.running() && app_.fixedSteps() && ++steps < kMostSteps &&
+                 std::chrono::steady_clock::now() - start < kBudget);
     } catch (const std::exception& e) {
         // The page cannot exit as the desktop run does: the frames stop, the reason is told.
         std::fprintf(stderr, "crema: %s\n", e.what());

@@ -13,7 +13,7 @@ const webDir = process.env.CREMA_WEB_DIR;
 const native = process.env.CREMA_NATIVE;
 const clock = '2024-03-01T09:00:00';
 const stage1 = 'Canvas/Floor/Viewport/Content/Stage1';
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
+const types = { '.svg': 'image/svg+xml', '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
 let server, base, browser;
 const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'crema-web-'));
 
@@ -51,7 +51,7 @@ async function open(query, { context, touch = false } = {}) {
   page.on('pageerror', (e) => errors.push(String(e)));
   const started = Date.now();
   await page.goto(base + 'index.html' + query);
-  await page.waitForFunction(() => window.crema && window.crema.frame() > 0 || (window.crema && !window.crema.running()), { timeout: 30000 });
+  await ready(page);
   return { page, ctx, errors, ms: Date.now() - started };
 }
 
@@ -59,14 +59,26 @@ const dump = (page) => page.evaluate(() => window.crema.dump());
 const byPath = (d) => Object.fromEntries(d.objects.map((o) => [o.path, o]));
 const play = (page, text) => page.evaluate((t) => window.crema.play(t), text);
 const stopped = (page) => page.waitForFunction(() => !window.crema.running(), { timeout: 60000 });
-// Canvas units (1080 wide) to the page's CSS pixels.
+const ready = (page) => page.waitForFunction(() => window.crema && (window.crema.frame() > 0 || !window.crema.running()),
+                                             { timeout: 30000 });
+// Waits, in real-time play, until the game has run n more frames.
+async function frames(page, n) {
+  const until = (await page.evaluate(() => window.crema.frame())) + n;
+  await page.waitForFunction((f) => window.crema.frame() >= f, { timeout: 30000, polling: 'raf' }, until);
+}
+// A dump rectangle's centre (canvas units, 1080 x 1920, origin bottom-left, y up) on the page, in
+// CSS pixels: the canvas is fitted into the element and centred, as the game's camera does.
 async function centre(page, objectPath) {
   const o = byPath(await dump(page))[objectPath];
   assert.ok(o, objectPath + ' is in the dump');
   const [x, y, w, h] = o.rect;
+  return toPage(page, x + w / 2, y + h / 2);
+}
+async function toPage(page, cx, cy) {
   const box = await (await page.$('#canvas')).boundingBox();
-  const s = box.width / 1080;
-  return { x: box.x + (x + w / 2) * s, y: box.y + (y + h / 2) * s };
+  const s = Math.min(box.width / 1080, box.height / 1920);
+  const left = box.x + (box.width - 1080 * s) / 2, top = box.y + (box.height - 1920 * s) / 2;
+  return { x: left + cx * s, y: top + (1920 - cy) * s };
 }
 
 function runNative(args, dataDir) {
@@ -125,64 +137,93 @@ test('a scripted input played in the page gives the desktop build\'s dump', { sk
   await ctx.close();
 });
 
-test('a click on the machine pours faster and a purchase lowers the money', async () => {
+test('a click on the machine pours faster, and a purchase lowers the money', async () => {
+  // Real-time play: the browser runs the frames, the mouse is the browser's own.
+  const { page, ctx } = await open(`?seed=3&clock=${clock}`);
   const fill = stage1 + '/Open/Conveyor/Resource1/Fill';
-  const idle = await open(`?seed=3&clock=${clock}&frames=30`);
-  await stopped(idle.page);
-  await play(idle.page, '29 focus gained\n');
-  const idleFill = byPath(await dump(idle.page))[fill].fill;
-  await idle.ctx.close();
+  // The frame and the fill are read together: no frame runs within one evaluation.
+  const sample = () => page.evaluate((p) => {
+    const o = window.crema.dump().objects.find((x) => x.path === p);
+    return { frame: window.crema.frame(), fill: o ? o.fill : -1 };
+  }, fill);
+  const rate = async () => {
+    const a = await sample();
+    await frames(page, 6);
+    const b = await sample();
+    return (b.fill - a.fill) / (b.frame - a.frame);
+  };
+  await page.waitForFunction((p) => { const o = window.crema.dump().objects.find((x) => x.path === p); return o && o.fill > 0.02; },
+                             { timeout: 30000, polling: 'raf' }, fill);
+  const idle = await rate();
+  const machine = await centre(page, stage1 + '/Open/Machine');
+  await page.mouse.click(machine.x, machine.y);
+  const clicked = await rate();
+  // The cup pours 0.005 a frame, twice that for a second after a click.
+  assert.ok(idle > 0 && idle < 0.0075, `idle ${idle} a frame`);
+  assert.ok(clicked > 0.0075, `clicked ${clicked} a frame, idle ${idle}`);
 
-  const { page, ctx } = await open(`?seed=3&clock=${clock}&frames=30`);
-  await stopped(page);
-  const m = await centre(page, stage1 + '/Open/Machine');
-  await page.mouse.click(m.x, m.y);
-  await play(page, '29 focus gained\n');
-  const clickedFill = byPath(await dump(page))[fill].fill;
-  assert.ok(clickedFill - idleFill > 0.1, `fill ${idleFill} idle, ${clickedFill} clicked`);
-
-  // Earn by tapping, then buy with the mouse.
-  let earn = '';
-  for (let f = 0; f < 1800; f += 20) earn += `${f} tap ${stage1}/Open/Machine\n`;
-  await play(page, earn);
+  // Cups pay; clicking the machine speeds them up until the first upgrade is affordable.
+  const up = stage1 + '/Open/ProductionUp';
+  const cost = Number(byPath(await dump(page))[up + '/Cost'].text.replace(/^\$/, ''));
+  assert.ok(cost > 0, 'the upgrade has a price');
+  const deadline = Date.now() + 40000;
+  while ((await page.evaluate(() => window.crema.dump().objects[0].game.money)) < cost) {
+    assert.ok(Date.now() < deadline, 'cups paid for the upgrade in time');
+    await page.mouse.click(machine.x, machine.y);
+    await frames(page, 10);
+  }
   const before = byPath(await dump(page));
-  const up = await centre(page, stage1 + '/Open/ProductionUp');
-  await page.mouse.click(up.x, up.y);
-  await play(page, '1 focus gained\n');
-  const afterBuy = byPath(await dump(page));
-  assert.ok(afterBuy['Canvas'].game.money < before['Canvas'].game.money,
-            `money ${before['Canvas'].game.money} then ${afterBuy['Canvas'].game.money}`);
-  assert.equal(afterBuy[stage1].machine.levels[0], before[stage1].machine.levels[0] + 1);
+  const button = await centre(page, up);
+  await page.mouse.click(button.x, button.y);
+  await frames(page, 3);
+  const after = byPath(await dump(page));
+  assert.ok(after['Canvas'].game.money < before['Canvas'].game.money,
+            `money ${before['Canvas'].game.money} then ${after['Canvas'].game.money}`);
+  assert.equal(after[stage1].machine.levels[0], before[stage1].machine.levels[0] + 1);
+  await ctx.close();
+});
 
-  // Hidden: the game pauses and saves, and the saves reach IndexedDB; a reload finds them.
+test('after a reload the money, levels and upgrades are there', async () => {
+  const { page, ctx } = await open(`?seed=3&clock=${clock}&frames=0`);
+  // Earn by tapping, buy an upgrade (a commit: written out at the end of its frame), earn on.
+  let script = '';
+  for (let f = 20; f < 1300; f += 20) script += `${f} tap ${stage1}/Open/Machine\n`;
+  script += `901 tap ${stage1}/Open/ProductionUp\n`;
+  assert.equal(await play(page, script), '');
+  // Hidden: the game pauses and saves what it earned since, and the saves reach IndexedDB.
   await page.evaluate(() => {
     Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => 'hidden' });
     document.dispatchEvent(new Event('visibilitychange'));
   });
   await page.evaluate(() => window.crema.synced());
   const saved = byPath(await dump(page));
-  await page.close();
-  const again = await open(`?seed=3&clock=${clock}&frames=0`, { context: ctx });
-  const reloaded = byPath(await dump(again.page));
+  assert.equal(saved[stage1].machine.levels[0], 2, 'an upgrade was bought');
+  assert.ok(saved['Canvas'].game.money > 0, 'money was left');
+  await page.reload();
+  await ready(page);
+  const reloaded = byPath(await dump(page));
   assert.equal(reloaded['Canvas'].game.money, saved['Canvas'].game.money);
   assert.equal(reloaded['Canvas'].game.level, saved['Canvas'].game.level);
+  assert.equal(reloaded['Canvas'].game.totallyEarned, saved['Canvas'].game.totallyEarned);
   assert.deepEqual(reloaded[stage1].machine.levels, saved[stage1].machine.levels);
   await ctx.close();
 });
 
 test('a touch swipe along the belt starts the swipe boost', async () => {
   const { page, ctx } = await open(`?seed=3&clock=${clock}`, { touch: true });
-  const box = await (await page.$('#canvas')).boundingBox();
-  const s = box.width / 1080;
-  const belt = byPath(await dump(page))[stage1 + '/Open/Conveyor/Belt'].rect;
-  const y = box.y + (belt[1] + belt[3] / 2) * s;
-  await page.touchscreen.touchStart(box.x + 400 * s, y);
+  const [, by, , bh] = byPath(await dump(page))[stage1 + '/Open/Conveyor'].rect;
+  const y = by + bh / 2;
+  const start = await toPage(page, 400, y);
+  await page.touchscreen.touchStart(start.x, start.y);
   for (let k = 1; k <= 5; k++) {
-    await page.touchscreen.touchMove(box.x + (400 + 100 * k) * s, y);
-    await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => r())));
+    const p = await toPage(page, 400 + 100 * k, y);
+    await page.touchscreen.touchMove(p.x, p.y);
+    await frames(page, 1);
   }
   await page.touchscreen.touchEnd();
   await page.waitForFunction((p) => window.crema.dump().objects.find((o) => o.path === p).machine.swipeBoost,
                              { timeout: 5000, polling: 'raf' }, stage1);
+  // A swipe holds the list: the floor did not scroll.
+  assert.equal(byPath(await dump(page))['Canvas/Floor'].scroll.position, 1);
   await ctx.close();
 });
