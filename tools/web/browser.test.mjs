@@ -227,3 +227,22 @@ test('a touch swipe along the belt starts the swipe boost', async () => {
   assert.equal(byPath(await dump(page))['Canvas/Floor'].scroll.position, 1);
   await ctx.close();
 });
+
+test('the wheel and the page keys scroll the floor', async () => {
+  const { page, ctx } = await open(`?seed=3&clock=${clock}`);
+  // Waits until the floor's scroll position (1 the top, 0 the bottom) lies within [low, high].
+  const scrolled = (low, high) => page.waitForFunction((l, h) => {
+    const p = window.crema.dump().objects.find((o) => o.path === 'Canvas/Floor').scroll.position;
+    return p >= l && p <= h;
+  }, { timeout: 5000, polling: 'raf' }, low, high);
+  const floor = await toPage(page, 540, 700);
+  await page.mouse.move(floor.x, floor.y);
+  // Towards the user: what lies below comes up.
+  await page.mouse.wheel({ deltaY: 300 });
+  await scrolled(0, 0.999);
+  await page.keyboard.press('Home');
+  await scrolled(1, 1);
+  await page.keyboard.press('End');
+  await scrolled(0, 0);
+  await ctx.close();
+});

@@ -61,7 +61,8 @@ for p in "${packages[@]}"; do
 done
 # Unpacked without Debian's patches: the upstream sources are what emscripten builds.
 for dsc in *.dsc; do
-    dpkg-source --skip-patches -x "$dsc" >/dev/null
+    # apt-get checked the files against the signed archive; the key of each uploader is not here.
+    dpkg-source --no-check --skip-patches -x "$dsc" >/dev/null
 done
 dir_of() { find "$work" -maxdepth 1 -mindepth 1 -type d -iname "$1" | head -1; }
 
