@@ -9,6 +9,8 @@ set(P ${CREMA_WEB_PREFIX})
 # What emscripten's libc++ lacks of C++20, for this build only.
 include_directories(BEFORE SYSTEM ${PROJECT_SOURCE_DIR}/platform/web/compat)
 add_compile_options(-fexceptions)
+# The compatibility <coroutine> stands on libc++'s experimental one, which warns in every user.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
 
 add_library(SQLite::SQLite3 INTERFACE IMPORTED)

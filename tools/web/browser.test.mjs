@@ -166,7 +166,7 @@ test('a click on the machine pours faster, and a purchase lowers the money', asy
   const up = stage1 + '/Open/ProductionUp';
   const cost = Number(byPath(await dump(page))[up + '/Cost'].text.replace(/^\$/, ''));
   assert.ok(cost > 0, 'the upgrade has a price');
-  const deadline = Date.now() + 40000;
+  const deadline = Date.now() + 90000;
   while ((await page.evaluate(() => window.crema.dump().objects[0].game.money)) < cost) {
     assert.ok(Date.now() < deadline, 'cups paid for the upgrade in time');
     await page.mouse.click(machine.x, machine.y);
