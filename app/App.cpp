@@ -521,8 +521,16 @@ App::StepResult App::Step() {
     if (manualClock_) manualClock_->AdvanceSeconds(scene.time().deltaTime);
     ++frame_;
     if (stopWhenPlayed_ && player_->Done()) return Ended();
+    if (clockAfterPlay_ && player_->Done()) {
+        clockAfterPlay_ = false;
+        fixedSteps_ = false;
+        httpSettles_ = false;
+        last_ = std::chrono::steady_clock::now();
+    }
     return StepResult::Ran;
 }
+
+bool App::playing() const { return player_ && !player_->Done(); }
 
 // The loop's end: what a script left unplayed is told once.
 App::StepResult App::Ended() {
@@ -553,6 +561,7 @@ void App::Play(InputScript script, const std::string& name) {
     options_.input = name;
     player_ = std::make_unique<InputPlayer>(std::move(script), name, *driver_, *scene_, manualClock_);
     playFrom_ = frame_;
+    if (looping_ && !fixedSteps_) clockAfterPlay_ = true;
     fixedSteps_ = true;
     httpSettles_ = true;
     // A stepped run steps on until the script has played out.

@@ -82,8 +82,11 @@ public:
     // A page's pause and resume (hidden, shown): as the window's minimise does.
     void SetPaused(bool paused);
     // Plays a script from the next frame on, its frame numbers counted from there, in fixed steps
-    // until it has played out; a stepped run (--frames) stops again once it has.
+    // until it has played out; a stepped run (--frames) stops again once it has, a run that
+    // followed the clock follows it again.
     void Play(InputScript script, const std::string& name);
+    // Whether a played script has commands or injected input still to play.
+    bool playing() const;
     engine::Scene& scene() { return *scene_; }
     int64_t frame() const { return frame_; }
     // Whether the frames are stepped by the frame time rather than following the clock.
@@ -140,6 +143,7 @@ private:
     bool looping_ = false;        // the first Step has started the scene
     bool fixedSteps_ = false;
     bool stopWhenPlayed_ = false;
+    bool clockAfterPlay_ = false; // a played script interrupted a run that follows the clock
     int64_t frame_ = 0;
     int64_t playFrom_ = 0;        // the frame a played script's frame 0 falls on
     std::chrono::steady_clock::time_point last_;

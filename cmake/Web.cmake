@@ -55,7 +55,7 @@ set(CREMA_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
 set(WEB_DIR ${PROJECT_SOURCE_DIR}/platform/web)
 target_link_options(crema PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sENVIRONMENT=web,node
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_crema_dump,_crema_play,_crema_page_hidden,_crema_frame,_crema_running
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_crema_dump,_crema_play,_crema_page_hidden,_crema_frame,_crema_running,_crema_playing
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,stringToUTF8,lengthBytesUTF8,FS,addRunDependency,removeRunDependency
   -sFORCE_FILESYSTEM=1 -lidbfs.js -lnodefs.js -sMINIFY_HTML=0
   "SHELL:--pre-js ${WEB_DIR}/pre.js"

@@ -24,6 +24,7 @@ public:
     std::string Play(const std::string& text);
     int64_t frame() const { return app_.frame(); }
     bool running() const { return app_.running(); }
+    bool playing() const { return app_.playing(); }
 
 private:
     void WriteOut();

@@ -34,6 +34,7 @@ EMSCRIPTEN_KEEPALIVE char* crema_play(app::WebGame* game, const char* text) { re
 EMSCRIPTEN_KEEPALIVE void crema_page_hidden(app::WebGame* game, int hidden) { game->PageHidden(hidden != 0); }
 EMSCRIPTEN_KEEPALIVE double crema_frame(app::WebGame* game) { return static_cast<double>(game->frame()); }
 EMSCRIPTEN_KEEPALIVE int crema_running(app::WebGame* game) { return game->running() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE int crema_playing(app::WebGame* game) { return game->playing() ? 1 : 0; }
 
 }  // extern "C"
 

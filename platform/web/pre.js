@@ -65,7 +65,7 @@ Module.cremaStarted = function (game) {
       if (error) return Promise.resolve(error);
       return new Promise(function (resolve) {
         (function wait() {
-          if (!Module._crema_running(game)) resolve(''); else setTimeout(wait, 10);
+          if (!Module._crema_running(game) || !Module._crema_playing(game)) resolve(''); else setTimeout(wait, 10);
         })();
       });
     },

@@ -246,3 +246,16 @@ test('the wheel and the page keys scroll the floor', async () => {
   await scrolled(0, 0);
   await ctx.close();
 });
+
+test('a script played during real-time play resolves, and the game follows the clock again', { timeout: 60000 }, async () => {
+  const { page, ctx } = await open(`?seed=3&clock=${clock}`);
+  assert.equal(await play(page, `30 tap ${stage1}/Open/Machine\n`), '');
+  // One frame a display frame again, not stepped frames as fast as they go.
+  const ran = await page.evaluate(async () => {
+    const from = window.crema.frame();
+    for (let k = 0; k < 20; k++) await new Promise((r) => requestAnimationFrame(() => r()));
+    return window.crema.frame() - from;
+  });
+  assert.ok(ran >= 10 && ran <= 30, `${ran} frames in 20 display frames`);
+  await ctx.close();
+});
