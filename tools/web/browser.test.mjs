@@ -167,7 +167,7 @@ test('a click on the machine pours faster, and a purchase lowers the money', asy
   const cost = Number(byPath(await dump(page))[up + '/Cost'].text.replace(/^\$/, ''));
   assert.ok(cost > 0, 'the upgrade has a price');
   const deadline = Date.now() + 90000;
-  while ((await page.evaluate(() => window.crema.dump().objects[0].game.money)) < cost) {
+  while ((await page.evaluate(() => window.crema.dump().objects.find((o) => o.path === 'Canvas').game.money)) < cost) {
     assert.ok(Date.now() < deadline, 'cups paid for the upgrade in time');
     await page.mouse.click(machine.x, machine.y);
     await frames(page, 10);
