@@ -116,6 +116,11 @@ bool CanUseFactoryFile(const std::string& path, std::string& reason) {
 
 App::App(Options options) : options_(std::move(options)) {}
 
+App::App(Options options, Embedding embedding) : options_(std::move(options)), embedding_(std::move(embedding)) {
+    // Every commit, the game's own saves included, is one the browser must make durable.
+    autoSave_.committed = [this] { Saved(); };
+}
+
 App::~App() {
     // Components unsubscribe before the services go; the driver's phases point into the scene.
     player_.reset();
@@ -130,6 +135,24 @@ App::~App() {
 }
 
 int App::Run() {
+    if (int rc = Begin(); rc != 0 || !running_) return rc;
+    int rc = 0;
+    try {
+        for (StepResult r = Step(); r != StepResult::Ended; r = Step()) {
+            // A minimised window runs no frames; it only waits for the window system.
+            if (r == StepResult::Waiting) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    } catch (const PlaybackError& e) {
+        Fail(e.what());
+        rc = 2;
+    } catch (const std::exception& e) {
+        Fail(e.what());
+        rc = 1;
+    }
+    return End(rc);
+}
+
+int App::Begin() {
     if (options_.help) {
         std::fputs(UsageText().c_str(), stdout);
         return 0;
@@ -145,9 +168,13 @@ int App::Run() {
     engine::Log::SetVerbose(options_.verbose);
     if (int rc = CheckStart(); rc != 0) return rc;
     if (int rc = Setup(); rc != 0 || options_.dumpPrefs) return rc;
-    int rc = 0;
+    running_ = true;
+    return 0;
+}
+
+int App::End(int rc) {
+    running_ = false;
     try {
-        rc = Loop();
         if (rc == 0) rc = WriteOutputs();
     } catch (const PlaybackError& e) {
         Fail(e.what());
@@ -249,12 +276,13 @@ int App::Setup() {
         backend_ = std::make_unique<platform::HeadlessBackend>(options_.windowWidth, options_.windowHeight);
         // Nobody sees a headless frame, so it is not drawn.
         driver_ = std::make_unique<FrameDriver>(*scene_, *backend_, false);
-    } else if (int rc = OpenWindowBesideGame(folder); rc != 0) {
+    } else if (int rc = embedding_.oneThread ? OpenWindowOnThisThread(folder) : OpenWindowBesideGame(folder); rc != 0) {
         return rc;
     }
     // Focus loss and pause commit as the periodic save does: a full disk then costs no run.
     driver_->SetSave([this] {
         if (autoSave_.Commit()) CoffeeFactoryLoader::CatchUp();
+        Saved();
     });
     if (!options_.input.empty()) {
         player_ = std::make_unique<InputPlayer>(script_, options_.input, *driver_, *scene_, manualClock_);
@@ -332,6 +360,26 @@ int App::OpenWindowBesideGame(const std::string& folder) {
     return 0;
 }
 
+// The same start without a second thread: the window first, then the game at its size; the
+// first frame rasterises its own pictures.
+int App::OpenWindowOnThisThread(const std::string& folder) {
+    assetDir_ = AssetFolder::ForThisProgram(CREMA_ASSET_DIR).path;
+    platform::SdlBackend::Options window = WindowOptions();
+    engine::CameraProjection::main().SetWindowSize(window.width, window.height);
+    try {
+        auto backend = std::make_unique<platform::SdlBackend>(window);
+        window_ = backend.get();
+        backend_ = std::move(backend);
+    } catch (const std::exception& e) {
+        Fail(e.what());
+        return 1;
+    }
+    if (int rc = PrepareGame(folder); rc != 0) return rc;
+    engine::CameraProjection::main().SetWindowSize(backend_->Width(), backend_->Height());
+    driver_ = std::make_unique<FrameDriver>(*scene_, *backend_, true);
+    return 0;
+}
+
 // What a start needs before its scene can start: the backup, the store, the services and the scene.
 int App::PrepareGame(const std::string& folder) {
     // Before anything is written: the backup holds the saves as the last run left them. A dump of
@@ -381,7 +429,11 @@ int App::PrepareGame(const std::string& folder) {
     sceneOptions.assetDir = AssetDir();
     sceneOptions.factoryFile = factoryFile_;
     // The two files agree after every upgrade and unlock, whenever the game is killed.
-    sceneOptions.commitSaves = [this] { return autoSave_.Commit(); };
+    sceneOptions.commitSaves = [this] {
+        const bool committed = autoSave_.Commit();
+        Saved();
+        return committed;
+    };
     sceneOptions.recoverFactory = [folder](const std::string& file) { return Backups(folder).RecoverFactory(file); };
     try {
         scene::BuildGameScene(*scene_, sceneOptions);
@@ -454,58 +506,102 @@ void App::PrefetchFirstScreen(int width, int height, const std::string& fontPath
     labels_ = platform::TextCache::RenderAhead(fontPath, texts);
 }
 
-int App::Loop() {
-    engine::Scene& scene = *scene_;
+void App::BeginLoop() {
+    looping_ = true;
     // Automation runs step fixed frames; a played window follows the real clock.
-    const bool fixedSteps = !backend_->HasWindow() || options_.frames.has_value() || player_;
+    fixedSteps_ = !backend_->HasWindow() || options_.frames.has_value() || player_;
     // A stepped run waits for the network too, so it plays out the same on every machine.
-    httpSettles_ = fixedSteps;
+    httpSettles_ = fixedSteps_;
     // A headless replay without --frames ends once its input has played out.
-    const bool stopWhenPlayed = !backend_->HasWindow() && !options_.frames && player_;
-    auto last = std::chrono::steady_clock::now();
+    stopWhenPlayed_ = !backend_->HasWindow() && !options_.frames && player_;
+    last_ = std::chrono::steady_clock::now();
     if (!sceneStarted_) {
         sceneStarted_ = true;
-        scene.Start();
+        scene_->Start();
     } else if (startFailed_) {
         std::rethrow_exception(startFailed_);
     }
-    // Only a window played by hand is paced; stepped runs go as fast as they can.
-    const bool paced = !fixedSteps && window_;
-    for (int64_t frame = 0; !options_.frames || frame < *options_.frames;) {
-        if (paced) pacer_.WaitForFrame(BatterySaver::On(), driver_->focused());
-        driver_->Poll();
-        if (driver_->quitRequested()) break;
-        const auto now = std::chrono::steady_clock::now();
-        const float dt = fixedSteps ? static_cast<float>(options_.frameTime)
-                                    : std::chrono::duration<float>(now - last).count();
-        last = now;
-        if (driver_->paused() && !fixedSteps) {
-            // A minimised window runs no frames; it only waits for the window system.
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-            continue;
-        }
-        if (player_) player_->Play(frame);
-        scene.Step(dt);
-        if (window_ && !firstFrameLogged_ && driver_->framesPresented() > 0) {
-            LogFirstFrame();
-            MallocTuning::ReturnBigBlocks();
-            // Once the player sees the game: a sound server may take a while to answer.
-            audio_ = std::make_unique<GameAudio>(host_);
-        }
-        if (autoSave_.Tick(dt)) CoffeeFactoryLoader::CatchUp();
-        if (manualClock_) manualClock_->AdvanceSeconds(scene.time().deltaTime);
-        ++frame;
-        if (stopWhenPlayed && player_->Done()) break;
+}
+
+App::StepResult App::Step() {
+    if (!running_) return StepResult::Ended;
+    if (!looping_) BeginLoop();
+    engine::Scene& scene = *scene_;
+    if (options_.frames && frame_ >= *options_.frames) return Ended();
+    // Only a window played by hand is paced; stepped runs go as fast as they can, and a browser
+    // paces its own frames.
+    if (!fixedSteps_ && window_ && !embedding_.oneThread) pacer_.WaitForFrame(BatterySaver::On(), driver_->focused());
+    driver_->Poll();
+    if (driver_->quitRequested()) return Ended();
+    const auto now = std::chrono::steady_clock::now();
+    const float dt = fixedSteps_ ? static_cast<float>(options_.frameTime)
+                                 : std::chrono::duration<float>(now - last_).count();
+    last_ = now;
+    if (driver_->paused() && !fixedSteps_) return StepResult::Waiting;
+    if (player_) player_->Play(frame_ - playFrom_);
+    scene.Step(dt);
+    if (window_ && !firstFrameLogged_ && driver_->framesPresented() > 0) {
+        LogFirstFrame();
+        MallocTuning::ReturnBigBlocks();
+        // Once the player sees the game: a sound server may take a while to answer.
+        audio_ = std::make_unique<GameAudio>(host_);
     }
+    if (autoSave_.Tick(dt)) {
+        CoffeeFactoryLoader::CatchUp();
+        Saved();
+    }
+    if (manualClock_) manualClock_->AdvanceSeconds(scene.time().deltaTime);
+    ++frame_;
+    if (stopWhenPlayed_ && player_->Done()) return Ended();
+    if (clockAfterPlay_ && player_->Done()) {
+        clockAfterPlay_ = false;
+        fixedSteps_ = false;
+        httpSettles_ = false;
+        last_ = std::chrono::steady_clock::now();
+    }
+    return StepResult::Ran;
+}
+
+bool App::playing() const { return player_ && !player_->Done(); }
+
+// The loop's end: what a script left unplayed is told once.
+App::StepResult App::Ended() {
     if (player_ && player_->Remaining() > 0) {
         const InputCommand& c = player_->NextCommand();
         engine::Log::Warning("input " + options_.input + ":" + std::to_string(c.line) + ": " +
                              std::to_string(player_->Remaining()) +
                              " command(s) from frame " + std::to_string(c.frame) +
                              " on were not played: the run ended after " +
-                             std::to_string(scene.time().frameCount) + " frame(s)");
+                             std::to_string(scene_->time().frameCount) + " frame(s)");
     }
-    return 0;
+    running_ = false;
+    return StepResult::Ended;
+}
+
+void App::Saved() {
+    if (embedding_.saved) embedding_.saved();
+}
+
+void App::SetPaused(bool paused) {
+    if (driver_ && driver_->paused() != paused) driver_->SetPause(paused);
+}
+
+void App::Play(InputScript script, const std::string& name) {
+    if (!manualClock_ && InputPlayer::MovesClock(script)) {
+        throw PlaybackError(name + ": moves the clock, which needs a run started with a clock");
+    }
+    options_.input = name;
+    player_ = std::make_unique<InputPlayer>(std::move(script), name, *driver_, *scene_, manualClock_);
+    playFrom_ = frame_;
+    if (looping_ && !fixedSteps_) clockAfterPlay_ = true;
+    fixedSteps_ = true;
+    httpSettles_ = true;
+    // A stepped run steps on until the script has played out.
+    if (options_.frames) {
+        options_.frames.reset();
+        stopWhenPlayed_ = true;
+    }
+    running_ = true;
 }
 
 // How soon a player sees the game: from the process's start to the first frame on the screen.
@@ -542,6 +638,7 @@ void App::Quit() {
     }
     engine::KeyValueStore::Current().Save();
     CoffeeFactoryLoader::CatchUp();
+    Saved();
 }
 
 }  // namespace app

@@ -1,5 +1,8 @@
 #pragma once
+#include <chrono>
+#include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -50,17 +53,52 @@ class App {
 public:
     static constexpr double AutoSaveSeconds = 5.0;
 
+    // What a host other than the desktop's main asks of a run. The browser drives the frames
+    // itself (Begin, then Step once a display frame), has no worker threads, and makes the data
+    // folder durable its own way after each save.
+    struct Embedding {
+        bool oneThread = false;          // window, game and pictures all on the calling thread
+        std::function<void()> saved;     // after every commit of the saves (the factory file follows it within the frame)
+    };
+    enum class StepResult { Ran, Waiting, Ended };   // Waiting: paused, no frame ran
+
     explicit App(Options options);
+    App(Options options, Embedding embedding);
     ~App();
     App(const App&) = delete;
     App& operator=(const App&) = delete;
     int Run();
 
+    // Run in parts: Begin does everything before the first frame and returns what Run would
+    // return had it stopped there (running() says whether frames follow); Step runs one frame and
+    // may throw what the frame loop throws (PlaybackError for a bad script command); End writes
+    // the outputs and quits, taking the code so far and returning the run's.
+    int Begin();
+    bool running() const { return running_; }
+    StepResult Step();
+    int End(int rc);
+
+    // A page's pause and resume (hidden, shown): as the window's minimise does.
+    void SetPaused(bool paused);
+    // Plays a script from the next frame on, its frame numbers counted from there, in fixed steps
+    // until it has played out; a stepped run (--frames) stops again once it has, a run that
+    // followed the clock follows it again.
+    void Play(InputScript script, const std::string& name);
+    // Whether a played script has commands or injected input still to play.
+    bool playing() const;
+    engine::Scene& scene() { return *scene_; }
+    int64_t frame() const { return frame_; }
+    // Whether the frames are stepped by the frame time rather than following the clock.
+    bool fixedSteps() const { return fixedSteps_; }
+
 private:
     int CheckStart();
     int CheckOutputs();
     int Setup();
-    int Loop();
+    void BeginLoop();
+    StepResult Ended();
+    void Saved();
+    int OpenWindowOnThisThread(const std::string& folder);
     int WriteOutputs();
     void Quit();
     void LogFirstFrame();
@@ -74,6 +112,7 @@ private:
     void InstallAdNetwork(uint64_t seed);
 
     Options options_;
+    Embedding embedding_;
     InputScript script_;
     DataFolderLock lock_;
     AutoSave autoSave_{AutoSaveSeconds};
@@ -98,6 +137,14 @@ private:
     std::unique_ptr<FrameDriver> driver_;
     FramePacer pacer_;
     std::unique_ptr<InputPlayer> player_;
+    bool running_ = false;        // Begin succeeded and the run has not ended
+    bool looping_ = false;        // the first Step has started the scene
+    bool fixedSteps_ = false;
+    bool stopWhenPlayed_ = false;
+    bool clockAfterPlay_ = false; // a played script interrupted a run that follows the clock
+    int64_t frame_ = 0;
+    int64_t playFrom_ = 0;        // the frame a played script's frame 0 falls on
+    std::chrono::steady_clock::time_point last_;
 };
 
 }  // namespace app

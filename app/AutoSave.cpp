@@ -28,6 +28,7 @@ bool AutoSave::Commit() {
     }
     if (failing_) engine::Log::Info("the store is saved again");
     failing_ = false;
+    if (committed) committed();
     return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/services/SavePolicy.h"
 
 namespace app {
@@ -18,6 +20,8 @@ public:
     // Commits now; false (logged) when the store could not be written. The run's save policy: the
     // game's own "save now" comes here too.
     bool Commit() override;
+    // Called after every commit that went through (a browser makes its data folder durable then).
+    std::function<void()> committed;
     // The store was just saved another way: the interval starts again.
     void Saved() { sinceSave_ = 0; }
 

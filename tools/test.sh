@@ -46,3 +46,8 @@ if ((release)); then
     cmake --build "$root/build-release" -j"$jobs"
     run_ctest "$root/build-release"
 fi
+
+# The browser build and its tests in headless Chromium; CREMA_SKIP_WEB=1 leaves them out.
+if [[ "${CREMA_SKIP_WEB:-0}" != 1 ]]; then
+    "$root/tools/web.sh" --test
+fi

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <random>
 #include <set>
 #include <vector>
 
@@ -24,6 +25,25 @@ TEST(RandomTest, InclusiveRangeReachesBothEnds) {
     std::set<int> seen;
     for (int i = 0; i < Draws; ++i) seen.insert(r.RangeInclusive(-1, 3));
     EXPECT_EQ(seen, (std::set<int>{-1, 0, 1, 2, 3}));
+}
+
+// The draws are written out so every build draws alike; on the desktop they must still be the
+// standard library's, or a seed would give other games than it did before.
+TEST(RandomTest, IntegerDrawsAreTheDesktopLibrarys) {
+    struct Case {
+        int lo, hi;
+    };
+    const Case cases[] = {{0, 0}, {0, 1}, {-1, 3}, {0, 99}, {5, 1000000}, {INT_MIN, INT_MAX}, {-7, 2}};
+    for (uint64_t seed : {0ull, 7ull, 0x9e3779b97f4a7c15ull}) {
+        for (const Case& c : cases) {
+            Random r(seed);
+            std::mt19937_64 gen(seed);
+            std::uniform_int_distribution<int64_t> dist(c.lo, c.hi);
+            for (int i = 0; i < 200; ++i) {
+                ASSERT_EQ(r.RangeInclusive(c.lo, c.hi), dist(gen)) << "seed " << seed << " [" << c.lo << ", " << c.hi << "] draw " << i;
+            }
+        }
+    }
 }
 
 TEST(RandomTest, EmptyAndSingleRanges) {
