@@ -375,6 +375,8 @@ int App::OpenWindowOnThisThread(const std::string& folder) {
         return 1;
     }
     if (int rc = PrepareGame(folder); rc != 0) return rc;
+    // Labels are fitted with the font they are drawn with, as in the desktop's window.
+    InstallTextMeasure(window.fontPath);
     engine::CameraProjection::main().SetWindowSize(backend_->Width(), backend_->Height());
     driver_ = std::make_unique<FrameDriver>(*scene_, *backend_, true);
     return 0;

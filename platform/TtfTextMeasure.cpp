@@ -20,6 +20,9 @@ TtfTextMeasure::TtfTextMeasure(const std::string& fontPath) {
     }
     // Unhinted outlines scale with the size; the hinted ones drawn differ by a pixel or so.
     TTF_SetFontHinting(font_, TTF_HINTING_NONE);
+    // Advances alone: the desktop's SDL2_ttf kerns through HarfBuzz, the browser's through
+    // FreeType's own table, and a label must be laid out alike in both.
+    TTF_SetFontKerning(font_, 0);
     height_ = static_cast<float>(TTF_FontHeight(font_));
     lineSkip_ = static_cast<float>(TTF_FontLineSkip(font_));
 }

@@ -14,6 +14,12 @@ int sched_getaffinity(pid_t, size_t, cpu_set_t*) {
 
 int __sched_cpucount(size_t, const cpu_set_t*) { return 1; }
 
+// The address opener keeps a handler's output in a memory file; a page starts no handler.
+int memfd_create(const char*, unsigned int) {
+    errno = ENOSYS;
+    return -1;
+}
+
 int posix_spawnp(pid_t*, const char*, const posix_spawn_file_actions_t*, const posix_spawnattr_t*, char* const[],
                  char* const[]) {
     return ENOSYS;

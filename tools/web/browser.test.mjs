@@ -81,6 +81,25 @@ async function toPage(page, cx, cy) {
   return { x: left + cx * s, y: top + (1920 - cy) * s };
 }
 
+// The labels' measured extents come from each build's own SDL2_ttf and FreeType (the desktop's
+// from Debian's packages, the page's built here), which round unhinted advances a little apart:
+// a fraction of a percent. Everything else of the dump must be equal; the extents within 3 %.
+function withoutExtents(d, other) {
+  const copy = structuredClone(d);
+  const theirs = byPath(other);
+  for (const o of copy.objects) {
+    if (!o.textExtent) continue;
+    const t = theirs[o.path];
+    assert.ok(t && t.textExtent, `${o.path} has a text extent in one dump only`);
+    for (let i = 0; i < 2; ++i) {
+      assert.ok(Math.abs(o.textExtent[i] - t.textExtent[i]) <= 0.03 * Math.max(1, t.textExtent[i]),
+        `${o.path}: text extent ${o.textExtent} against ${t.textExtent}`);
+    }
+    delete o.textExtent;
+  }
+  return copy;
+}
+
 function runNative(args, dataDir) {
   return execFileSync(native, ['--data-dir', dataDir, '--seed', '3', '--clock', clock, ...args],
                       { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy' }, stdio: ['ignore', 'ignore', 'pipe'] });
@@ -133,7 +152,8 @@ test('a scripted input played in the page gives the desktop build\'s dump', { sk
   fs.writeFileSync(input, script);
   const out = path.join(tmp, 'dump.json');
   runNative(['--headless', '--input', input, '--dump', out], path.join(tmp, 'replay'));
-  assert.deepEqual(web, JSON.parse(fs.readFileSync(out, 'utf8')));
+  const desktop = JSON.parse(fs.readFileSync(out, 'utf8'));
+  assert.deepEqual(withoutExtents(web, desktop), withoutExtents(desktop, web));
   await ctx.close();
 });
 
