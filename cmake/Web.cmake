@@ -8,10 +8,13 @@ set(P ${CREMA_WEB_PREFIX})
 
 # What emscripten's libc++ lacks of C++20, for this build only.
 include_directories(BEFORE SYSTEM ${PROJECT_SOURCE_DIR}/platform/web/compat)
-add_compile_options(-fexceptions)
+# Exceptions as WebAssembly's own (the browsers and node of today have them): emscripten's
+# JavaScript ones wrap every call that may throw and made the floor's frame twice as slow.
+set(CREMA_WEB_EH -fwasm-exceptions CACHE STRING "how the browser build's exceptions are compiled")
+add_compile_options(${CREMA_WEB_EH})
 # The compatibility <coroutine> stands on libc++'s experimental one, which warns in every user.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
-add_link_options(-fexceptions)
+add_link_options(${CREMA_WEB_EH})
 
 add_library(SQLite::SQLite3 INTERFACE IMPORTED)
 target_include_directories(SQLite::SQLite3 INTERFACE ${P}/include)
@@ -66,3 +69,9 @@ set_target_properties(crema PROPERTIES SUFFIX ".js" LINK_DEPENDS "${WEB_DIR}/pre
 add_custom_command(TARGET crema POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${WEB_DIR}/index.html ${CMAKE_BINARY_DIR}/index.html
   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/packaging/crema-works.svg ${CMAKE_BINARY_DIR}/crema-works.svg)
+
+# The floor's frame time under node, to hold against the native build's (bench/floor_bench).
+add_executable(floor_bench ${PROJECT_SOURCE_DIR}/bench/floor_bench.cpp)
+target_link_libraries(floor_bench PRIVATE crema_app)
+target_link_options(floor_bench PRIVATE -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sENVIRONMENT=node -sNODERAWFS=1)
+set_target_properties(floor_bench PROPERTIES SUFFIX ".js" EXCLUDE_FROM_ALL TRUE)
