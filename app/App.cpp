@@ -34,6 +34,7 @@
 #include "engine/services/KeyValueStore.h"
 #include "engine/services/Log.h"
 #include "engine/services/Random.h"
+#include "engine/services/SaveTransfer.h"
 #include "engine/services/SavePolicy.h"
 #include "engine/ui/TextMeasure.h"
 #include "engine/video/VideoSource.h"
@@ -280,10 +281,7 @@ int App::Setup() {
         return rc;
     }
     // Focus loss and pause commit as the periodic save does: a full disk then costs no run.
-    driver_->SetSave([this] {
-        if (autoSave_.Commit()) CoffeeFactoryLoader::CatchUp();
-        Saved();
-    });
+    driver_->SetSave([this] { CommitSaves(); });
     if (!options_.input.empty()) {
         player_ = std::make_unique<InputPlayer>(script_, options_.input, *driver_, *scene_, manualClock_);
     }
@@ -425,6 +423,8 @@ int App::PrepareGame(const std::string& folder) {
     InstallAdNetwork(seed);
     host_.Install<FactoryRecord>(std::make_shared<FactoryRecord>());
     host_.Install<CrossPromoState>(std::make_shared<CrossPromoState>());
+    // Before the scene: the settings panel offers the transfer only where there is one.
+    if (embedding_.saveTransfer) host_.Install<engine::SaveTransfer>(embedding_.saveTransfer);
     scene::GameSceneOptions sceneOptions;
     sceneOptions.servicesUrl = options_.servicesUrl;
     sceneOptions.floorBottom = platform::AdBanner::ReservedHeight();
@@ -582,6 +582,11 @@ App::StepResult App::Ended() {
 
 void App::Saved() {
     if (embedding_.saved) embedding_.saved();
+}
+
+void App::CommitSaves() {
+    if (autoSave_.Commit()) CoffeeFactoryLoader::CatchUp();
+    Saved();
 }
 
 void App::SetPaused(bool paused) {

@@ -25,6 +25,7 @@ class Backend;
 class Clock;
 class KeyValueStore;
 class ManualClock;
+class SaveTransfer;
 class Scene;
 }  // namespace engine
 
@@ -59,6 +60,7 @@ public:
     struct Embedding {
         bool oneThread = false;          // window, game and pictures all on the calling thread
         std::function<void()> saved;     // after every commit of the saves (the factory file follows it within the frame)
+        std::shared_ptr<engine::SaveTransfer> saveTransfer;   // the host's way to hand the saves over, if any
     };
     enum class StepResult { Ran, Waiting, Ended };   // Waiting: paused, no frame ran
 
@@ -78,6 +80,8 @@ public:
     StepResult Step();
     int End(int rc);
 
+    // Commits the saves now, as a pause does: for a host that hands them over.
+    void CommitSaves();
     // A page's pause and resume (hidden, shown): as the window's minimise does.
     void SetPaused(bool paused);
     // Plays a script from the next frame on, its frame numbers counted from there, in fixed steps

@@ -110,19 +110,43 @@ void Check(const nlohmann::json& root, std::vector<Pref>& prefs, std::string& fa
     }
 }
 
+enum class Loaded { Ok, Unreadable, Refused };
+
+// The archive's pair, read and checked; error says why not.
+Loaded Load(const std::string& file, std::vector<Pref>& prefs, std::string& factory, std::string& error) {
+    std::string text;
+    if (!ReadSmallFile(file, text, error)) return Loaded::Unreadable;
+    try {
+        Check(nlohmann::json::parse(text), prefs, factory);
+    } catch (const std::exception& e) {
+        error = e.what();
+        return Loaded::Refused;
+    }
+    return Loaded::Ok;
+}
+
 }  // namespace
 
 int SaveArchive::Export(const std::string& dataFolder, const std::string& file) {
     DataFolderLock lock;
     if (!BackupCommand::Lock(dataFolder, lock)) return 1;
+    if (std::string error; !Write(dataFolder, file, error)) {
+        Fail("cannot export: " + error);
+        return 1;
+    }
+    std::printf("exported the saves of %s to %s\n", dataFolder.c_str(), file.c_str());
+    return 0;
+}
+
+bool SaveArchive::Write(const std::string& dataFolder, const std::string& file, std::string& error) {
     const fs::path folder(dataFolder);
     std::vector<KeyValueStore::Entry> entries;
     std::error_code ec;
     if (fs::exists(folder / Backups::StoreName, ec)) {
         std::string reason;
         if (!KeyValueStore::ReadEntries((folder / Backups::StoreName).string(), entries, reason)) {
-            Fail("cannot export: " + std::string(Backups::StoreName) + " does not load (" + reason + ")");
-            return 1;
+            error = std::string(Backups::StoreName) + " does not load (" + reason + ")";
+            return false;
         }
     }
     nlohmann::json prefs = nlohmann::json::array();
@@ -142,39 +166,39 @@ int SaveArchive::Export(const std::string& dataFolder, const std::string& file) 
         prefs.push_back({e.key, static_cast<int>(e.type), std::move(value)});
     }
     if (!committed && fs::exists(folder / Backups::FactoryName, ec)) {
-        std::string error;
-        if (!ReadSmallFile((folder / Backups::FactoryName).string(), factory, error)) {
-            Fail("cannot export: cannot read " + (folder / Backups::FactoryName).string() + ": " + error);
-            return 1;
+        std::string why;
+        if (!ReadSmallFile((folder / Backups::FactoryName).string(), factory, why)) {
+            error = "cannot read " + (folder / Backups::FactoryName).string() + ": " + why;
+            return false;
         }
         if (std::string reason; !factory.empty() && !CoffeeFactoryLoader::Parses(factory, reason)) {
-            Fail("cannot export: " + std::string(Backups::FactoryName) + " does not load (" + reason + ")");
-            return 1;
+            error = std::string(Backups::FactoryName) + " does not load (" + reason + ")";
+            return false;
         }
     }
     const nlohmann::json archive = {{"crema-save", Version}, {"prefs", std::move(prefs)}, {"factory", factory}};
-    std::string error;
-    if (!engine::AtomicFile::TryWrite(file, archive.dump(1) + "\n", error)) {
-        Fail("cannot export: " + error);
-        return 1;
+    return engine::AtomicFile::TryWrite(file, archive.dump(1) + "\n", error);
+}
+
+bool SaveArchive::Check(const std::string& file, std::string& error) {
+    std::vector<Pref> prefs;
+    std::string factory, why;
+    switch (Load(file, prefs, factory, why)) {
+        case Loaded::Ok: return true;
+        case Loaded::Unreadable: error = "cannot read it: " + why; return false;
+        case Loaded::Refused: error = why; return false;
     }
-    std::printf("exported the saves of %s to %s\n", dataFolder.c_str(), file.c_str());
-    return 0;
+    return false;
 }
 
 int SaveArchive::Import(const std::string& dataFolder, const std::string& file, int64_t localTicks) {
-    std::string text, error;
+    std::string error;
     std::vector<Pref> prefs;
     std::string factory;
-    if (!ReadSmallFile(file, text, error)) {
-        Fail("usage: --import-save: cannot read " + file + ": " + error);
-        return 2;
-    }
-    try {
-        Check(nlohmann::json::parse(text), prefs, factory);
-    } catch (const std::exception& e) {
-        Fail("usage: --import-save: " + file + " is refused: " + e.what());
-        return 2;
+    switch (Load(file, prefs, factory, error)) {
+        case Loaded::Ok: break;
+        case Loaded::Unreadable: Fail("usage: --import-save: cannot read " + file + ": " + error); return 2;
+        case Loaded::Refused: Fail("usage: --import-save: " + file + " is refused: " + error); return 2;
     }
     DataFolderLock lock;
     if (!BackupCommand::Lock(dataFolder, lock)) return 1;

@@ -24,6 +24,12 @@ public:
     // archive's pair in place all or nothing, as a restore does. A bad archive is refused with
     // exit 2 and nothing touched.
     static int Import(const std::string& dataFolder, const std::string& file, int64_t localTicks);
+
+    // Export's archive without the lock, for a host whose running game holds it (the game's
+    // commits are whole, so the archive is one pair); false with error saying why not.
+    static bool Write(const std::string& dataFolder, const std::string& file, std::string& error);
+    // Whether Import would take the file, with nothing touched; error is the reason it would not.
+    static bool Check(const std::string& file, std::string& error);
 };
 
 }  // namespace app

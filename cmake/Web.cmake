@@ -58,17 +58,28 @@ set(CREMA_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
 set(WEB_DIR ${PROJECT_SOURCE_DIR}/platform/web)
 target_link_options(crema PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB -sENVIRONMENT=web,node
-  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_crema_dump,_crema_play,_crema_page_hidden,_crema_frame,_crema_running,_crema_playing
+  -sEXPORTED_FUNCTIONS=_main,_malloc,_free,_crema_dump,_crema_play,_crema_page_hidden,_crema_frame,_crema_running,_crema_playing,_crema_save_picked
   -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString,stringToUTF8,lengthBytesUTF8,FS,addRunDependency,removeRunDependency
   -sFORCE_FILESYSTEM=1 -lidbfs.js -lnodefs.js -sMINIFY_HTML=0
   "SHELL:--pre-js ${WEB_DIR}/pre.js"
   "SHELL:--js-library ${WEB_DIR}/library.js"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${CREMA_WEB_FONT}@${CREMA_WEB_FONT}")
-set_target_properties(crema PROPERTIES SUFFIX ".js" LINK_DEPENDS "${WEB_DIR}/pre.js;${WEB_DIR}/library.js")
+set_target_properties(crema PROPERTIES SUFFIX ".js" LINK_DEPENDS "${WEB_DIR}/pre.js;${WEB_DIR}/library.js;${WEB_DIR}/index.html;${WEB_DIR}/sw.js.in")
+# The page installs as an app: its manifest names it and shows it as the desktop entry does.
+file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/crema-works.desktop.in CREMA_WEB_NAME REGEX "^Name=")
+file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/crema-works.desktop.in CREMA_WEB_DESCRIPTION REGEX "^Comment=")
+string(REGEX REPLACE "^[A-Za-z]+=" "" CREMA_WEB_NAME "${CREMA_WEB_NAME}")
+string(REGEX REPLACE "^[A-Za-z]+=" "" CREMA_WEB_DESCRIPTION "${CREMA_WEB_DESCRIPTION}")
+set(CREMA_WEB_ICON crema-works.svg)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/packaging/crema-works.desktop.in)
+configure_file(${WEB_DIR}/manifest.webmanifest.in ${CMAKE_BINARY_DIR}/crema-works.webmanifest @ONLY)
 add_custom_command(TARGET crema POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${WEB_DIR}/index.html ${CMAKE_BINARY_DIR}/index.html
-  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/packaging/crema-works.svg ${CMAKE_BINARY_DIR}/crema-works.svg)
+  COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/packaging/crema-works.svg ${CMAKE_BINARY_DIR}/crema-works.svg
+  # Last: the service worker's cache is named after all the files above.
+  COMMAND ${CMAKE_COMMAND} -DDIR=${CMAKE_BINARY_DIR} -DTEMPLATE=${WEB_DIR}/sw.js.in
+          -P ${PROJECT_SOURCE_DIR}/cmake/WebServiceWorker.cmake)
 
 # The floor's frame time under node, to hold against the native build's (bench/floor_bench).
 add_executable(floor_bench ${PROJECT_SOURCE_DIR}/bench/floor_bench.cpp)

@@ -5,9 +5,11 @@
 #include "game/Quillmark/Libs/RateUs/RateDialog.h"
 #include "game/UI/AidSettings.h"
 #include "game/UI/RateOffer.h"
+#include "game/UI/SaveTransferSettings.h"
 #include "game/UI/SettingsMenu.h"
 #include "game/UI/SettingsWindow.h"
 #include "engine/core/Scene.h"
+#include "engine/services/SaveTransfer.h"
 #include "scene/Palette.h"
 #include "scene/StatsBuilder.h"
 #include "scene/UiFactory.h"
@@ -21,6 +23,8 @@ using engine::TextAnchor;
 
 constexpr engine::Vector2 Centre{0.5f, 0.5f};
 constexpr engine::Vector2 Top{0.5f, 1};
+// The export and import row, only where the host can hand files over: the panel grows down by it.
+constexpr float TransferRowHeight = 170;
 
 // A full-canvas dimmer that takes every click meant for what lies under it.
 GameObject& Modal(GameObject& parent, std::string name) {
@@ -67,7 +71,8 @@ void SettingsBuilder::Build(GameObject& hud) {
 
     GameObject& window = Modal(canvas, WindowName);
     window.AddComponent<SettingsWindow>().menu = &menu;
-    GameObject& panel = UiFactory::Object(window, "Panel", Centre, {0, 40}, {860, 1480});
+    const float transfer = engine::SaveTransfer::Current() ? TransferRowHeight : 0;
+    GameObject& panel = UiFactory::Object(window, "Panel", Centre, {0, 40 - transfer / 2}, {860, 1480 + transfer});
     UiFactory::AddImage(panel, "panel", Palette::Cream, true);
     UiFactory::Label(panel, "Title", "SETTINGS", 72, Palette::Espresso, Top, {0, -110}, {600, 100});
     GameObject& close = UiFactory::Object(panel, "Close", {1, 1}, {-80, -80}, {110, 110});
@@ -87,7 +92,16 @@ void SettingsBuilder::Build(GameObject& hud) {
     auto& sizeButton = sizePill.AddComponent<engine::Button>();
     aids.textSizeLabel = &UiFactory::Label(sizePill, "Label", "100 %", 52, Palette::White, Centre, {0, 4}, {220, 90});
     auto& rate = UiFactory::WideButton(panel, "Rate", "RATE THE GAME", Palette::Caramel, {0, -990});
-    auto& done = UiFactory::WideButton(panel, "Done", "CLOSE", Palette::Espresso, {0, -1340});
+    auto& done = UiFactory::WideButton(panel, "Done", "CLOSE", Palette::Espresso, {0, -1340 - transfer});
+    if (transfer > 0) {
+        GameObject& row = UiFactory::Object(panel, "SaveTransfer", Top, {0, -1340}, {720, 130});
+        auto& saves = row.AddComponent<SaveTransferSettings>();
+        const engine::Vector2 half{350, 130};
+        auto& exportButton = UiFactory::WideButton(row, "Export", "EXPORT SAVE", Palette::Caramel, {-185, -65}, half);
+        auto& importButton = UiFactory::WideButton(row, "Import", "IMPORT SAVE", Palette::Caramel, {185, -65}, half);
+        UiFactory::Bind(exportButton, saves, &SaveTransferSettings::ExportSave);
+        UiFactory::Bind(importButton, saves, &SaveTransferSettings::ImportSave);
+    }
     window.SetActive(false);
     menu.window = &window;
     StatsBuilder::Build(canvas, panel, -1165);

@@ -55,7 +55,7 @@ test)
         cmake --build "$root/build" -j"$jobs" --target crema
     fi
     CREMA_NATIVE="$root/build/app/crema" CREMA_WEB_DIR="$root/build-web" \
-        node --test "$root/tools/web/browser.test.mjs"
+        node --test "$root"/tools/web/*.test.mjs
     step "browser tests done"
     ;;
 serve)

@@ -10,14 +10,27 @@
 
 #include "app/InputPlayer.h"
 #include "app/InputScript.h"
+#include "app/web/WebSaveTransfer.h"
 #include "engine/services/Log.h"
 #include "engine/ui/SceneDump.h"
 #include "platform/web/WebStorage.h"
 
 namespace app {
 
-WebGame::WebGame(Options options)
-    : app_(std::move(options), App::Embedding{true, [this] { saved_ = true; }}) {}
+namespace {
+
+// The saves are made durable by the page, and handed over through it.
+App::Embedding PageEmbedding(const Options& options, App& app, bool& saved) {
+    App::Embedding e;
+    e.oneThread = true;
+    e.saved = [&saved] { saved = true; };
+    e.saveTransfer = std::make_shared<WebSaveTransfer>(options.dataDir, [&app] { app.CommitSaves(); });
+    return e;
+}
+
+}  // namespace
+
+WebGame::WebGame(Options options) : app_(options, PageEmbedding(options, app_, saved_)) {}
 
 bool WebGame::Begin() {
     const int rc = app_.Begin();

@@ -11,6 +11,9 @@
 #include "app/App.h"
 #include "app/Options.h"
 #include "app/web/WebGame.h"
+#include "app/web/WebSaveTransfer.h"
+#include "engine/services/Clock.h"
+#include "platform/web/WebStorage.h"
 
 namespace {
 
@@ -35,6 +38,9 @@ EMSCRIPTEN_KEEPALIVE void crema_page_hidden(app::WebGame* game, int hidden) { ga
 EMSCRIPTEN_KEEPALIVE double crema_frame(app::WebGame* game) { return static_cast<double>(game->frame()); }
 EMSCRIPTEN_KEEPALIVE int crema_running(app::WebGame* game) { return game->running() ? 1 : 0; }
 EMSCRIPTEN_KEEPALIVE int crema_playing(app::WebGame* game) { return game->playing() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE char* crema_save_picked(app::WebSaveTransfer* transfer, const char* path) {
+    return Copy(transfer->Picked(path));
+}
 
 }  // extern "C"
 
@@ -57,6 +63,9 @@ int main(int argc, char** argv) {
         emscripten_force_exit(rc);
         return rc;
     }
+    // An archive the player picked before the reload goes in place before the saves are opened.
+    const int64_t now = options.clockTicks ? *options.clockTicks : engine::Clock::Current().NowLocalTicks();
+    if (app::WebSaveTransfer::ImportPending(options.dataDir, now)) platform::WebStorage::WriteOut();
     // The page lives as long as the game: nothing ends it but closing the page.
     auto* game = new app::WebGame(options);
     if (!game->Begin()) return 1;

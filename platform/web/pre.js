@@ -90,3 +90,52 @@ Module.cremaStarted = function (game) {
   Module.crema = api;
   if (Module.onCremaReady) Module.onCremaReady(api);
 };
+
+// Save export and import (the game's settings panel): the archive goes out as a download and
+// comes in through a file picker. A picked archive the game takes waits in the data folder; once
+// that has reached IndexedDB the page reloads and the start puts it in place.
+Module.cremaDownloadSave = function (path, name) {
+  var data = FS.readFile(path);
+  FS.unlink(path);
+  var url = URL.createObjectURL(new Blob([data], { type: 'application/json' }));
+  var a = document.createElement('a');
+  a.href = url;
+  a.download = name;
+  a.style.display = 'none';
+  document.body.appendChild(a);
+  a.click();
+  a.remove();
+  // The download has its own reference by the time this runs.
+  setTimeout(function () { URL.revokeObjectURL(url); }, 60000);
+};
+Module.cremaPickSave = function (transfer, most) {
+  var old = document.getElementById('crema-save-picker');
+  if (old) old.remove();
+  var input = document.createElement('input');
+  input.id = 'crema-save-picker';
+  input.type = 'file';
+  input.accept = '.json,application/json';
+  input.style.display = 'none';
+  document.body.appendChild(input);
+  input.addEventListener('cancel', function () { input.remove(); });
+  input.addEventListener('change', function () {
+    var file = input.files && input.files[0];
+    input.remove();
+    if (!file) return;
+    // More than an archive may hold is not read: the game refuses it by its size.
+    file.slice(0, most).arrayBuffer().then(function (buffer) {
+      var path = '/tmp/crema-import.json';
+      FS.writeFile(path, new Uint8Array(buffer));
+      var n = lengthBytesUTF8(path) + 1, p = Module._malloc(n);
+      stringToUTF8(path, p, n);
+      var e = Module._crema_save_picked(transfer, p);
+      Module._free(p);
+      var error = UTF8ToString(e);
+      Module._free(e);
+      if (error) return;
+      Module.cremaSync();
+      Module.cremaSynced().then(function () { location.reload(); });
+    });
+  });
+  input.click();
+};

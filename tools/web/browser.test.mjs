@@ -100,6 +100,16 @@ function withoutExtents(d, other) {
   return copy;
 }
 
+// The page's settings panel has a row the desktop's has not (save export and import), and grows
+// down by it: that row goes, and the rectangles it moved.
+function withoutPageRows(d) {
+  const copy = structuredClone(d);
+  const panel = 'Canvas/Settings/Panel';
+  copy.objects = copy.objects.filter((o) => !o.path.startsWith(panel + '/SaveTransfer'));
+  for (const o of copy.objects) if (o.path === panel || o.path.startsWith(panel + '/Done')) delete o.rect;
+  return copy;
+}
+
 function runNative(args, dataDir) {
   return execFileSync(native, ['--data-dir', dataDir, '--seed', '3', '--clock', clock, ...args],
                       { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy' }, stdio: ['ignore', 'ignore', 'pipe'] });
@@ -147,12 +157,12 @@ test('a scripted input played in the page gives the desktop build\'s dump', { sk
   const script = '20 tap ' + stage1 + '/Open/Machine\n40 drag 400 1120 900 1120 5\n90 click 540 300\n';
   const { page, ctx } = await open(`?seed=3&clock=${clock}&frames=0`);
   assert.equal(await play(page, script), '');
-  const web = await dump(page);
+  const web = withoutPageRows(await dump(page));
   const input = path.join(tmp, 'input.txt');
   fs.writeFileSync(input, script);
   const out = path.join(tmp, 'dump.json');
   runNative(['--headless', '--input', input, '--dump', out], path.join(tmp, 'replay'));
-  const desktop = JSON.parse(fs.readFileSync(out, 'utf8'));
+  const desktop = withoutPageRows(JSON.parse(fs.readFileSync(out, 'utf8')));
   assert.deepEqual(withoutExtents(web, desktop), withoutExtents(desktop, web));
   await ctx.close();
 });
