@@ -16,7 +16,7 @@
 
 std::string UpgradeTip::Duration(double seconds) {
     // A wait past 100 hours is "a long time", whatever its digits.
-    if (!(seconds < 360000)) return "100:00:00+";
+    if (!(seconds < 360000)) return "100+ hours";
     const auto whole = static_cast<int64_t>(std::ceil(std::max(seconds, 0.0)));
     char text[32];
     if (whole < 3600) {

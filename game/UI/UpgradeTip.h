@@ -32,7 +32,7 @@ public:
 
     void LateUpdate() override;
 
-    // "0:42", "12:05", "1:02:03"; whole seconds rounded up.
+    // "0:42", "12:05", "1:02:03"; whole seconds rounded up; "100+ hours" past 99:59:59.
     static std::string Duration(double seconds);
 
 private:
