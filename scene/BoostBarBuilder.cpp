@@ -34,8 +34,9 @@ B& Button(GameObject& bar, const char* name, float x, const char* picture, const
     GameObject& text = UiFactory::Object(o, "Label", {0, 0.5f}, {244, 16}, {228, 56});
     UiFactory::AddText(text, label, 40, Palette::Cream);
     GameObject& hint = UiFactory::Object(o, "Hint", {0, 0.5f}, {244, -32}, {228, 34});
-    UiFactory::AddText(hint, "\u25B6 watch an ad", 26, Palette::Cream);
+    auto& hintText = UiFactory::AddText(hint, "\u25B6 watch an ad", 26, Palette::Cream);
     auto& button = o.AddComponent<B>();
+    button.hintText = &hintText;
     button._onTextColor = Palette::Cream;
     button._offTextColor = Faded;
     UiFactory::Bind(control, button, click);

@@ -21,6 +21,7 @@
 #include "scene/StageTable.h"
 #include "scene/Templates.h"
 #include "scene/UiFactory.h"
+#include "scene/UpgradeTipBuilder.h"
 #include "scene/ToastBuilder.h"
 #include "scene/WelcomeBackBuilder.h"
 #include "scene/WidgetsBuilder.h"
@@ -72,6 +73,8 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
 
     BoostBarBuilder::Build(root, barBottom);
     engine::GameObject& hud = HudBuilder::Build(root);
+    // Over the floor and the HUD, under the pop-ups that come after.
+    UpgradeTipBuilder::Build(root);
     AdsBuilder::Build(scene, hud, options.servicesUrl);
     WidgetsBuilder::Build(root, options.servicesUrl);
     SoundBuilder::Build(scene);

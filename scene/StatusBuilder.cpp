@@ -70,8 +70,9 @@ void StatusBuilder::BuildRow(GameObject& hud, Interface& controller) {
 
     GameObject& label = UiFactory::Object(hud, "StatusLabel", TopLeft, {360, RowY + 30}, {330, 64});
     controller.StatusLabel = &UiFactory::AddText(label, Names[0], 42, Palette::White, TextAnchor::MiddleLeft);
-    GameObject& next = UiFactory::Object(hud, "NextStatus", TopLeft, {360, RowY - 45}, {330, 46});
-    UiFactory::AddText(next, "NEXT STATUS", 28, Palette::Cream, TextAnchor::MiddleLeft);
+    // Two lines, down to the row's bottom: the next status's name, and its level.
+    GameObject& next = UiFactory::Object(hud, "NextStatus", TopLeft, {360, RowY - 41}, {330, 74});
+    controller.NextStatusLabel = &UiFactory::AddText(next, "", 28, Palette::Cream, TextAnchor::MiddleLeft);
 
     // The next status's picture fills from the bottom as the earnings approach it.
     GameObject& track = UiFactory::Object(hud, "StatusProgress", TopLeft, {590, RowY}, {120, 120});

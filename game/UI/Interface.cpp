@@ -125,6 +125,12 @@ int32_t Interface::StatusOf(int32_t level) {
     return s;
 }
 
+std::string Interface::NextStatusText(int32_t s) const {
+    if (s < 0 || s >= static_cast<int32_t>(allStatusParts.size())) return "Top status reached";
+    const auto next = static_cast<size_t>(s);
+    return "Next: " + StatusSprites[next + 1].MyText + "\nat level " + std::to_string(allStatusParts[next]);
+}
+
 int32_t Interface::LastStatus() {
     const int32_t value = lastStatus.Value();
     if (value >= -1 && value < static_cast<int32_t>(allStatusParts.size())) return value;
@@ -149,6 +155,7 @@ void Interface::DrawStatus() {
     if (s == 9) color = Gold;
     StatusLabel->SetColor(color);
     StatusPanel->sprite = preset.MySprite;
+    if (NextStatusLabel) NextStatusLabel->SetText(NextStatusText(s));
 
     for (size_t e = 0; e < allStatusParts.size(); ++e) {
         if (allStatusParts[e] != level) continue;

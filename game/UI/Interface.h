@@ -59,6 +59,8 @@ public:
     engine::Handle<engine::Text> FakeStatusLabel;
     engine::Handle<engine::Image> FakeStatusPanel;
     engine::Handle<engine::Text> StatusWindowLabel;
+    // Names the next status and its level beside its picture; optional.
+    engine::Handle<engine::Text> NextStatusLabel;
 
     BonusPreset BonusCups, BonusBoost, BonusRush, BonusSpeed;
 
@@ -90,6 +92,8 @@ public:
     static bool IsBonusActive(BonusType type);
     // The status index of a level: how many status levels it has reached.
     static int32_t StatusOf(int32_t level);
+    // "Next: Barista\nat level 7" for status s, "Top status reached" at the last.
+    std::string NextStatusText(int32_t s) const;
 
     // The bonus on offer now, if any.
     std::optional<BonusType> Offer() const;

@@ -65,4 +65,46 @@ TEST_P(StatusRunTest, ALevelUpToAStatusLevelShowsAndAnnouncesTheNewStatus) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, StatusRunTest, ::testing::Values(LevelCase{2, 0, 1}, LevelCase{4, 1, 2}, LevelCase{109, 8, 9}));
 
+// The status row names the next status and the level it begins at, on two lines of the row,
+// and says when there is none left.
+class NextStatusRunTest : public ::testing::Test {
+protected:
+    apptest::TempFolder folder;
+    engine::Log::ScopedSink logScope{std::make_shared<engine::CapturingLogSink>()};
+};
+
+TEST_F(NextStatusRunTest, TheStatusRowNamesTheNextStatusAndItsLevelUpToTheLast) {
+    struct Case {
+        int level;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {1, "Next: Dishwasher\nat level 3"},
+        {9, "Next: Head Barista\nat level 10"},
+        {10, "Next: Roaster\nat level 15"},
+        {109, "Next: Coffee Legend\nat level 110"},
+        {110, "Top status reached"},
+        {150, "Top status reached"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        const std::string data = folder / ("data" + std::to_string(c.level));
+        std::filesystem::create_directories(data);
+        {
+            engine::KeyValueStore store(data + "/prefs.sqlite");
+            store.SetInt("Level", c.level);
+            store.Save();
+        }
+        const std::string dump = folder / ("next" + std::to_string(c.level) + ".json");
+        ASSERT_EQ(apptest::RunApp({"--headless", "--seed", "3", "--clock", "2026-01-01T12:00:00", "--data-dir", data,
+                                   "--frames", "3", "--dump", dump}),
+                  0);
+        auto objects = apptest::ReadDump(dump);
+        const auto& next = objects["Canvas/HUD/NextStatus"];
+        EXPECT_EQ(next["text"], c.shown);
+        EXPECT_FALSE(next.contains("textShown")) << "it fits: " << next.value("textShown", "");
+        EXPECT_GE(next["textSize"].get<double>(), 24) << "readable";
+    }
+}
+
 }  // namespace

@@ -2,12 +2,16 @@
 // and keys do.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "../game/GameServicesFixture.h"
 #include "game/Controllers/CoffeeFactoryLoader.h"
+#include "game/State/Stages.h"
+#include "game/State/Wallet.h"
+#include "game/Stats/IncomeMeter.h"
 #include "game/UI/PopupCheck.h"
 #include "engine/input/KeyCode.h"
 #include "engine/ui/EventSystem.h"
@@ -252,6 +256,40 @@ TEST_F(PlayerAidsSceneTest, TheWelcomeBackWaitsForThePopUpOpenAtStart) {
     Tap("Canvas/StatusWindow/Panel/Close");
     Frames(1);
     EXPECT_TRUE(Open("Canvas/WelcomeBack"));
+}
+
+TEST_F(PlayerAidsSceneTest, AnUpgradeTipTellsWhenTheIncomeOfTheLastSecondsPaysForItsPrice) {
+    // Stage 1's revenue at level 10: the next costs $527. No cup pays in the first seconds of a first
+    // launch, so the income is what the test announces.
+    {
+        std::ofstream file(folder / "CoffeeFactory");
+        file << R"({"coffeeMachines":[{"state":1,"resourceType":0,"revenueLevel":10,"conveyorLevel":1,)"
+                R"("productionLevel":1,"reloadLevel":1}]})";
+    }
+    Launch();
+    const std::string tip = "Canvas/UpgradeTip/Panel";
+    const engine::Rect button = At("Canvas/Floor/Viewport/Content/Stage1/Open/RevenueUp").transform().WorldRect();
+    events->MoveTo({button.x + button.width / 2, button.y + button.height / 2});
+    Frames(1);
+    ASSERT_TRUE(Open(tip));
+    EXPECT_EQ(At(tip + "/Improvement").GetComponent<engine::Text>()->text(), "Revenue per cup: $20 \u2192 $22");
+    EXPECT_FALSE(Open(tip + "/Affordable")) << "no income yet";
+
+    // $30 a second: a cup of $30 at the end of each of six seconds.
+    StageState& stage1 = Stages::Of(*scene).At(ResourceTypes::Resource1);
+    for (int second = 0; second < 6; ++second) {
+        Frames(60);
+        stage1.CupPaid.Raise(30);
+    }
+    Frames(1);
+    const auto* meter = At("Canvas/UpgradeTip").GetComponent<IncomeMeter>();
+    // Counted from the scene's first frame: 364 frames.
+    ASSERT_NEAR(meter->PerSecond(), 180 / (364 / 60.0), 1e-3);
+    ASSERT_EQ(Wallet::Of(*scene).money, 0.0f) << "a real cup paid meanwhile";
+    ASSERT_TRUE(Open(tip + "/Affordable"));
+    // 527 / 29.7 = 17.8 s, rounded up.
+    EXPECT_EQ(At(tip + "/Affordable").GetComponent<engine::Text>()->text(), "Affordable in about 0:18");
+
 }
 
 }  // namespace

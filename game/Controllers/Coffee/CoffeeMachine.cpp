@@ -41,6 +41,8 @@ int64_t CoffeeMachine::SpeedRule(int32_t level, float factor) {
     return static_cast<int64_t>(v);
 }
 
+int64_t CoffeeMachine::RevenueAt(int32_t level) const { return Mul(_baseRevenue, level); }
+
 void CoffeeMachine::Awake() {
     baseCost = static_cast<int32_t>(resourceType) + 1;
     LookUpReferences();
@@ -96,7 +98,7 @@ void CoffeeMachine::SetParameters() {
 void CoffeeMachine::SetProduction() {
     const int64_t s = static_cast<int64_t>(resourceType), b = _baseRevenue, c = baseCost;
     const int64_t P = coffeeMachine->productionLevel;
-    productionSpeed_ = SpeedRule(coffeeMachine->productionLevel, 129.0f);
+    productionSpeed_ = ProductionSpeedAt(coffeeMachine->productionLevel);
     productionUpCost_ = Mul(s + 1, Add(Mul(P, Add(Mul(b, P), c)), 1));
     PricesChanged();
 }
@@ -104,7 +106,7 @@ void CoffeeMachine::SetProduction() {
 void CoffeeMachine::SetRevenue() {
     const int64_t s = static_cast<int64_t>(resourceType), b = _baseRevenue, c = baseCost;
     const int64_t R = coffeeMachine->revenueLevel;
-    revenue_ = Mul(b, R);
+    revenue_ = RevenueAt(coffeeMachine->revenueLevel);
     revenueUpCost_ = Mul(s + 1, Add(Mul(Mul(5, R), Add(Mul(b, R), c)), 5) / 2);
     PricesChanged();
 }
@@ -112,13 +114,13 @@ void CoffeeMachine::SetRevenue() {
 void CoffeeMachine::SetConveyor() {
     const int64_t s = static_cast<int64_t>(resourceType), b = _baseRevenue, c = baseCost;
     const int64_t C = coffeeMachine->conveyorLevel;
-    conveyorSpeed_ = SpeedRule(coffeeMachine->conveyorLevel, 30.0f);
+    conveyorSpeed_ = ConveyorSpeedAt(coffeeMachine->conveyorLevel);
     conveyorUpCost_ = Mul(s + 1, Add(Mul(Mul(3, C), Add(Mul(b, C), c)), 3) / 2);
     PricesChanged();
 }
 
 void CoffeeMachine::SetReload() {
-    reloadSpeed_ = SpeedRule(coffeeMachine->reloadLevel, 30.0f);
+    reloadSpeed_ = ReloadSpeedAt(coffeeMachine->reloadLevel);
     // 32-bit arithmetic, then widened: the game's own price rule.
     const int32_t D = coffeeMachine->reloadLevel;
     reloadUpCost_ = static_cast<int64_t>(static_cast<int32_t>(4u * static_cast<uint32_t>(D) * static_cast<uint32_t>(baseCost) + 4u));

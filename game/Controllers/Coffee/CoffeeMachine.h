@@ -73,6 +73,12 @@ public:
     int64_t ConveyorUpCost() const { return conveyorUpCost_; }
     int64_t ReloadSpeed() const { return reloadSpeed_; }
     int64_t ReloadUpCost() const { return reloadUpCost_; }
+    // The figures the parameters have at a level, by the rules that set them: what an upgrade
+    // brings can be told before it is bought.
+    int64_t ProductionSpeedAt(int32_t level) const { return SpeedRule(level, 129.0f); }
+    int64_t RevenueAt(int32_t level) const;
+    int64_t ConveyorSpeedAt(int32_t level) const { return SpeedRule(level, 30.0f); }
+    int64_t ReloadSpeedAt(int32_t level) const { return SpeedRule(level, 30.0f); }
 
     void Awake() override;
     void Start() override;

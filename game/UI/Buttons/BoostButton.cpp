@@ -31,11 +31,44 @@ void BoostButton::Awake() {
     button = GetComponent<engine::Button>();
     firstBoostText = Label(side_->labelPattern, firstBoostTime);
     secondBoostText = Label(side_->labelPattern, secondBoostTime);
+    extendHint_ = Label(side_->extendPattern, secondBoostTime);
     Events::RewardedAdsLoaded.Subscribe(this, &BoostButton::SetButtonState);
     Events::RewardedAdsResult.Subscribe(this, &BoostButton::GetResult);
 }
 
-void BoostButton::Start() { SetButtonState(); }
+void BoostButton::Start() {
+    KeepFirstHint();
+    SetButtonState();
+}
+
+void BoostButton::KeepFirstHint() {
+    if (firstHintKept_ || !hintText) return;
+    firstHint_ = hintText->text();
+    firstHintKept_ = true;
+}
+
+void BoostButton::Update() {
+    const GameController* gc = GameController::Instance();
+    const bool running = gc && (gc->*side_->boosted)();
+    if (running == extendShown_) return;
+    if (running) {
+        SetSecondBoostText();
+    } else {
+        SetFirstBoostText();
+    }
+}
+
+void BoostButton::SetFirstBoostText() {
+    KeepFirstHint();
+    extendShown_ = false;
+    if (hintText) hintText->SetText(firstHint_);
+}
+
+void BoostButton::SetSecondBoostText() {
+    KeepFirstHint();
+    extendShown_ = true;
+    if (hintText) hintText->SetText(extendHint_);
+}
 
 void BoostButton::OnDestroy() {
     Events::RewardedAdsLoaded.Unsubscribe(this, &BoostButton::SetButtonState);

@@ -26,6 +26,7 @@ public:
         PlayerPrefsNames startKey;
         PlayerPrefsNames secondKey;
         const char* labelPattern;   // "{0}": whole minutes
+        const char* extendPattern;  // the hint while the boost runs; "{0}": whole minutes of the second boost
     };
 
     // Scene configuration: the boost lengths in seconds and the label colours.
@@ -35,6 +36,8 @@ public:
     engine::Color _offTextColor{1, 1, 1, 0.5f};
 
     engine::Handle<engine::Text> buttonText;
+    // Says what a click does: the scene's text while no boost runs, the extension while one does.
+    engine::Handle<engine::Text> hintText;
     engine::Handle<engine::Button> button;
     bool adsResponse = false;
     bool adsResult = false;
@@ -45,11 +48,14 @@ public:
     // Shows the button, clickable if an advert is loaded.
     void SetActiveTrue();
     void SetActiveFalse();
-    void SetFirstBoostText() {}
-    void SetSecondBoostText() {}
+    // The hint of the first boost (the scene's) and of the extension.
+    void SetFirstBoostText();
+    void SetSecondBoostText();
 
     void Awake() override;
     void Start() override;
+    // The hint follows the boost: it starts and ends by the clock.
+    void Update() override;
     void OnDestroy() override;
 
 protected:
@@ -68,4 +74,10 @@ private:
 
     const Side* side_ = nullptr;
     engine::TaskHandle _advert;
+    // The scene's hint, kept before the first change.
+    void KeepFirstHint();
+    std::string firstHint_;
+    bool firstHintKept_ = false;
+    std::string extendHint_;
+    bool extendShown_ = false;
 };

@@ -18,8 +18,9 @@ void BulkBuy::OnPointerDown(engine::PointerEventData& /*eventData*/) {
 }
 
 void BulkBuy::OnPointerUp(engine::PointerEventData& eventData) {
-    // A hold that bought has done what the press meant: its release is no further click.
-    if (holding_ && repeats_ > 0) eventData.eligibleForClick = false;
+    // A hold that bought has done what the press meant, and a long press was a look at the tip:
+    // either's release is no further click.
+    if (holding_ && (repeats_ > 0 || held_ >= LongPress)) eventData.eligibleForClick = false;
     holding_ = false;
 }
 

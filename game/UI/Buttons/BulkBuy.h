@@ -12,7 +12,9 @@ class CoffeeMachine;
 
 // Buys many of one upgrade, each through the button's own click (its price, its events, its save):
 // a press held still repeats the click after FirstRepeat seconds, then faster, up to ten a second,
-// while the button stays clickable; Shift-click buys up to ShiftCount, Ctrl-click as many as the
+// while the button stays clickable. A press held LongPress seconds is a long press: it shows the
+// button's tip (UpgradeTip), and its release is no click, so looking buys nothing; only the
+// repeats buy. Shift-click buys up to ShiftCount, Ctrl-click as many as the
 // money pays for. Added after the button on its object, so its click handler runs after the
 // button's own single purchase.
 class BulkBuy : public engine::ComponentOf<BulkBuy>,
@@ -20,6 +22,7 @@ class BulkBuy : public engine::ComponentOf<BulkBuy>,
                 public engine::IPointerUpHandler,
                 public engine::IPointerClickHandler {
 public:
+    static constexpr float LongPress = 0.3f;
     static constexpr float FirstRepeat = 0.4f;
     static constexpr float SlowestRepeat = 0.25f;
     static constexpr float FastestRepeat = 0.1f;
@@ -29,6 +32,8 @@ public:
 
     // The press has been held this long (unscaled seconds); 0 when not pressed.
     float HeldSeconds() const { return holding_ ? held_ : 0; }
+    // The current press has been held for a long press.
+    bool LongPressed() const { return holding_ && held_ >= LongPress; }
     // Purchases the current hold has repeated.
     int Repeats() const { return repeats_; }
 

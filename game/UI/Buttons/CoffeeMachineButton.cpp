@@ -90,6 +90,7 @@ void CoffeeMachineButton::SetParameters() {
 void CoffeeMachineButton::UpdateCost() { throw std::logic_error("not implemented"); }
 void CoffeeMachineButton::UpdateValue() { throw std::logic_error("not implemented"); }
 void CoffeeMachineButton::CheckState() { throw std::logic_error("not implemented"); }
+CoffeeMachineButton::Improvement CoffeeMachineButton::NextImprovement() const { throw std::logic_error("not implemented"); }
 
 bool CoffeeMachineButton::CanAfford(int64_t price) const {
     // A price that is not positive cannot be paid (the machine refuses it), so it never looks affordable.

@@ -66,6 +66,17 @@ public:
     // UpdateCost, UpdateValue, CheckState in that order; for the scene to bind.
     void SetParameters();
 
+    // What the next level of the button's upgrade brings, for its tip: the parameter's name, its
+    // figure now and after the upgrade, and the price; `top` when no level is left to buy.
+    struct Improvement {
+        std::string stat;
+        std::string now;
+        std::string next;
+        int64_t price = 0;
+        bool top = false;
+    };
+    virtual Improvement NextImprovement() const;
+
 protected:
     virtual void UpdateCost();
     virtual void UpdateValue();

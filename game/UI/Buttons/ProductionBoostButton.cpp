@@ -6,7 +6,8 @@ namespace {
 
 constexpr BoostButton::Side Production{&GameController::AddProductionBoostTime, &GameController::ProductionBoosted,
                                        PlayerPrefsNames::ProductionBoostStart, PlayerPrefsNames::SecondProductionBoost,
-                                       "Speed x2\n+{0} min"};
+                                       "Speed x2\n+{0} min",
+                                    "\u25B6 +{0} min for an ad"};
 
 }  // namespace
 

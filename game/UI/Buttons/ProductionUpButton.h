@@ -3,8 +3,11 @@
 
 // Upgrades the production speed of its machine.
 class ProductionUpButton : public MachineUpgradeButton<ProductionUpButton, &Assets::Scripts::Model::CoffeeMachine::productionLevel,
-                                          &CoffeeMachine::ProductionUpCost, &CoffeeMachine::UpProductionSpeed> {
+                                          &CoffeeMachine::ProductionUpCost, &CoffeeMachine::UpProductionSpeed, &CoffeeMachine::ProductionSpeedAt> {
 public:
+    static constexpr const char* StatName = "Production speed";
+    static constexpr bool IsMoney = false;
+
     // Click.
     void ProductionUp() { Upgrade(); }
 };

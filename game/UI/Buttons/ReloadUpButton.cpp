@@ -12,6 +12,13 @@ void ReloadUpButton::ReloadUp() {
 }
 
 // Every digit, no short form: reload prices stay small.
+CoffeeMachineButton::Improvement ReloadUpButton::NextImprovement() const {
+    const int32_t level = Record().reloadLevel;
+    const int32_t next = static_cast<int32_t>(static_cast<uint32_t>(level) + 1u);
+    return {"Reload speed", std::to_string(coffeeMachine->ReloadSpeedAt(level)), std::to_string(coffeeMachine->ReloadSpeedAt(next)),
+            coffeeMachine->ReloadUpCost(), false};
+}
+
 void ReloadUpButton::UpdateCost() { cost->SetText("$" + std::to_string(coffeeMachine->ReloadUpCost())); }
 
 void ReloadUpButton::UpdateValue() { value->SetText(std::to_string(Record().reloadLevel) + "/min"); }

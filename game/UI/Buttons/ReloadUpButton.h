@@ -6,6 +6,8 @@ class ReloadUpButton : public engine::ComponentOf<ReloadUpButton, CoffeeMachineB
 public:
     // Click.
     void ReloadUp();
+    // No top level.
+    Improvement NextImprovement() const override;
 
 protected:
     void UpdateCost() override;

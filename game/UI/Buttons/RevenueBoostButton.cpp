@@ -6,7 +6,8 @@ namespace {
 
 constexpr BoostButton::Side Revenue{&GameController::AddRevenueBoostTime, &GameController::RevenueBoosted,
                                     PlayerPrefsNames::RevenueBoostStart, PlayerPrefsNames::SecondRevenueBoost,
-                                    "Money x2\n+{0} min"};
+                                    "Money x2\n+{0} min",
+                                    "\u25B6 +{0} min for an ad"};
 
 }  // namespace
 
