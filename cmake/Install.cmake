@@ -22,7 +22,8 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 # The libraries come from what crema and the video module link (dpkg-shlibdeps); what they only
-# use at run time is named here: the font, and xdg-open for store and web addresses.
+# use at run time is named here: the font, xdg-open for store and web addresses, and SDL2_image,
+# which the game opens by name when it first rasterises a picture.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, xdg-utils")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, xdg-utils, libsdl2-image-2.0-0 (>= 2.6.0)")
 include(CPack)

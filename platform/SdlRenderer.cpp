@@ -1,13 +1,13 @@
 #include "platform/SdlRenderer.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <stdexcept>
 
+#include "platform/ImageLibrary.h"
 #include "platform/SdlColor.h"
 
 namespace platform {
@@ -66,7 +66,6 @@ SdlRenderer::SdlRenderer(SDL_Window* window, const Options& options, TextLayout&
       texts_(atlas_, text),
       streams_(renderer_.get()),
       text_(text) {
-    IMG_Init(IMG_INIT_PNG);   // screenshots
     // A full atlas first drops what neither this frame nor the last one drew (scrolled away, a
     // counter's old values); what this frame has already looked up stays where it is.
     atlas_.SetMakeRoom([this] {
@@ -466,9 +465,9 @@ bool SdlRenderer::SaveScreenshot(const std::string& path, std::string& error) {
     bool ok = SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGB24, surface->pixels, surface->pitch) == 0;
     if (!ok) {
         error = std::string("reading the frame failed: ") + SDL_GetError();
-    } else if (IMG_SavePNG(surface, path.c_str()) != 0) {
+    } else if (std::string why; !ImageLibrary::SavePng(surface, path, why)) {
         ok = false;
-        error = "writing " + path + " failed: " + IMG_GetError();
+        error = "writing " + path + " failed: " + why;
     }
     SDL_FreeSurface(surface);
     return ok;

@@ -1,7 +1,6 @@
 #include "platform/SvgRasteriser.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include <algorithm>
 #include <atomic>
@@ -13,6 +12,7 @@
 #include <thread>
 
 #include "engine/services/Log.h"
+#include "platform/ImageLibrary.h"
 
 namespace platform {
 
@@ -94,9 +94,12 @@ void SvgRasteriser::Report(std::string_view name, const std::string& problem) {
 SDL_Surface* SvgRasteriser::RasteriseSource(const std::string& source, int w, int h, std::string& error) {
     std::string sized = SizedSvg(source, w, h);
     SDL_RWops* rw = SDL_RWFromConstMem(sized.data(), static_cast<int>(sized.size()));
-    SDL_Surface* surface = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
-    if (rw) SDL_RWclose(rw);
-    if (!surface) error = IMG_GetError();   // SDL keeps its error text per thread
+    if (!rw) {
+        error = SDL_GetError();
+        return nullptr;
+    }
+    SDL_Surface* surface = ImageLibrary::LoadSizedSvg(rw, w, h, error);
+    SDL_RWclose(rw);
     return surface;
 }
 
