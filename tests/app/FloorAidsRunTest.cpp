@@ -125,6 +125,8 @@ TEST_F(FloorAidsRunTest, ModifierClicksAndHeldPressesBuyWhatTheMoneyPays) {
         {"hold-second", 1e6f, "1 hold" + at + " 60\n", 70, 6},
         // The money runs out on the way; the hold goes on but buys nothing more.
         {"hold-short-money", static_cast<float>(three), "1 hold" + at + " 60\n", 70, 4},
+        // A press that turns into a scroll of the floor is no hold: it buys nothing, however long.
+        {"drag-scroll", 1e6f, "1 drag" + at + " 406 660 60\n", 70, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
