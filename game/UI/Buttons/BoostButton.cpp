@@ -33,6 +33,10 @@ void BoostButton::Awake() {
     secondBoostText = Label(side_->labelPattern, secondBoostTime);
     Events::RewardedAdsLoaded.Subscribe(this, &BoostButton::SetButtonState);
     Events::RewardedAdsResult.Subscribe(this, &BoostButton::GetResult);
+    TimedBoost& boost = Boost();
+    boost.ButtonWithdrawn.Subscribe(this, &BoostButton::SetActiveFalse);
+    // The controller's check ran before this button first woke (it sat under a hidden object).
+    if (boost.buttonWithdrawn) SetActiveFalse();
 }
 
 void BoostButton::Start() { SetButtonState(); }
@@ -40,9 +44,13 @@ void BoostButton::Start() { SetButtonState(); }
 void BoostButton::OnDestroy() {
     Events::RewardedAdsLoaded.Unsubscribe(this, &BoostButton::SetButtonState);
     Events::RewardedAdsResult.Unsubscribe(this, &BoostButton::GetResult);
+    if (scene()) Boost().ButtonWithdrawn.Unsubscribe(this, &BoostButton::SetActiveFalse);
 }
 
+TimedBoost& BoostButton::Boost() const { return TimedBoosts::Of(*scene()).*side_->boost; }
+
 void BoostButton::SetActiveTrue() {
+    Boost().buttonWithdrawn = false;
     gameObject().SetActive(true);
     SetButtonState();
 }
