@@ -23,6 +23,8 @@
 
 #include "game/Controllers/CoffeeFactoryLoader.h"
 #include "game/DigitFormat.h"
+#include "game/State/FactoryRecord.h"
+#include "engine/services/Host.h"
 #include "engine/services/Log.h"
 
 // Counts heap allocations of the whole program, to show what Short allocates.
@@ -71,6 +73,9 @@ BENCHMARK(BM_DigitFormatShort)->Repetitions(10)->ComputeStatistics("max", [](con
 void BM_SaveProgress30Records(benchmark::State& state) {
     bench::TempFolder folder("crema-core-bench");
     const auto previousSink = engine::Log::SetSink(std::make_shared<bench::NullLogSink>());
+    // The run's host: the loader's record is the one it installs, gone with it.
+    engine::Host host;
+    host.Install<FactoryRecord>(std::make_shared<FactoryRecord>());
     CoffeeFactoryLoader::Reset();
     CoffeeFactoryLoader::SetPath((folder.Path() / "CoffeeFactory").string());
     const auto factory = CoffeeFactoryLoader::ReadFile();

@@ -1,21 +1,25 @@
 #include "scene/GameDumpFields.h"
 
+#include <memory>
+
 #include <nlohmann/json.hpp>
 
 #include "game/Controllers/Coffee/CoffeeMachine.h"
 #include "game/Controllers/Coffee/CoffeeMotion.h"
 #include "game/Controllers/Game/GameController.h"
 #include "game/UI/Buttons/BonusCoffeeButton.h"
+#include "engine/core/Scene.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/SceneDump.h"
 
 namespace scene {
 
-void GameDumpFields::Install() {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
-    engine::SceneDump::AddHook([](const engine::Component& c, nlohmann::json& o) {
+void GameDumpFields::Install(engine::Scene& scene) {
+    // A mark among the scene's locals: a scene built twice gets the fields once.
+    static const char key = 0;
+    if (scene.FindLocal<bool>(&key)) return;
+    scene.Local<bool>(&key, [] { return std::make_shared<bool>(true); });
+    engine::SceneDump::AddHook(scene, [](const engine::Component& c, nlohmann::json& o) {
         if (const auto* m = dynamic_cast<const CoffeeMachine*>(&c)) {
             nlohmann::json j = {{"productionSpeed", m->ProductionSpeed()}, {"revenue", m->Revenue()},
                                 {"conveyorSpeed", m->ConveyorSpeed()},     {"reloadSpeed", m->ReloadSpeed()},

@@ -6,6 +6,7 @@
 #include "game/Controllers/CoffeeFactoryLoader.h"
 #include "game/Controllers/Coffee/CoffeeFactory.h"
 #include "game/Controllers/Game/GameController.h"
+#include "game/State/UnlockAdverts.h"
 #include "engine/core/Scene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/ScrollRect.h"
@@ -37,15 +38,16 @@ void BuildGameScene(engine::Scene& scene, const GameSceneOptions& options) {
     CoffeeFactoryLoader::SetCommit(options.commitSaves);
     CoffeeFactoryLoader::SetRecovery(options.recoverFactory);
     Templates::RegisterAll();
-    GameDumpFields::Install();
+    GameDumpFields::Install(scene);
     const auto& table = StageTable();
 
     // The game controller sits at the root: the floor is among its descendants.
     auto& canvas = engine::Canvas::Create(scene, "Canvas");
     canvas.clearColor = Palette::Espresso;
     engine::GameObject& root = canvas.gameObject();
-    auto& controller = root.AddComponent<GameController>();
-    for (const auto& s : table) controller.neededAdsForStageUnlock.push_back(s.adsToUnlock);
+    root.AddComponent<GameController>();
+    auto& adverts = UnlockAdverts::Of(scene);
+    for (const auto& s : table) adverts.neededAdsForStageUnlock.push_back(s.adsToUnlock);
     engine::GameObject& background = UiFactory::Fill(root, "Background");
     UiFactory::AddImage(background, "floor_back", Palette::White);
 

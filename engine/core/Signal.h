@@ -73,8 +73,34 @@ public:
     using Callback = std::function<void(Args...)>;
 
     explicit Signal(const char* name = "signal") : core_(std::make_shared<Core>(name)) {}
+    // Never copied by accident: a copy is asked for by name (Clone, CopyFrom).
     Signal(const Signal&) = delete;
     Signal& operator=(const Signal&) = delete;
+
+    // A new signal of the same name with the subscriptions that can be copied, in their order: every
+    // pair (the same object and handler) and every callable kept as long as the signal (a copy of
+    // it). A callable whose ScopedConnection ends it belongs to that connection and is left out. What
+    // a template's button listens to goes with its copy.
+    Signal Clone() const { return Signal(*this, CloneTag{}); }
+    // Appends those same copies of other's subscriptions to this signal's.
+    void CopyFrom(const Signal& other) {
+        if (&other == this || !other.core_->list) return;
+        // Held by the walk: a copy into this signal cannot change the list being read.
+        const std::shared_ptr<List> list = other.core_->list;
+        for (const Subscriber& s : list->entries) {
+            if (s.removed) continue;
+            if (s.thunk == &CallCallable) {
+                const Held& held = *static_cast<const Held*>(s.target);
+                if (held.kept && held.live) Add(held.fn, true);
+                continue;
+            }
+            Subscriber copy = s;
+            copy.order = 0;
+            core_->Add(std::move(copy));
+        }
+    }
+    // Drops every subscriber. A raise under way finishes over the list it began with.
+    void Clear() { core_->list.reset(); }
 
     // A member function of an object; the handler may be declared in a base class of the object.
     template <class C, class M>
@@ -106,14 +132,14 @@ public:
     template <class F>
         requires std::is_invocable_v<F&, Args...>
     void Subscribe(F&& callback) {
-        Add(Callback(std::forward<F>(callback)));
+        Add(Callback(std::forward<F>(callback)), true);
     }
     // A callable kept until its connection ends (or the signal goes). Once ended it is not called
     // again, not even by a raise already under way: what it captured may be gone.
     template <class F>
         requires std::is_invocable_v<F&, Args...>
     [[nodiscard]] ScopedConnection Connect(F&& callback) {
-        const uint64_t order = Add(Callback(std::forward<F>(callback)));
+        const uint64_t order = Add(Callback(std::forward<F>(callback)), false);
         return ScopedConnection(std::weak_ptr<void>(std::shared_ptr<void>(core_)), &Core::Disconnect, order);
     }
 
@@ -159,6 +185,7 @@ private:
     struct Held {
         Callback fn;
         bool live = true;
+        bool kept = false;   // kept as long as the signal, not by a connection: a copy takes it
     };
     using Thunk = void (*)(const Subscriber&, Args...);
     using HandlerBytes = std::array<unsigned char, 16>;
@@ -437,8 +464,11 @@ private:
         return s;
     }
 
-    uint64_t Add(Callback callback) {
-        auto callable = std::make_shared<Held>(Held{std::move(callback), true});
+    struct CloneTag {};
+    Signal(const Signal& other, CloneTag) : Signal(other.core_->name) { CopyFrom(other); }
+
+    uint64_t Add(Callback callback, bool kept) {
+        auto callable = std::make_shared<Held>(Held{std::move(callback), true, kept});
         Subscriber s;
         s.target = callable.get();
         s.thunk = &CallCallable;

@@ -8,14 +8,18 @@
 
 namespace engine {
 
-void ClickEvent::AddListener(std::function<void()> listener) {
-    if (listener) listeners_.push_back(std::move(listener));
+ClickEvent& ClickEvent::operator=(const ClickEvent& other) {
+    if (this != &other) {
+        signal_.Clear();
+        signal_.CopyFrom(other.signal_);
+    }
+    return *this;
 }
 
-void ClickEvent::Invoke() const {
-    // A listener may add or remove listeners (or destroy the button): run over a copy.
-    const auto listeners = listeners_;
-    for (const auto& listener : listeners) {
+void ClickEvent::AddListener(std::function<void()> listener) {
+    if (!listener) return;
+    // The click's own log line names the click, not the signal's handler.
+    signal_.Subscribe([listener = std::move(listener)] {
         try {
             listener();
         } catch (const std::exception& e) {
@@ -23,7 +27,7 @@ void ClickEvent::Invoke() const {
         } catch (...) {
             Log::Error("onClick: unknown error");
         }
-    }
+    });
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/ui/SceneDump.h"
 
 #include <fstream>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -17,12 +18,12 @@ namespace engine {
 
 namespace {
 
-std::vector<SceneDump::Hook>& Hooks() {
-    static std::vector<SceneDump::Hook> hooks;
-    return hooks;
-}
+using Hooks = std::vector<SceneDump::Hook>;
 
-void DumpObject(const GameObject& o, const RectGeometry& g, nlohmann::json& out) {
+// The key of a scene's hooks among its locals.
+const char hooksKey = 0;
+
+void DumpObject(const GameObject& o, const RectGeometry& g, const Hooks& hooks, nlohmann::json& out) {
     if (o.IsDestroyed()) return;
     nlohmann::json entry;
     entry["path"] = o.Path();
@@ -38,7 +39,7 @@ void DumpObject(const GameObject& o, const RectGeometry& g, nlohmann::json& out)
     entry["rect"] = {g.world.x, g.world.y, g.world.width, g.world.height};
     for (const auto& c : o.components()) {
         if (c->IsDestroyed()) continue;
-        for (const auto& hook : Hooks()) {
+        for (const auto& hook : hooks) {
             try {
                 hook(*c, entry);
             } catch (const std::exception& e) {
@@ -47,20 +48,21 @@ void DumpObject(const GameObject& o, const RectGeometry& g, nlohmann::json& out)
         }
     }
     out.push_back(std::move(entry));
-    for (const auto& child : o.children()) DumpObject(*child, RectGeometry::Child(g, child->transform()), out);
+    for (const auto& child : o.children()) DumpObject(*child, RectGeometry::Child(g, child->transform()), hooks, out);
 }
 
 }  // namespace
 
-void SceneDump::AddHook(Hook hook) {
-    if (hook) Hooks().push_back(std::move(hook));
+void SceneDump::AddHook(Scene& scene, Hook hook) {
+    if (!hook) return;
+    scene.Local<Hooks>(&hooksKey, [] { return std::make_shared<Hooks>(); }).push_back(std::move(hook));
 }
-
-void SceneDump::ClearHooks() { Hooks().clear(); }
 
 nlohmann::json SceneDump::ToJson(const Scene& scene) {
     nlohmann::json objects = nlohmann::json::array();
-    for (const auto& root : scene.Roots()) DumpObject(*root, RectGeometry::Root(root->transform()), objects);
+    static const Hooks none;
+    const Hooks* hooks = scene.FindLocal<Hooks>(&hooksKey);
+    for (const auto& root : scene.Roots()) DumpObject(*root, RectGeometry::Root(root->transform()), hooks ? *hooks : none, objects);
     nlohmann::json out;
     out["frame"] = scene.time().frameCount;
     out["objects"] = std::move(objects);

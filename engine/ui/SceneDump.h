@@ -20,9 +20,9 @@ class Scene;
 class SceneDump {
 public:
     using Hook = std::function<void(const Component&, nlohmann::json&)>;
-    // Called for every component of every object with that object's JSON.
-    static void AddHook(Hook hook);
-    static void ClearHooks();
+    // Called for every component of every object of that scene with that object's JSON. The hooks
+    // are the scene's: they go with it, and another scene in the process has its own.
+    static void AddHook(Scene& scene, Hook hook);
 
     static nlohmann::json ToJson(const Scene& scene);
     // Throws std::runtime_error when the file cannot be written.

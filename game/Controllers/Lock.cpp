@@ -5,8 +5,7 @@
 #include "game/Controllers/Coffee/CoffeeMachine.h"
 #include "game/Events/Events.h"
 #include "game/Controllers/Game/GameController.h"
-#include "game/UI/Buttons/UnlockStageButton.h"
-#include "game/UI/Buttons/UnlockStageForAdsButton.h"
+#include "game/Controllers/UnlockOffer.h"
 #include "engine/anim/Animator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -15,8 +14,12 @@ void Lock::Start() {
     myAnimator = GetComponent<engine::Animator>();
     Glass* glass = GetComponentInChildren<Glass>(false);
     _glassImage = glass ? glass->GetComponent<engine::Image>() : nullptr;
-    unlockButton = GetComponentInChildren<UnlockStageButton>(true);
-    unlockAdsButton = GetComponentInChildren<UnlockStageForAdsButton>(true);
+    unlockButton = nullptr;
+    unlockAdsButton = nullptr;
+    for (UnlockOffer* offer : gameObject().GetComponentsInChildren<UnlockOffer>(true)) {
+        engine::Handle<UnlockOffer>& slot = offer->kind() == UnlockOffer::Kind::Level ? unlockButton : unlockAdsButton;
+        if (!slot) slot = offer;
+    }
     CheckState();
     Events::LevelUp.Subscribe(this, &Lock::CheckState);
     Events::StageUnlocked.Subscribe(this, &Lock::CheckState);
@@ -30,7 +33,7 @@ void Lock::OnDestroy() {
 
 void Lock::CheckState() {
     const int32_t level = GameController::Instance()->Level();
-    const int32_t need = unlockButton->Machine().NeedLevelToUnlock;
+    const int32_t need = unlockButton->StageMachine().NeedLevelToUnlock;
 
     unlockButton->gameObject().SetActive(false);
     if (unlockAdsButton) unlockAdsButton->gameObject().SetActive(false);
@@ -46,7 +49,7 @@ void Lock::CheckState() {
 }
 
 void Lock::SetStageLabel() {
-    const CoffeeMachine& machine = unlockButton->Machine();
+    const CoffeeMachine& machine = unlockButton->StageMachine();
     const int32_t stage = static_cast<int32_t>(machine.resourceType) + 1;
     _stageLabel->SetText("STAGE " + std::to_string(stage) + ": LEVEL " + std::to_string(machine.NeedLevelToUnlock) +
                          " TO UNLOCK");

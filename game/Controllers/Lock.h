@@ -9,8 +9,7 @@ class Animator;
 class Image;
 class Text;
 }  // namespace engine
-class UnlockStageButton;
-class UnlockStageForAdsButton;
+class UnlockOffer;
 
 // The lock part of a closed stage: a pane of glass with the stage's label and its unlock buttons,
 // kept in step with the player's level.
@@ -19,9 +18,10 @@ public:
     engine::Handle<engine::Text> _stageLabel;
     std::string _activeGlass;     // picture once the level allows the unlock
     std::string _inactiveGlass;   // picture before that
-    engine::Handle<UnlockStageButton> unlockButton;
-    // The advert unlock button, if the pane has one.
-    engine::Handle<UnlockStageForAdsButton> unlockAdsButton;
+    // The level unlock button: the first level offer among the descendants.
+    engine::Handle<UnlockOffer> unlockButton;
+    // The advert unlock button, if the pane has one: the first advert offer.
+    engine::Handle<UnlockOffer> unlockAdsButton;
     engine::Handle<engine::Image> _glassImage;
     bool _showUnlockForAds = true;
     engine::Handle<engine::Animator> myAnimator;

@@ -13,6 +13,6 @@ public:
     MarrowbyGames::CrossPromo::Core::CrossPromoClasses::AdPreset currentAd;
     MarrowbyGames::CrossPromo::Core::CrossPromoClasses::GeoData userGeoData;
 
-    // The installed state; a fresh one is installed when none is.
+    // The state the host installed. Throws std::logic_error when none is: every run has its host.
     static CrossPromoState& Current();
 };

@@ -19,6 +19,6 @@ public:
     bool fileBehind = false;   // the store holds a newer record than the file
     std::function<std::string(const std::string&)> recovery;
 
-    // The installed record; a fresh one is installed when none is.
+    // The record the host installed. Throws std::logic_error when none is: every run has its host.
     static FactoryRecord& Current();
 };

@@ -28,7 +28,6 @@ public:
 class SceneDumpTest : public ::testing::Test {
 protected:
     UiTestScene ui;
-    void TearDown() override { SceneDump::ClearHooks(); }
 
     void Build() {
         GameObject& floor = ui.Panel(ui.canvas, "Floor", 0, 100, 1080, 1500);
@@ -109,15 +108,28 @@ TEST_F(SceneDumpTest, TheFirstComponentOfAKindGivesItsField) {
 }
 
 TEST_F(SceneDumpTest, HooksAddFieldsOfTheirComponents) {
-    SceneDump::AddHook([](const Component& c, nlohmann::json& out) {
+    SceneDump::AddHook(ui.scene, [](const Component& c, nlohmann::json& out) {
         if (auto* m = dynamic_cast<const Marker*>(&c)) out["level"] = m->level;
     });
-    SceneDump::AddHook([](const Component&, nlohmann::json&) { throw std::runtime_error("bad hook"); });
+    SceneDump::AddHook(ui.scene, [](const Component&, nlohmann::json&) { throw std::runtime_error("bad hook"); });
     Build();
     const nlohmann::json dump = SceneDump::ToJson(ui.scene);
     EXPECT_EQ((*Find(dump, "Canvas/Floor/Lock"))["level"], 7);
     EXPECT_FALSE(Find(dump, "Canvas/Floor")->contains("level"));
     EXPECT_TRUE(ui.Logged(LogLevel::Error, "bad hook"));
+}
+
+TEST_F(SceneDumpTest, HooksBelongToTheirScene) {
+    SceneDump::AddHook(ui.scene, [](const Component& c, nlohmann::json& out) {
+        if (auto* m = dynamic_cast<const Marker*>(&c)) out["level"] = m->level;
+    });
+    Build();
+    Scene other;
+    other.CreateObject("Lone").AddComponent<Marker>();
+    const nlohmann::json dump = SceneDump::ToJson(other);
+    ASSERT_NE(Find(dump, "Lone"), nullptr);
+    EXPECT_FALSE(Find(dump, "Lone")->contains("level")) << "another scene of the process has hooks of its own";
+    EXPECT_EQ((*Find(SceneDump::ToJson(ui.scene), "Canvas/Floor/Lock"))["level"], 7);
 }
 
 TEST_F(SceneDumpTest, WritesAFileThatReadsBack) {

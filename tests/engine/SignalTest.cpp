@@ -92,4 +92,40 @@ TEST_F(SignalTest, ACallableSubscribedForGoodAndAFreeFunctionStayWithTheSignal) 
     EXPECT_EQ(freeCalls, 1);
 }
 
+// A button's listeners are part of its value: a copy from a template listens as the template did.
+TEST_F(SignalTest, ACloneTakesThePairsAndTheKeptCallablesButNotTheConnections) {
+    struct Counter {
+        Calls* calls;
+        void On(int v) { calls->push_back("pair" + std::to_string(v)); }
+    } counter{&calls};
+    signal.Subscribe(&counter, &Counter::On);
+    signal.Subscribe([&](int v) { calls.push_back("kept" + std::to_string(v)); });
+    auto connection = signal.Connect([&](int v) { calls.push_back("connected" + std::to_string(v)); });
+
+    engine::Signal<int> copy = signal.Clone();
+    EXPECT_STREQ(copy.Name(), "Probe");
+    EXPECT_EQ(copy.Count(), 2u);
+    copy.Raise(1);
+    EXPECT_EQ(calls, (Calls{"pair1", "kept1"})) << "a connection belongs to its owner, not to the copy";
+
+    calls.clear();
+    copy.Unsubscribe(&counter, &Counter::On);
+    copy.Subscribe([&](int v) { calls.push_back("copy" + std::to_string(v)); });
+    signal.Raise(2);
+    copy.Raise(3);
+    EXPECT_EQ(calls, (Calls{"pair2", "kept2", "connected2", "kept3", "copy3"})) << "each list is its own after the copy";
+}
+
+TEST_F(SignalTest, ClearingDuringARaiseLetsThatRaiseFinish) {
+    signal.Subscribe([&](int v) {
+        calls.push_back("a" + std::to_string(v));
+        signal.Clear();
+    });
+    signal.Subscribe([&](int v) { calls.push_back("b" + std::to_string(v)); });
+    signal.Raise(1);
+    signal.Raise(2);
+    EXPECT_EQ(calls, (Calls{"a1", "b1"}));
+    EXPECT_EQ(signal.Count(), 0u);
+}
+
 }  // namespace

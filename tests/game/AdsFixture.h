@@ -7,6 +7,7 @@
 #include "ScriptedAdSdk.h"
 #include "engine/core/Scene.h"
 #include "game/AdsController.h"
+#include "game/State/UnlockAdverts.h"
 #include "game/Events/Events.h"
 
 // The game core with an advert manager over a scripted SDK, started; frames are a quarter second
@@ -33,7 +34,7 @@ protected:
         sdk->ready = false;
         sdk->overlay.reset();
         game = &scene->CreateObject("GameController").AddComponent<GameController>();
-        game->neededAdsForStageUnlock.assign(30, 3);
+        UnlockAdverts::Of(*game->scene()).neededAdsForStageUnlock.assign(30, 3);
         AdsController& ads = scene->CreateObject("AdsController").AddComponent<AdsController>();
         ads.IsDebug = debug;
         ads.SdkKey = "key";

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/Controllers/CoffeeFactoryLoader.h"
+#include "game/State/CrossPromoState.h"
 #include "GameServicesFixture.h"
 #include "engine/services/HostServices.h"
 
@@ -97,6 +98,15 @@ TEST_P(CoffeeFactoryLoaderNoContentTest, BuildsTheDefaultFactoryAndLeavesAnEmpty
 
 INSTANTIATE_TEST_SUITE_P(MissingOrEmpty, CoffeeFactoryLoaderNoContentTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "EmptyFile" : "MissingFile"; });
+
+TEST_F(CoffeeFactoryLoaderTest, WithoutTheHostsRecordNothingStandsInForIt) {
+    // A record made on the spot would outlive its run and hand one run's factory to the next.
+    engine::Host bare;
+    bare.Clear<FactoryRecord>();
+    bare.Clear<CrossPromoState>();
+    EXPECT_THROW(FactoryRecord::Current(), std::logic_error);
+    EXPECT_THROW(CrossPromoState::Current(), std::logic_error);
+}
 
 TEST_F(CoffeeFactoryLoaderTest, DefaultPathIsTheDataFolderFile) {
     engine::Host freshLaunch;   // its own factory record: nothing loaded, the data folder's file

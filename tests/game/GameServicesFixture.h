@@ -10,6 +10,7 @@
 
 #include "../engine/SceneServices.h"
 #include "game/Controllers/CoffeeFactoryLoader.h"
+#include "game/State/CrossPromoState.h"
 #include "game/State/FactoryRecord.h"
 
 // A temp folder per test with a real store file in it, a manual clock, a capturing log and a
@@ -53,4 +54,6 @@ protected:
 private:
     // The factory loader's state, this test's own: no path (the data folder's file), nothing loaded.
     FactoryRecord* factoryRecord_ = host().Install<FactoryRecord>(std::make_shared<FactoryRecord>());
+    // The promotion widget's state, as the app's host installs it.
+    CrossPromoState* crossPromoState_ = host().Install<CrossPromoState>(std::make_shared<CrossPromoState>());
 };

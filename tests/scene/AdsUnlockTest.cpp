@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/AdsController.h"
+#include "game/State/UnlockAdverts.h"
 #include "game/Controllers/Coffee/CoffeeFactory.h"
 #include "game/Controllers/Coffee/CoffeeMachine.h"
 #include "game/Controllers/CoffeeFactoryLoader.h"
@@ -40,7 +41,7 @@ TEST_F(AdsUnlockTest, WatchingTheNeededAdvertsOpensTheStageAndEachCountIsSavedAt
     EXPECT_FALSE(Part(2, "").activeSelf()) << "the lock part goes when the stage opens";
 
     Restart();
-    EXPECT_EQ(GameController::Instance()->watchedAdsForStageUnlock[1], 2);
+    EXPECT_EQ(UnlockAdverts::Of(*GameController::Instance()->scene()).watchedAdsForStageUnlock[1], 2);
     EXPECT_EQ(StateOf(2), CoffeeMachineState::Opened);
 }
 
@@ -80,9 +81,9 @@ TEST_F(AdsUnlockTest, EveryAdvertCountsOnceAndTheButtonIsReadyForTheNext) {
         Watch(3, c.rewarded, c.during);
         EXPECT_EQ(CountOf(3), c.count);
         EXPECT_TRUE(AdsButtonOf(3).GetComponent<UnlockStageForAdsButton>()->canWatchAd);
-        const int before = GameController::Instance()->watchedAdsForStageUnlock[2];
+        const int before = UnlockAdverts::Of(*GameController::Instance()->scene()).watchedAdsForStageUnlock[2];
         Watch(3);
-        EXPECT_EQ(GameController::Instance()->watchedAdsForStageUnlock[2], before + 1) << "the next advert counts too";
+        EXPECT_EQ(UnlockAdverts::Of(*GameController::Instance()->scene()).watchedAdsForStageUnlock[2], before + 1) << "the next advert counts too";
     }
 }
 

@@ -13,8 +13,6 @@
 #include "game/Controllers/Coffee/CoffeeFactory.h"
 #include "game/Controllers/Game/NegativeMoneyError.h"
 #include "game/Controllers/Game/PlayerPrefsNames.h"
-#include "game/UI/Buttons/ProductionBoostButton.h"
-#include "game/UI/Buttons/RevenueBoostButton.h"
 #include "game/State/Bonuses.h"
 #include "engine/core/Scene.h"
 #include "engine/services/Clock.h"
@@ -238,7 +236,6 @@ struct GameController::Boost {
     const engine::SceneSignalCall<>* raise;
     BonusType hudBonus;
     const char* parseError;
-    BoostButton* (*findButton)(const GameController&);
 };
 
 const GameController::Boost GameController::RevenueSide{
@@ -251,7 +248,6 @@ const GameController::Boost GameController::RevenueSide{
     &Events::BoostRevenue_Call,
     BonusType::Boost,
     "Error when parse revenue boost end time. ",
-    [](const GameController& gc) -> BoostButton* { return gc.GetComponentInChildren<RevenueBoostButton>(true); },
 };
 
 const GameController::Boost GameController::ProductionSide{
@@ -264,7 +260,6 @@ const GameController::Boost GameController::ProductionSide{
     &Events::BoostProduction_Call,
     BonusType::Speed,
     "Error when parse production boost end time. ",
-    [](const GameController& gc) -> BoostButton* { return gc.GetComponentInChildren<ProductionBoostButton>(true); },
 };
 
 void GameController::AddRevenueBoostTime(float boostTime) { AddBoostTime(RevenueSide, boostTime); }
@@ -358,11 +353,14 @@ void GameController::CheckSecondBoost(const Boost& boost) {
 }
 
 void GameController::CheckBoostButton(const Boost& boost, void (GameController::*self)()) {
-    BoostButton* button = boost.findButton(*this);
     if (Level() < 2) return;
     Events::LevelUp.Unsubscribe(this, self);
-    if (button && this->*boost.second) button->SetActiveFalse();
-    if ((Boosts().*boost.side).running && button) button->SetSecondBoostText();
+    // The bar's button listens: it hides itself now, or when it wakes if it has not yet.
+    if (this->*boost.second) {
+        TimedBoost& side = Boosts().*boost.side;
+        side.buttonWithdrawn = true;
+        side.ButtonWithdrawn.Raise();
+    }
 }
 
 // ---- Stage-unlock advert counters -----------------------------------------------------------
@@ -373,7 +371,8 @@ std::string GameController::StageAdsWatchedKey(int32_t r) {
 
 void GameController::LoadWatchedAdsPrefs() {
     engine::KeyValueStore& store = Store();
-    watchedAdsForStageUnlock.assign(neededAdsForStageUnlock.size(), 0);
+    std::vector<int32_t>& watchedAdsForStageUnlock = Adverts().watchedAdsForStageUnlock;
+    watchedAdsForStageUnlock.assign(Adverts().neededAdsForStageUnlock.size(), 0);
     for (int32_t r = 1; r < ResourceTypesCount; ++r) {
         const std::string key = StageAdsWatchedKey(r);
         if (!store.HasKey(key)) continue;
@@ -389,6 +388,7 @@ void GameController::LoadWatchedAdsPrefs() {
 
 void GameController::AddAdsForUnlock(ResourceTypes resourceType) {
     const int32_t r = static_cast<int32_t>(resourceType);
+    std::vector<int32_t>& watchedAdsForStageUnlock = Adverts().watchedAdsForStageUnlock;
     if (r < 0 || r >= ResourceTypesCount || static_cast<size_t>(r) >= watchedAdsForStageUnlock.size()) {
         engine::Log::Error("AddAdsForUnlock: stage index " + std::to_string(r) +
                            " has no advert counter; nothing counted.");

@@ -7,6 +7,7 @@
 
 #include "game/Model/ResourceTypes.h"
 #include "game/State/TimedBoosts.h"
+#include "game/State/UnlockAdverts.h"
 #include "game/State/Wallet.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -14,7 +15,8 @@
 #include "engine/core/Task.h"
 
 // The one game-state component of the scene: the player's money, totals, level and sound flag, the
-// last play time, the timed boosts, the stage-unlock advert counters and the bonus-cup countdown.
+// last play time, the timed boosts, the stage-unlock advert counters (kept in UnlockAdverts) and the
+// bonus-cup countdown.
 // Every saved value is written to the key-value store the moment it changes; flushing the store is
 // the host's business, never this class's.
 //
@@ -59,10 +61,6 @@ public:
 
     // Whether a rewarded advert can be shown; kept by the advert manager.
     bool RewardedLoaded = false;
-    // Adverts needed to open each stage, by stage value; scene configuration, 30 entries.
-    std::vector<int32_t> neededAdsForStageUnlock;
-    // Adverts watched for each stage, same length as the needed counts; built at load.
-    std::vector<int32_t> watchedAdsForStageUnlock;
     // Cups left until the next random bonus cup.
     int32_t nextRandomCup = 15;
     // Templates "CoffeeCups/BonusCup1" ... "BonusCup4"; empty until loaded.
@@ -128,7 +126,7 @@ private:
     void StartRevenueBoost();
     void StartProductionBoost();
     // Start-up restore, in this order per boost; the button checks also handle LevelUp until the
-    // level is 2 or more.
+    // level is 2 or more, and withdraw the boost's button (TimedBoosts) once its second boost was taken.
     void CheckRevenueBoost();
     void CheckSecondRevenueBoost();
     void CheckRevenueBoostButton();
@@ -179,4 +177,5 @@ private:
         return *boosts_;
     }
     mutable TimedBoosts* boosts_ = nullptr;
+    UnlockAdverts& Adverts() const { return UnlockAdverts::Of(*scene()); }
 };

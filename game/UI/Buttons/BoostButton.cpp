@@ -34,6 +34,10 @@ void BoostButton::Awake() {
     extendHint_ = Label(side_->extendPattern, secondBoostTime);
     Events::RewardedAdsLoaded.Subscribe(this, &BoostButton::SetButtonState);
     Events::RewardedAdsResult.Subscribe(this, &BoostButton::GetResult);
+    TimedBoost& boost = Boost();
+    boost.ButtonWithdrawn.Subscribe(this, &BoostButton::SetActiveFalse);
+    // The controller's check ran before this button first woke (it sat under a hidden object).
+    if (boost.buttonWithdrawn) SetActiveFalse();
 }
 
 void BoostButton::Start() {
@@ -73,9 +77,13 @@ void BoostButton::SetSecondBoostText() {
 void BoostButton::OnDestroy() {
     Events::RewardedAdsLoaded.Unsubscribe(this, &BoostButton::SetButtonState);
     Events::RewardedAdsResult.Unsubscribe(this, &BoostButton::GetResult);
+    if (scene()) Boost().ButtonWithdrawn.Unsubscribe(this, &BoostButton::SetActiveFalse);
 }
 
+TimedBoost& BoostButton::Boost() const { return TimedBoosts::Of(*scene()).*side_->boost; }
+
 void BoostButton::SetActiveTrue() {
+    Boost().buttonWithdrawn = false;
     gameObject().SetActive(true);
     SetButtonState();
 }

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "game/Controllers/Game/PlayerPrefsNames.h"
+#include "game/State/TimedBoosts.h"
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Task.h"
@@ -23,6 +24,7 @@ public:
     struct Side {
         void (GameController::*addTime)(float);
         bool (GameController::*boosted)() const;
+        TimedBoost TimedBoosts::*boost;
         PlayerPrefsNames startKey;
         PlayerPrefsNames secondKey;
         const char* labelPattern;   // "{0}": whole minutes
@@ -45,8 +47,9 @@ public:
     std::string firstBoostText;
     std::string secondBoostText;
 
-    // Shows the button, clickable if an advert is loaded.
+    // Shows the button, clickable if an advert is loaded; a withdrawal found earlier is over.
     void SetActiveTrue();
+    // Hides the button. Also the handler of its boost's ButtonWithdrawn.
     void SetActiveFalse();
     // The hint of the first boost (the scene's) and of the extension.
     void SetFirstBoostText();
@@ -71,6 +74,7 @@ private:
     void GetResult(bool result);
     void Reward();
     engine::Task AdvertTask();
+    TimedBoost& Boost() const;
 
     const Side* side_ = nullptr;
     engine::TaskHandle _advert;

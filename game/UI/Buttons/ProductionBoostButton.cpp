@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr BoostButton::Side Production{&GameController::AddProductionBoostTime, &GameController::ProductionBoosted,
+constexpr BoostButton::Side Production{&GameController::AddProductionBoostTime, &GameController::ProductionBoosted, &TimedBoosts::production,
                                        PlayerPrefsNames::ProductionBoostStart, PlayerPrefsNames::SecondProductionBoost,
                                        "Speed x2\n+{0} min",
                                     "\u25B6 +{0} min for an ad"};

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr BoostButton::Side Revenue{&GameController::AddRevenueBoostTime, &GameController::RevenueBoosted,
+constexpr BoostButton::Side Revenue{&GameController::AddRevenueBoostTime, &GameController::RevenueBoosted, &TimedBoosts::revenue,
                                     PlayerPrefsNames::RevenueBoostStart, PlayerPrefsNames::SecondRevenueBoost,
                                     "Money x2\n+{0} min",
                                     "\u25B6 +{0} min for an ad"};

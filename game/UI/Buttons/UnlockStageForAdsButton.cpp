@@ -9,6 +9,7 @@
 #include "game/Events/Events.h"
 #include "game/Controllers/Game/GameController.h"
 #include "game/Controllers/Lock.h"
+#include "game/State/UnlockAdverts.h"
 #include "engine/services/HostServices.h"
 #include "engine/services/KeyValueStore.h"
 #include "engine/services/Log.h"
@@ -23,7 +24,7 @@ namespace {
 std::string Flag(bool value) { return value ? "True" : "False"; }
 
 // Index of a stage's counters; -1 when the counters do not reach it.
-int CounterIndex(const GameController& game, ResourceTypes type) {
+int CounterIndex(const UnlockAdverts& game, ResourceTypes type) {
     const int r = static_cast<int>(type);
     if (r < 0 || static_cast<size_t>(r) >= game.watchedAdsForStageUnlock.size() ||
         static_cast<size_t>(r) >= game.neededAdsForStageUnlock.size())
@@ -85,7 +86,7 @@ void UnlockStageForAdsButton::SetButtonState() {
         if (Lock* lock = LockPart()) lock->ShowActiveGlass();
     }
     if (!count) count = GetComponentInChildren<engine::Text>(true);
-    const GameController& game = *GameController::Instance();
+    const UnlockAdverts& game = UnlockAdverts::Of(*scene());
     const CoffeeMachine* machine = Machine();
     const int r = machine ? CounterIndex(game, machine->resourceType) : -1;
     if (count && r >= 0) {
@@ -145,7 +146,7 @@ void UnlockStageForAdsButton::Reward() {
 }
 
 void UnlockStageForAdsButton::CheckAdsCount() {
-    const GameController& game = *GameController::Instance();
+    const UnlockAdverts& game = UnlockAdverts::Of(*scene());
     CoffeeMachine* machine = Machine();
     const int r = machine ? CounterIndex(game, machine->resourceType) : -1;
     if (r < 0) return;

@@ -1,4 +1,5 @@
 #pragma once
+#include "game/Controllers/UnlockOffer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Handle.h"
 #include "engine/core/Task.h"
@@ -12,8 +13,10 @@ class Lock;
 
 // Opens a locked stage early once the player has watched the stage's number of rewarded adverts;
 // shows "watched/needed".
-class UnlockStageForAdsButton : public engine::ComponentOf<UnlockStageForAdsButton> {
+class UnlockStageForAdsButton : public engine::ComponentOf<UnlockStageForAdsButton, UnlockOffer> {
 public:
+    UnlockStageForAdsButton() : ComponentOf(Kind::Advert) {}
+
     engine::Handle<engine::Button> button;
     engine::Handle<engine::Text> count;
     engine::Handle<CoffeeMachine> coffeeMachine;
@@ -28,7 +31,7 @@ public:
 
     // Called by the lock after it has hidden its buttons: shows this one when the stage before is
     // open and the level has reached that stage's unlock level.
-    void ShowButton();
+    void ShowButton() override;
     // Handler of RewardedAdsLoaded: clickable with an advert loaded, and the count text.
     void SetButtonState();
     // Click.

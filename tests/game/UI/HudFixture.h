@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/Controllers/Coffee/CoffeeMachine.h"
+#include "game/State/UnlockAdverts.h"
 #include "game/Events/Events.h"
 #include "game/Controllers/Game/GameController.h"
 #include "game/Controllers/Game/PlayerPrefsNames.h"
@@ -79,7 +80,8 @@ protected:
         scene.reset();
         SceneServices::NewScene();
         canvas = &engine::Canvas::Create(*scene).gameObject();
-        canvas->AddComponent<GameController>().neededAdsForStageUnlock = std::vector<int32_t>(30, 3);
+        canvas->AddComponent<GameController>();
+        UnlockAdverts::Of(*scene).neededAdsForStageUnlock = std::vector<int32_t>(30, 3);
         recorder = &canvas->AddComponent<EventRecorder>();
     }
 

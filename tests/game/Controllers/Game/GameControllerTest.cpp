@@ -10,6 +10,7 @@
 
 #include "../../DestroyCase.h"
 #include "game/Controllers/CoffeeFactoryLoader.h"
+#include "game/State/UnlockAdverts.h"
 #include "game/Controllers/Game/CheatButton.h"
 #include "game/Events/Events.h"
 #include "game/Controllers/Game/GameController.h"
@@ -70,7 +71,7 @@ TEST_F(GameControllerTest, FirstRunWritesTheDefaultsAndIsMarkedFirstLaunch) {
     EXPECT_GE(gc.nextRandomCup, 10);
     EXPECT_LE(gc.nextRandomCup, 20);
     EXPECT_EQ(gc.CupsCount(), 0u);
-    EXPECT_EQ(gc.watchedAdsForStageUnlock, std::vector<int32_t>(30, 0));
+    EXPECT_EQ(UnlockAdverts::Of(*gc.scene()).watchedAdsForStageUnlock, std::vector<int32_t>(30, 0));
 }
 
 TEST_F(GameControllerTest, ASecondRunReadsBackWhatTheFirstWrote) {
@@ -414,7 +415,7 @@ TEST_F(GameControllerTest, WatchedAdvertsAreSavedPerStageAndSurviveARestart) {
     EXPECT_EQ(store->GetInt("Stage2AdsWatched"), 2);
     EXPECT_EQ(store->GetInt("Stage30AdsWatched"), 1);
     EXPECT_EQ(store->GetInt("Stage7AdsWatched"), 4);
-    EXPECT_EQ(gc.watchedAdsForStageUnlock[0], 1);   // stage 1 has no key: memory only
+    EXPECT_EQ(UnlockAdverts::Of(*gc.scene()).watchedAdsForStageUnlock[0], 1);   // stage 1 has no key: memory only
     for (const auto& entry : store->Entries()) EXPECT_NE(entry.key, "Stage1AdsWatched");
 
     GameController& again = Restart();
@@ -422,14 +423,14 @@ TEST_F(GameControllerTest, WatchedAdvertsAreSavedPerStageAndSurviveARestart) {
     expected[1] = 2;
     expected[6] = 4;
     expected[29] = 1;
-    EXPECT_EQ(again.watchedAdsForStageUnlock, expected);
-    EXPECT_EQ(again.neededAdsForStageUnlock, std::vector<int32_t>(30, 3));
+    EXPECT_EQ(UnlockAdverts::Of(*again.scene()).watchedAdsForStageUnlock, expected);
+    EXPECT_EQ(UnlockAdverts::Of(*again.scene()).neededAdsForStageUnlock, std::vector<int32_t>(30, 3));
 }
 
 TEST_F(GameControllerTest, AStageWithoutACounterIsRefusedWithALogLine) {
     store->SetInt("Stage9AdsWatched", 4);
     GameController& gc = Run(std::vector<int32_t>(5, 2));   // a scene that lists five stages only
-    EXPECT_EQ(gc.watchedAdsForStageUnlock, std::vector<int32_t>(5, 0));
+    EXPECT_EQ(UnlockAdverts::Of(*gc.scene()).watchedAdsForStageUnlock, std::vector<int32_t>(5, 0));
     EXPECT_TRUE(log->Contains("Stage9AdsWatched is saved but the scene gives no advert count for stage 9; left in the store."));
 
     const auto before = store->Entries();
@@ -440,7 +441,7 @@ TEST_F(GameControllerTest, AStageWithoutACounterIsRefusedWithALogLine) {
         EXPECT_TRUE(log->Contains("AddAdsForUnlock: stage index " + std::to_string(bad) +
                                   " has no advert counter; nothing counted."));
     }
-    EXPECT_EQ(gc.watchedAdsForStageUnlock, std::vector<int32_t>(5, 0));
+    EXPECT_EQ(UnlockAdverts::Of(*gc.scene()).watchedAdsForStageUnlock, std::vector<int32_t>(5, 0));
     const auto after = store->Entries();
     ASSERT_EQ(after.size(), before.size());
     for (size_t i = 0; i < after.size(); ++i) EXPECT_EQ(after[i].text, before[i].text) << after[i].key;

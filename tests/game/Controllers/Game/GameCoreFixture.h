@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/Events/Events.h"
+#include "game/State/UnlockAdverts.h"
 #include "game/Controllers/Game/GameController.h"
 #include "../../../engine/SceneServices.h"
 #include "game/Controllers/CoffeeFactoryLoader.h"
@@ -47,7 +48,7 @@ protected:
     // steps done). The scene supplies one needed advert count per stage unless told otherwise.
     GameController& Run(std::vector<int32_t> needed = std::vector<int32_t>(30, 3)) {
         auto& gc = NewScene().CreateObject("GameController").AddComponent<GameController>();
-        gc.neededAdsForStageUnlock = std::move(needed);
+        UnlockAdverts::Of(*gc.scene()).neededAdsForStageUnlock = std::move(needed);
         scene->Start();
         return gc;
     }

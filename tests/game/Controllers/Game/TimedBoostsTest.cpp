@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "game/Events/Events.h"
+#include "game/State/UnlockAdverts.h"
 #include "game/Controllers/Game/GameController.h"
 #include "game/Controllers/Game/PlayerPrefsNames.h"
 #include "game/State/Bonuses.h"
@@ -83,7 +84,7 @@ protected:
         NewScene();
         engine::GameObject& root = scene->CreateObject("GameController");
         auto& gc = root.AddComponent<GameController>();
-        gc.neededAdsForStageUnlock = std::vector<int32_t>(30, 3);
+        UnlockAdverts::Of(*gc.scene()).neededAdsForStageUnlock = std::vector<int32_t>(30, 3);
         probe = &root.AddComponent<BoostProbe>();
         revenueButton = &scene->CreateObject("RevenueBoost", &root).AddComponent<RevenueBoostButton>();
         productionButton = &scene->CreateObject("ProductionBoost", &root).AddComponent<ProductionBoostButton>();
@@ -329,6 +330,18 @@ TEST_F(BoostButtonCheckTest, ASecondBoostTakenHidesTheButtonOnlyWhileItsBoostSti
     Launch();
     EXPECT_FALSE(revenueButton->gameObject().activeSelf());
     EXPECT_TRUE(productionButton->gameObject().activeSelf()) << "a boost that ended offers its button again";
+}
+
+TEST_F(BoostButtonCheckTest, AButtonThatWakesAfterTheCheckHidesItselfUntilShownAgain) {
+    StoreBoth(Now() + Seconds(600), Now() + Seconds(600), 3);
+    Launch();
+    auto& late = scene->CreateObject("LateRevenueBoost").AddComponent<RevenueBoostButton>();
+    EXPECT_FALSE(late.gameObject().activeSelf()) << "the second boost was taken before it woke";
+    EXPECT_FALSE(scene->CreateObject("LateProductionBoost").AddComponent<ProductionBoostButton>().gameObject().activeSelf());
+    late.SetActiveTrue();
+    EXPECT_TRUE(late.gameObject().activeSelf());
+    auto& later = scene->CreateObject("LaterRevenueBoost").AddComponent<RevenueBoostButton>();
+    EXPECT_TRUE(later.gameObject().activeSelf()) << "shown again: the withdrawal is over";
 }
 
 TEST_F(BoostButtonCheckTest, AtLevelOneTheChecksWaitForTheLevelUpToTwoAndThenLeave) {
