@@ -63,9 +63,10 @@ target_link_options(crema PRIVATE
   -sFORCE_FILESYSTEM=1 -lidbfs.js -lnodefs.js -sMINIFY_HTML=0
   "SHELL:--pre-js ${WEB_DIR}/pre.js"
   "SHELL:--js-library ${WEB_DIR}/library.js"
+  "SHELL:--js-library ${WEB_DIR}/network.js"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${CREMA_WEB_FONT}@${CREMA_WEB_FONT}")
-set_target_properties(crema PROPERTIES SUFFIX ".js" LINK_DEPENDS "${WEB_DIR}/pre.js;${WEB_DIR}/library.js;${WEB_DIR}/index.html;${WEB_DIR}/sw.js.in")
+set_target_properties(crema PROPERTIES SUFFIX ".js" LINK_DEPENDS "${WEB_DIR}/pre.js;${WEB_DIR}/library.js;${WEB_DIR}/network.js;${WEB_DIR}/index.html;${WEB_DIR}/sw.js.in")
 # The page installs as an app: its manifest names it and shows it as the desktop entry does.
 file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/crema-works.desktop.in CREMA_WEB_NAME REGEX "^Name=")
 file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/crema-works.desktop.in CREMA_WEB_DESCRIPTION REGEX "^Comment=")

@@ -3,16 +3,20 @@
 # puppeteer-core into tools/web/node_modules, never a browser download), builds the libraries
 # (tools/web/build-libs.sh, cached outside the clone) and build-web/, then serves build-web/ on a
 # loopback port and prints its address. With --test it runs the browser tests instead;
-# --build only builds. CREMA_WEB_PORT picks the port (default 8765).
+# --build only builds. --services also starts tools' services server on a free loopback port,
+# allowing the page's origin, and prints the page's address with ?services= pointing at it.
+# CREMA_WEB_PORT picks the port (default 8765).
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 mode=serve
+services=0
 for arg in "$@"; do
     case "$arg" in
     --test) mode=test ;;
     --build) mode=build ;;
-    *) echo "usage: tools/web.sh [--build | --test]" >&2; exit 2 ;;
+    --services) services=1 ;;
+    *) echo "usage: tools/web.sh [--build | --test | --services]" >&2; exit 2 ;;
     esac
 done
 jobs="$(nproc 2>/dev/null || echo 2)"
@@ -49,18 +53,40 @@ test)
         (cd "$root/tools/web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund >/dev/null)
         step "puppeteer-core installed"
     fi
-    # The browser's results are compared with the desktop build's.
-    if [[ ! -x "$root/build/app/crema" ]]; then
+    # The browser's results are compared with the desktop build's, its requests against tools'
+    # services server.
+    if [[ ! -x "$root/build/app/crema" || ! -x "$root/build/tools/services_server" ]]; then
         cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-        cmake --build "$root/build" -j"$jobs" --target crema
+        cmake --build "$root/build" -j"$jobs" --target crema services_server
     fi
     CREMA_NATIVE="$root/build/app/crema" CREMA_WEB_DIR="$root/build-web" \
+        CREMA_SERVICES_SERVER="$root/build/tools/services_server" CREMA_PROMO_DIR="$root/build/promo" \
         node --test "$root"/tools/web/*.test.mjs
     step "browser tests done"
     ;;
 serve)
     port="${CREMA_WEB_PORT:-8765}"
-    echo "web: playing at http://127.0.0.1:$port/ (Ctrl+C stops)"
-    exec python3 -m http.server --bind 127.0.0.1 --directory "$root/build-web" "$port"
+    if ((!services)); then
+        echo "web: playing at http://127.0.0.1:$port/ (Ctrl+C stops)"
+        exec python3 -m http.server --bind 127.0.0.1 --directory "$root/build-web" "$port"
+    fi
+    if [[ ! -x "$root/build/tools/services_server" ]]; then
+        cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+        cmake --build "$root/build" -j"$jobs" --target services_server promo_video
+    fi
+    work="$(mktemp -d)"
+    "$root/build/tools/services_server" --port 0 --ready-file "$work/url" --videos "$root/build/promo" \
+        --allow-origin "http://127.0.0.1:$port" --allow-origin "http://localhost:$port" &
+    server=$!
+    trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$work"' EXIT
+    for _ in $(seq 100); do
+        [[ -s "$work/url" ]] && break
+        kill -0 "$server" 2>/dev/null || { echo "web: the services server did not start" >&2; exit 1; }
+        sleep 0.1
+    done
+    [[ -s "$work/url" ]] || { echo "web: the services server did not start in 10 s" >&2; exit 1; }
+    url="$(cat "$work/url")"
+    echo "web: playing at http://127.0.0.1:$port/?services=$url (Ctrl+C stops both servers)"
+    python3 -m http.server --bind 127.0.0.1 --directory "$root/build-web" "$port" || true
     ;;
 esac

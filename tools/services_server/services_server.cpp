@@ -4,7 +4,11 @@
 // advertising id (idfa=), of which only the first four characters show.
 //
 //   services_server [--host 127.0.0.1] [--port N] [--ready-file FILE] [--videos DIR]
-//                   [--country CC] [--ip ADDRESS] [--no-ad]
+//                   [--country CC] [--ip ADDRESS] [--no-ad] [--allow-origin ORIGIN]...
+//
+// --allow-origin lets a page of that origin (http://HOST:PORT, e.g. the browser build served on
+// another loopback port) read the answers: they carry Access-Control-Allow-Origin for it alone,
+// and its preflights are answered. Without it no answer allows any other origin.
 //
 // --port 0 (the default) takes a free port. Once it listens, the server's address
 // (http://HOST:PORT) is printed on stderr and, with --ready-file, written to FILE (renamed into
@@ -14,6 +18,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +29,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -35,11 +41,12 @@ struct Settings {
     std::string country = "DE";
     std::string ip = "203.0.113.7";
     bool offerAd = true;
+    std::vector<std::string> origins;   // pages allowed to read the answers
 };
 
 int Usage(const std::string& why) {
     std::fprintf(stderr, "services_server: %s\nusage: services_server [--host H] [--port N] [--ready-file FILE] "
-                         "[--videos DIR] [--country CC] [--ip ADDRESS] [--no-ad]\n", why.c_str());
+                         "[--videos DIR] [--country CC] [--ip ADDRESS] [--no-ad] [--allow-origin ORIGIN]...\n", why.c_str());
     return 2;
 }
 
@@ -53,6 +60,44 @@ bool WriteReadyFile(const std::string& path, const std::string& url) {
     std::error_code ec;
     std::filesystem::rename(tmp, path, ec);
     return !ec;
+}
+
+// An origin as a browser sends it: http or https, a host, maybe a port; no path, no user.
+bool IsOrigin(const std::string& origin) {
+    for (const std::string_view scheme : {"http://", "https://"}) {
+        if (origin.compare(0, scheme.size(), scheme) != 0) continue;
+        const std::string rest = origin.substr(scheme.size());
+        return !rest.empty() && std::all_of(rest.begin(), rest.end(), [](unsigned char c) {
+            return std::isalnum(c) || c == '.' || c == '-' || c == ':' || c == '[' || c == ']';
+        });
+    }
+    return false;
+}
+
+// Answers that the allowed pages may read, and their preflights. A request from any other origin
+// gets its answer without the header, which the browser then keeps from the page.
+void AllowOrigins(httplib::Server& server, const std::vector<std::string>& origins) {
+    if (origins.empty()) return;
+    const auto allowed = [origins](const httplib::Request& req) {
+        const std::string origin = req.get_header_value("Origin");
+        return std::find(origins.begin(), origins.end(), origin) != origins.end();
+    };
+    server.set_post_routing_handler([allowed](const httplib::Request& req, httplib::Response& res) {
+        res.set_header("Vary", "Origin");
+        if (allowed(req)) res.set_header("Access-Control-Allow-Origin", req.get_header_value("Origin"));
+    });
+    server.Options(R"(.*)", [allowed](const httplib::Request& req, httplib::Response& res) {
+        if (!allowed(req)) {
+            res.status = 403;
+            return;
+        }
+        res.status = 204;
+        res.set_header("Access-Control-Allow-Methods", "GET, HEAD");
+        if (req.has_header("Access-Control-Request-Headers")) {
+            res.set_header("Access-Control-Allow-Headers", req.get_header_value("Access-Control-Request-Headers"));
+        }
+        res.set_header("Access-Control-Max-Age", "600");
+    });
 }
 
 // The percent-encoded form the advert's click query carries its store link in.
@@ -95,6 +140,9 @@ void Routes(httplib::Server& server, const Settings& s) {
     auto text = [](const char* body) {
         return [body](const httplib::Request&, httplib::Response& res) { res.set_content(body, "text/plain"); };
     };
+    // The address itself: a page's reachability check asks it (HEAD /), and a 404 would be an
+    // error on the page's console.
+    server.Get("/", text("ok"));
     server.Get("/rt-revenue-api/", text("ok"));
     server.Get("/json", [s](const httplib::Request&, httplib::Response& res) {
         const nlohmann::json geo = {{"status", "success"}, {"countryCode", s.country}, {"query", s.ip}};
@@ -112,6 +160,7 @@ void Routes(httplib::Server& server, const Settings& s) {
     });
     server.Get(R"(/cpm/([^/]+))", text("ok"));
     server.Get(R"(/cpc/([^/]+))", text("ok"));
+    AllowOrigins(server, s.origins);
     if (!s.videos.empty() && !server.set_mount_point("/videos", s.videos)) {
         std::fprintf(stderr, "services_server: no video folder %s; videos answer 404\n", s.videos.c_str());
     }
@@ -146,6 +195,9 @@ int main(int argc, char** argv) {
             s.country = v;
         } else if (arg == "--ip" && value(v)) {
             s.ip = v;
+        } else if (arg == "--allow-origin" && value(v)) {
+            if (!IsOrigin(v)) return Usage("bad origin " + v + " (http://HOST:PORT)");
+            s.origins.push_back(v);
         } else {
             return Usage("bad argument " + arg);
         }
