@@ -66,6 +66,9 @@ target_link_options(crema PRIVATE
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${CREMA_WEB_FONT}@${CREMA_WEB_FONT}")
 set_target_properties(crema PROPERTIES SUFFIX ".js" LINK_DEPENDS "${WEB_DIR}/pre.js;${WEB_DIR}/library.js")
+# The browser's <video> element as the video decoder (platform/web/WebVideoSource).
+target_link_options(crema PRIVATE "SHELL:--js-library ${WEB_DIR}/video.js")
+set_property(TARGET crema APPEND PROPERTY LINK_DEPENDS "${WEB_DIR}/video.js")
 add_custom_command(TARGET crema POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${WEB_DIR}/index.html ${CMAKE_BINARY_DIR}/index.html
   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/packaging/crema-works.svg ${CMAKE_BINARY_DIR}/crema-works.svg)

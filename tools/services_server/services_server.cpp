@@ -4,7 +4,10 @@
 // advertising id (idfa=), of which only the first four characters show.
 //
 //   services_server [--host 127.0.0.1] [--port N] [--ready-file FILE] [--videos DIR]
-//                   [--country CC] [--ip ADDRESS] [--no-ad]
+//                   [--country CC] [--ip ADDRESS] [--no-ad] [--video NAME]
+//
+// --video names the clip the advert offers from --videos (crema_promo.mp4; the browser build
+// plays crema_promo.webm).
 //
 // --port 0 (the default) takes a free port. Once it listens, the server's address
 // (http://HOST:PORT) is printed on stderr and, with --ready-file, written to FILE (renamed into
@@ -35,11 +38,12 @@ struct Settings {
     std::string country = "DE";
     std::string ip = "203.0.113.7";
     bool offerAd = true;
+    std::string video = "crema_promo.mp4";
 };
 
 int Usage(const std::string& why) {
     std::fprintf(stderr, "services_server: %s\nusage: services_server [--host H] [--port N] [--ready-file FILE] "
-                         "[--videos DIR] [--country CC] [--ip ADDRESS] [--no-ad]\n", why.c_str());
+                         "[--videos DIR] [--country CC] [--ip ADDRESS] [--no-ad] [--video NAME]\n", why.c_str());
     return 2;
 }
 
@@ -106,7 +110,7 @@ void Routes(httplib::Server& server, const Settings& s) {
         if (s.offerAd) {
             ad["impUrl"] = "?campaignId=42";
             ad["clickUrl"] = "?to=" + Encode("market://details?id=" + package);
-            ad["data"] = {{"videoUrl", "/videos/crema_promo.mp4"}, {"adTitle", "Tea Tycoon"}, {"adButton", "PLAY"}};
+            ad["data"] = {{"videoUrl", "/videos/" + s.video}, {"adTitle", "Tea Tycoon"}, {"adButton", "PLAY"}};
         }
         res.set_content(ad.dump(), "application/json");
     });
@@ -146,6 +150,10 @@ int main(int argc, char** argv) {
             s.country = v;
         } else if (arg == "--ip" && value(v)) {
             s.ip = v;
+        } else if (arg == "--video" && value(v)) {
+            // A plain file name: it is joined to the advert's path.
+            if (v.empty() || v.find_first_of("/\\?#%&") != std::string::npos || v[0] == '.') return Usage("bad video name " + v);
+            s.video = v;
         } else {
             return Usage("bad argument " + arg);
         }
