@@ -55,6 +55,9 @@
 #include "platform/SdlWindow.h"
 #include "platform/SimulatedAdNetwork.h"
 #include "platform/XdgAddressOpener.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebAddressOpener.h"
+#endif
 #include "scene/GameScene.h"
 #include "scene/Palette.h"
 
@@ -369,6 +372,10 @@ int App::OpenWindowOnThisThread(const std::string& folder) {
     assetDir_ = AssetFolder::ForThisProgram(CREMA_ASSET_DIR).path;
     platform::SdlBackend::Options window = WindowOptions();
     engine::CameraProjection::main().SetWindowSize(window.width, window.height);
+#ifdef __EMSCRIPTEN__
+    // A page opens web addresses in a new tab; it has no app store to hand market: ones to.
+    host_.Install<engine::AddressOpener>(std::make_shared<platform::WebAddressOpener>());
+#endif
     try {
         auto backend = std::make_unique<platform::SdlBackend>(window);
         window_ = backend.get();
@@ -572,6 +579,8 @@ App::StepResult App::Step() {
 }
 
 bool App::playing() const { return player_ && !player_->Done(); }
+
+bool App::waitingForAnswers() const { return httpSettles_ && http_ && http_->Waiting(); }
 
 // The loop's end: what a script left unplayed is told once.
 App::StepResult App::Ended() {

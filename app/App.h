@@ -90,6 +90,9 @@ public:
     int64_t frame() const { return frame_; }
     // Whether the frames are stepped by the frame time rather than following the clock.
     bool fixedSteps() const { return fixedSteps_; }
+    // Whether stepped frames wait for the network: a request of theirs has no answer yet. A
+    // host that cannot wait inside a frame (the page) runs the next one only once this is false.
+    bool waitingForAnswers() const;
 
 private:
     int CheckStart();

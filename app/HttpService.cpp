@@ -3,7 +3,11 @@
 #include "engine/services/Host.h"
 #include "engine/services/HostServices.h"
 #include "engine/services/Log.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebHttpClient.h"
+#else
 #include "platform/LazyHttpClient.h"
+#endif
 
 namespace app {
 
@@ -14,7 +18,7 @@ constexpr double ReachabilityTimeoutSeconds = 5;
 }  // namespace
 
 HttpService::HttpService(engine::Host& host, std::string servicesUrl)
-    : client_(std::make_shared<platform::LazyHttpClient>()), servicesUrl_(std::move(servicesUrl)) {
+    : client_(std::make_shared<Client>()), servicesUrl_(std::move(servicesUrl)) {
     host.Install<engine::HttpClient>(client_);
     if (!servicesUrl_.empty()) engine::Log::Info("services at " + servicesUrl_);
 }
@@ -39,10 +43,20 @@ void HttpService::Poll() {
 }
 
 void HttpService::Settle() {
+#ifndef __EMSCRIPTEN__
     while (client_->InFlight() > 0) {
         client_->WaitForActivity(10);
         client_->Poll();
     }
+#endif
+}
+
+bool HttpService::Waiting() const {
+#ifdef __EMSCRIPTEN__
+    return client_->Unanswered() > 0;
+#else
+    return client_->InFlight() > 0;
+#endif
 }
 
 }  // namespace app

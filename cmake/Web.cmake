@@ -63,9 +63,10 @@ target_link_options(crema PRIVATE
   -sFORCE_FILESYSTEM=1 -lidbfs.js -lnodefs.js -sMINIFY_HTML=0
   "SHELL:--pre-js ${WEB_DIR}/pre.js"
   "SHELL:--js-library ${WEB_DIR}/library.js"
+  "SHELL:--js-library ${WEB_DIR}/network.js"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${CREMA_WEB_FONT}@${CREMA_WEB_FONT}")
-set_target_properties(crema PROPERTIES SUFFIX ".js" LINK_DEPENDS "${WEB_DIR}/pre.js;${WEB_DIR}/library.js")
+set_target_properties(crema PROPERTIES SUFFIX ".js" LINK_DEPENDS "${WEB_DIR}/pre.js;${WEB_DIR}/library.js;${WEB_DIR}/network.js")
 # The browser's <video> element as the video decoder (platform/web/WebVideoSource).
 target_link_options(crema PRIVATE "SHELL:--js-library ${WEB_DIR}/video.js")
 set_property(TARGET crema APPEND PROPERTY LINK_DEPENDS "${WEB_DIR}/video.js")

@@ -36,10 +36,15 @@ void WebGame::Frame() {
     const auto start = std::chrono::steady_clock::now();
     try {
         int steps = 0;
-        do {
+        // Stepped frames wait for their requests' answers, as the desktop's do within the frame:
+        // the browser delivers them between display frames.
+        while (!app_.waitingForAnswers()) {
             app_.Step();
-        } while (app_.running() && app_.fixedSteps() && ++steps < kMostSteps &&
-                 std::chrono::steady_clock::now() - start < kBudget);
+            if (!app_.running() || !app_.fixedSteps() || ++steps >= kMostSteps ||
+                std::chrono::steady_clock::now() - start >= kBudget) {
+                break;
+            }
+        }
     } catch (const std::exception& e) {
         // The page cannot exit as the desktop run does: the frames stop, the reason is told.
         std::fprintf(stderr, "crema: %s\n", e.what());

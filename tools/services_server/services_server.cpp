@@ -4,7 +4,11 @@
 // advertising id (idfa=), of which only the first four characters show.
 //
 //   services_server [--host 127.0.0.1] [--port N] [--ready-file FILE] [--videos DIR]
-//                   [--country CC] [--ip ADDRESS] [--no-ad] [--video NAME]
+//                   [--country CC] [--ip ADDRESS] [--no-ad] [--allow-origin ORIGIN]... [--video NAME]
+//
+// --allow-origin lets a page of that origin (http://HOST:PORT, e.g. the browser build served on
+// another loopback port) read the answers: they carry Access-Control-Allow-Origin for it alone,
+// and its preflights are answered. Without it no answer allows any other origin.
 //
 // --video names the clip the advert offers from --videos (crema_promo.mp4; the browser build
 // plays crema_promo.webm).
@@ -17,6 +21,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -27,6 +32,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -39,11 +45,12 @@ struct Settings {
     std::string ip = "203.0.113.7";
     bool offerAd = true;
     std::string video = "crema_promo.mp4";
+    std::vector<std::string> origins;   // pages allowed to read the answers
 };
 
 int Usage(const std::string& why) {
     std::fprintf(stderr, "services_server: %s\nusage: services_server [--host H] [--port N] [--ready-file FILE] "
-                         "[--videos DIR] [--country CC] [--ip ADDRESS] [--no-ad] [--video NAME]\n", why.c_str());
+                         "[--videos DIR] [--country CC] [--ip ADDRESS] [--no-ad] [--allow-origin ORIGIN]... [--video NAME]\n", why.c_str());
     return 2;
 }
 
@@ -57,6 +64,44 @@ bool WriteReadyFile(const std::string& path, const std::string& url) {
     std::error_code ec;
     std::filesystem::rename(tmp, path, ec);
     return !ec;
+}
+
+// An origin as a browser sends it: http or https, a host, maybe a port; no path, no user.
+bool IsOrigin(const std::string& origin) {
+    for (const std::string_view scheme : {"http://", "https://"}) {
+        if (origin.compare(0, scheme.size(), scheme) != 0) continue;
+        const std::string rest = origin.substr(scheme.size());
+        return !rest.empty() && std::all_of(rest.begin(), rest.end(), [](unsigned char c) {
+            return std::isalnum(c) || c == '.' || c == '-' || c == ':' || c == '[' || c == ']';
+        });
+    }
+    return false;
+}
+
+// Answers that the allowed pages may read, and their preflights. A request from any other origin
+// gets its answer without the header, which the browser then keeps from the page.
+void AllowOrigins(httplib::Server& server, const std::vector<std::string>& origins) {
+    if (origins.empty()) return;
+    const auto allowed = [origins](const httplib::Request& req) {
+        const std::string origin = req.get_header_value("Origin");
+        return std::find(origins.begin(), origins.end(), origin) != origins.end();
+    };
+    server.set_post_routing_handler([allowed](const httplib::Request& req, httplib::Response& res) {
+        res.set_header("Vary", "Origin");
+        if (allowed(req)) res.set_header("Access-Control-Allow-Origin", req.get_header_value("Origin"));
+    });
+    server.Options(R"(.*)", [allowed](const httplib::Request& req, httplib::Response& res) {
+        if (!allowed(req)) {
+            res.status = 403;
+            return;
+        }
+        res.status = 204;
+        res.set_header("Access-Control-Allow-Methods", "GET, HEAD");
+        if (req.has_header("Access-Control-Request-Headers")) {
+            res.set_header("Access-Control-Allow-Headers", req.get_header_value("Access-Control-Request-Headers"));
+        }
+        res.set_header("Access-Control-Max-Age", "600");
+    });
 }
 
 // The percent-encoded form the advert's click query carries its store link in.
@@ -116,6 +161,7 @@ void Routes(httplib::Server& server, const Settings& s) {
     });
     server.Get(R"(/cpm/([^/]+))", text("ok"));
     server.Get(R"(/cpc/([^/]+))", text("ok"));
+    AllowOrigins(server, s.origins);
     if (!s.videos.empty() && !server.set_mount_point("/videos", s.videos)) {
         std::fprintf(stderr, "services_server: no video folder %s; videos answer 404\n", s.videos.c_str());
     }
@@ -150,6 +196,9 @@ int main(int argc, char** argv) {
             s.country = v;
         } else if (arg == "--ip" && value(v)) {
             s.ip = v;
+        } else if (arg == "--allow-origin" && value(v)) {
+            if (!IsOrigin(v)) return Usage("bad origin " + v + " (http://HOST:PORT)");
+            s.origins.push_back(v);
         } else if (arg == "--video" && value(v)) {
             // A plain file name: it is joined to the advert's path.
             if (v.empty() || v.find_first_of("/\\?#%&") != std::string::npos || v[0] == '.') return Usage("bad video name " + v);
