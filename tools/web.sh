@@ -49,13 +49,15 @@ test)
         (cd "$root/tools/web" && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund >/dev/null)
         step "puppeteer-core installed"
     fi
-    # The browser's results are compared with the desktop build's.
-    if [[ ! -x "$root/build/app/crema" ]]; then
+    # The browser's results are compared with the desktop build's, its requests against tools'
+    # services server.
+    if [[ ! -x "$root/build/app/crema" || ! -x "$root/build/tools/services_server" ]]; then
         cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-        cmake --build "$root/build" -j"$jobs" --target crema
+        cmake --build "$root/build" -j"$jobs" --target crema services_server
     fi
     CREMA_NATIVE="$root/build/app/crema" CREMA_WEB_DIR="$root/build-web" \
-        node --test "$root/tools/web/browser.test.mjs"
+        CREMA_SERVICES_SERVER="$root/build/tools/services_server" CREMA_PROMO_DIR="$root/build/promo" \
+        node --test "$root"/tools/web/*.test.mjs
     step "browser tests done"
     ;;
 serve)

@@ -64,8 +64,11 @@ mergeInto(LibraryManager.library, {
     limit(totalMs, 'the answer took longer than ' + totalMs + ' ms');
     var init = { signal: controller.signal, credentials: 'omit', cache: 'no-store', redirect: follow ? 'follow' : 'manual' };
     if (reach) {
+      // An opaque answer (the browser allows no other mode across origins without CORS), which
+      // the browser only gives with redirects followed.
       init.method = 'HEAD';
       init.mode = 'no-cors';
+      init.redirect = 'follow';
     }
     fetch(url, init).then(function (res) {
       clearTimeout(timers[0]);

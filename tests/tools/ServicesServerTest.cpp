@@ -109,7 +109,7 @@ TEST_F(ServicesServerOriginTest, OnlyTheAllowedPageMayReadTheAnswersAndPreflight
     const Case cases[] = {
         {"GET", "/rt-revenue-api/?bundle=x", Page, 200, Page},
         {"GET", "/no-such-path", Page, 404, Page},   // the page reads an error as one
-        {"HEAD", "/", Page, 404, Page},
+        {"HEAD", "/", Page, 200, Page},   // the page's reachability check
         {"GET", "/rt-revenue-api/?bundle=x", "http://127.0.0.1:9999", 200, ""},
         {"GET", "/rt-revenue-api/?bundle=x", "", 200, ""},
         {"OPTIONS", "/ad/com.example.game", Page, 204, Page},

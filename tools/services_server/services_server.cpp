@@ -144,6 +144,9 @@ void Routes(httplib::Server& server, const Settings& s) {
     auto text = [](const char* body) {
         return [body](const httplib::Request&, httplib::Response& res) { res.set_content(body, "text/plain"); };
     };
+    // The address itself: a page's reachability check asks it (HEAD /), and a 404 would be an
+    // error on the page's console.
+    server.Get("/", text("ok"));
     server.Get("/rt-revenue-api/", text("ok"));
     server.Get("/json", [s](const httplib::Request&, httplib::Response& res) {
         const nlohmann::json geo = {{"status", "success"}, {"countryCode", s.country}, {"query", s.ip}};

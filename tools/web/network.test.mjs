@@ -1,0 +1,199 @@
+// The web build's network in a real browser: the page against tools' services server on another
+// loopback port (so every request crosses origins, as a page's would), compared with the desktop
+// build (CREMA_NATIVE) against the same server.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync, spawn } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+const webDir = process.env.CREMA_WEB_DIR;
+const native = process.env.CREMA_NATIVE;
+const servicesServer = process.env.CREMA_SERVICES_SERVER;
+const promoDir = process.env.CREMA_PROMO_DIR;
+const clock = '2026-01-01T12:00:00';
+const ads = 'init=0,latency=0,fill=1,length=1';
+const promo = 'Canvas/Widgets/LevelUp/MarrowbyMore';
+// A first cup that pays ten times level 1's goal: a level-up within seconds.
+const rich = '{"coffeeMachines":[{"state":1,"resourceType":0,"revenueLevel":50,"conveyorLevel":10,"productionLevel":100,"reloadLevel":100}]}';
+// Two stages open: the random bonus offer comes within 40 seconds while the services answer.
+const twoStages = '{"coffeeMachines":[{"state":1,"resourceType":0,"revenueLevel":1,"conveyorLevel":1,"productionLevel":1,"reloadLevel":1},' +
+                  '{"state":1,"resourceType":1,"revenueLevel":1,"conveyorLevel":1,"productionLevel":1,"reloadLevel":1}]}';
+const types = { '.svg': 'image/svg+xml', '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
+let pageServer, base, origin, browser;
+const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'crema-web-net-'));
+
+before(async () => {
+  pageServer = http.createServer((req, res) => {
+    const file = path.join(webDir, path.normalize(new URL(req.url, 'http://x').pathname).replace(/^\/+$/, 'index.html'));
+    fs.readFile(file, (err, body) => {
+      if (err) { res.writeHead(404); res.end(); return; }
+      res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
+      res.end(body);
+    });
+  });
+  await new Promise((r) => pageServer.listen(0, '127.0.0.1', r));
+  origin = `http://127.0.0.1:${pageServer.address().port}`;
+  base = origin + '/';
+  browser = await puppeteer.launch({
+    executablePath: process.env.CREMA_CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'],
+  });
+});
+
+after(async () => {
+  await browser?.close();
+  pageServer?.close();
+  fs.rmSync(tmp, { recursive: true, force: true });
+});
+
+// The services server on a free port, the page's origin allowed; stop() resolves with the request
+// lines it printed.
+async function startServices(name) {
+  const ready = path.join(tmp, name + '.url');
+  const args = ['--port', '0', '--ready-file', ready, '--allow-origin', origin];
+  if (promoDir) args.push('--videos', promoDir);
+  const child = spawn(servicesServer, args, { stdio: ['ignore', 'pipe', 'inherit'] });
+  let out = '';
+  child.stdout.on('data', (d) => { out += d; });
+  const exited = new Promise((r) => child.on('exit', r));
+  const deadline = Date.now() + 10000;
+  while (!fs.existsSync(ready)) {
+    assert.ok(Date.now() < deadline, 'the services server started');
+    await new Promise((r) => setTimeout(r, 20));
+  }
+  const url = fs.readFileSync(ready, 'utf8').trim();
+  return {
+    url,
+    stop: async () => { child.kill('SIGTERM'); await exited; return out.split('\n').filter((l) => l); },
+  };
+}
+
+// A page of its own (its own IndexedDB) whose data folder holds the factory before the game starts:
+// the file is written once the page's saves have been read from IndexedDB.
+async function open(query, factory) {
+  const ctx = await browser.createBrowserContext();
+  const page = await ctx.newPage();
+  await page.setViewport({ width: 540, height: 960, deviceScaleFactor: 1 });
+  const errors = [], log = [];
+  page.on('console', (m) => { log.push(m.text()); if (m.type() === 'error') errors.push(m.text()); });
+  page.on('pageerror', (e) => errors.push(String(e)));
+  await page.evaluateOnNewDocument((text) => {
+    let module;
+    Object.defineProperty(window, 'Module', {
+      configurable: true,
+      get: () => module,
+      set: (m) => {
+        module = m;
+        // Before the page's own start (its preRun mounts IndexedDB and reads it in).
+        m.preInit = [function () {
+          const load = m.FS.syncfs;
+          m.FS.syncfs = function (populate, done) {
+            if (populate !== true) return load.apply(this, arguments);
+            m.FS.syncfs = load;
+            return load.call(this, true, (err) => { m.FS.writeFile('/data/CoffeeFactory', text); done(err); });
+          };
+        }];
+      },
+    });
+  }, factory);
+  await page.goto(base + 'index.html' + query);
+  await page.waitForFunction(() => window.crema && (window.crema.frame() > 0 || !window.crema.running()), { timeout: 30000 });
+  return { page, ctx, errors, log };
+}
+
+const byPath = (d) => Object.fromEntries(d.objects.map((o) => [o.path, o]));
+const play = (page, text) => page.evaluate((t) => window.crema.play(t), text);
+const dump = async (page) => byPath(await page.evaluate(() => window.crema.dump()));
+
+function runNative(args, name) {
+  const data = path.join(tmp, name + '-data');
+  fs.mkdirSync(data, { recursive: true });
+  fs.writeFileSync(path.join(data, 'CoffeeFactory'), rich);
+  const input = path.join(tmp, name + '.txt');
+  fs.writeFileSync(input, args.script);
+  const out = path.join(tmp, name + '.json');
+  execFileSync(native, ['--headless', '--data-dir', data, '--seed', '7', '--clock', clock, '--ads', ads,
+                        '--input', input, '--dump', out, ...args.options],
+               { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy' }, stdio: ['ignore', 'ignore', 'pipe'] });
+  return byPath(JSON.parse(fs.readFileSync(out, 'utf8')));
+}
+
+// A rewarded advert watched to its end (its revenue reported), then a level-up whose pop-up asks
+// for the cross-promotion advert, downloads its video and, once it plays, reports the impression.
+const script = '10 tap Canvas/HUD/AdsButton/Button\n' +
+               '80 tap Canvas/AdOverlay/Close\n' +
+               '300 tap Canvas/HUD/LevelBar/Fill/LevelUpButton\n' +
+               '360 move 10 10\n';
+
+test('the page sends the services server the desktop\'s request lines for the same script', { skip: !native || !servicesServer, timeout: 120000 }, async () => {
+  const webServices = await startServices('web');
+  const { page, ctx, errors, log } = await open(`?seed=7&clock=${clock}&frames=0&ads=${ads}&services=${encodeURIComponent(webServices.url)}`, rich);
+  assert.equal(await play(page, script), '');
+  const web = await dump(page);
+  const webLines = await webServices.stop();
+  await ctx.close();
+
+  const nativeServices = await startServices('native');
+  const desktop = runNative({ script, options: ['--services-url', nativeServices.url] }, 'native');
+  const nativeLines = await nativeServices.stop();
+
+  // The page's reachability check is a HEAD of the address (a page cannot open a bare connection);
+  // everything else is the same, in the same order, but for the advertising id: each data folder
+  // makes its own.
+  const requests = (lines) => lines.filter((l) => l !== 'HEAD /').map((l) => l.replace(/idfa=[^&]*/, 'idfa=ID'));
+  assert.ok(webLines.includes('HEAD /'), 'the page checked the server: ' + webLines.join('\n'));
+  assert.ok(webLines.some((l) => l.startsWith('GET /rt-revenue-api/?bundle=')), 'the revenue report: ' + webLines.join('\n'));
+  assert.equal(desktop[promo].crossPromo.status, 'Playing');
+  let expected = requests(nativeLines);
+  assert.ok(expected.some((l) => l.startsWith('GET /cpm/')), expected.join('\n'));
+  // A page without a video decoder cannot play the advert it downloaded: its lines end there.
+  if (web[promo].crossPromo.status !== 'Playing') {
+    assert.ok(log.some((l) => /Video .* does not play/.test(l)), log.join('\n'));
+    expected = expected.slice(0, expected.findIndex((l) => l.startsWith('GET /videos/')) + 1);
+  }
+  assert.deepEqual(requests(webLines), expected);
+  assert.deepEqual(errors, []);
+});
+
+// The store page has no handler in a page: the address is refused with a log line, and the player
+// gets the desktop's toast.
+test('rating the game in the page says there is no app store', { timeout: 60000 }, async () => {
+  const { page, ctx, log } = await open(`?seed=7&clock=${clock}&frames=0`, rich);
+  assert.equal(await play(page, '5 tap Canvas/HUD/SettingsButton\n15 tap Canvas/Settings/Panel/Rate\n20 move 1 1\n'), '');
+  const rate = Object.keys(await dump(page)).find((p) => p.endsWith('/Panel/Rate') && !p.startsWith('Canvas/Settings/'));
+  assert.ok(rate, 'the rate dialog is open');
+  assert.equal(await play(page, `5 tap ${rate}\n10 move 1 1\n`), '');
+  const d = await dump(page);
+  assert.ok(log.some((l) => l.includes('could not open market://details?id=') && l.includes('no app store')), log.join('\n'));
+  assert.ok(d['Canvas/Toast'].activeInHierarchy);
+  assert.equal(d['Canvas/Toast/Text'].text, 'No app store on this computer');
+  await ctx.close();
+});
+
+// 45 seconds of stepped play with two stages open: the offer while the server answers, none and
+// the game running on once it is gone, as on the desktop.
+test('with the services server stopped the page runs on and offers no bonus', { skip: !servicesServer, timeout: 120000 }, async () => {
+  const offerAfter45s = async (url) => {
+    const { page, ctx, log } = await open(`?seed=7&clock=${clock}&frames=2700&services=${encodeURIComponent(url)}`, twoStages);
+    await page.waitForFunction(() => !window.crema.running(), { timeout: 100000 });
+    const result = { frame: await page.evaluate(() => window.crema.frame()), offer: (await dump(page))['Canvas/HUD'].offer, log };
+    await ctx.close();
+    return result;
+  };
+  const live = await startServices('live');
+  const answered = await offerAfter45s(live.url);
+  await live.stop();
+  assert.notEqual(answered.offer, 'none', 'an offer while the server answers');
+
+  const gone = await startServices('gone');
+  await gone.stop();
+  const unreachable = await offerAfter45s(gone.url);
+  assert.equal(unreachable.frame, 2700);
+  assert.equal(unreachable.offer, 'none');
+  assert.ok(unreachable.log.some((l) => l.includes('services not reachable')), unreachable.log.join('\n'));
+});
