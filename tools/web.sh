@@ -50,10 +50,11 @@ test)
         step "puppeteer-core installed"
     fi
     # The browser's results are compared with the desktop build's, its requests against tools'
-    # services server.
-    if [[ ! -x "$root/build/app/crema" || ! -x "$root/build/tools/services_server" ]]; then
+    # services server, which offers the promotion clip as WebM.
+    if [[ ! -x "$root/build/app/crema" || ! -x "$root/build/tools/services_server" ||
+          ! -f "$root/build/promo/crema_promo.webm" ]]; then
         cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-        cmake --build "$root/build" -j"$jobs" --target crema services_server
+        cmake --build "$root/build" -j"$jobs" --target crema services_server promo_video
     fi
     CREMA_NATIVE="$root/build/app/crema" CREMA_WEB_DIR="$root/build-web" \
         CREMA_SERVICES_SERVER="$root/build/tools/services_server" CREMA_PROMO_DIR="$root/build/promo" \
