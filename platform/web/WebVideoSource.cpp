@@ -8,10 +8,13 @@
 
 extern "C" {
 int crema_video_prepare(const char* path);
+int crema_video_loading();
 int crema_video_open(const char* path, int* size, double* times, char* error, int errorSize);
 }
 
 namespace platform {
+
+bool WebVideoSource::Loading() { return crema_video_loading() != 0; }
 
 bool WebVideoSource::Prepare(const std::string& path) {
     return crema_video_prepare(path.c_str()) != 0;

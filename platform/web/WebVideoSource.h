@@ -13,6 +13,9 @@ public:
     // The frame rate of a clip that states none (the element never tells it; WebM files do).
     static constexpr double FallbackFrameRate = 30;
 
+    // Whether the browser is still reading a file for some Prepare: a stepped page frame waits.
+    static bool Loading();
+
     bool Prepare(const std::string& path) override;
     std::unique_ptr<engine::VideoDecoder> Open(const std::string& path, std::string& error) override;
 };

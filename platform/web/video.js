@@ -7,6 +7,7 @@ mergeInto(LibraryManager.library, {
     preparing: {},   // path -> clip being read, until Open takes it
     clips: {},       // id -> clip an open decoder plays
     nextId: 1,
+    loadSeconds: 10,
 
     kind: function (path) {
       var dot = path.lastIndexOf('.');
@@ -112,6 +113,9 @@ mergeInto(LibraryManager.library, {
         clip.seeking = true;
         el.currentTime = 0;
       });
+      // An element that neither loads nor fails would keep the video (and a stepped page) waiting.
+      setTimeout(function () { fail('the browser did not load it within ' + CremaVideo.loadSeconds + ' s'); },
+                 CremaVideo.loadSeconds * 1000);
       el.src = clip.url;
       document.body.appendChild(el);
       return clip;
@@ -149,6 +153,13 @@ mergeInto(LibraryManager.library, {
       clip.url = null;
       clip.pixels = null;
     },
+  },
+
+  // 1 while the browser is still reading a file for crema_video_prepare.
+  crema_video_loading__deps: ['$CremaVideo'],
+  crema_video_loading: function () {
+    for (var path in CremaVideo.preparing) if (CremaVideo.preparing[path].state === 'loading') return 1;
+    return 0;
   },
 
   // 1 once crema_video_open can answer for path (ready or failed), 0 while it is still loading.
