@@ -48,6 +48,9 @@
 #include "platform/TtfTextMeasure.h"
 #include "platform/AdBanner.h"
 #include "platform/FfmpegVideoSource.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebVideoSource.h"
+#endif
 #include "platform/HeadlessBackend.h"
 #include "platform/SdlBackend.h"
 #include "platform/SdlWindow.h"
@@ -414,7 +417,11 @@ int App::PrepareGame(const std::string& folder) {
     uint64_t seed = options_.seed ? *options_.seed
                                   : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     engine::Random::Current().Seed(seed);
+#ifdef __EMSCRIPTEN__
+    host_.Install<engine::VideoSource>(std::make_shared<platform::WebVideoSource>());
+#else
     host_.Install<engine::VideoSource>(std::make_shared<platform::FfmpegVideoSource>());
+#endif
     if (options_.headless) {
         assetDir_ = AssetFolder::ForThisProgram(CREMA_ASSET_DIR).path;
         engine::CameraProjection::main().SetWindowSize(options_.windowWidth, options_.windowHeight);

@@ -75,6 +75,9 @@ string(REGEX REPLACE "^[A-Za-z]+=" "" CREMA_WEB_DESCRIPTION "${CREMA_WEB_DESCRIP
 set(CREMA_WEB_ICON crema-works.svg)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/packaging/crema-works.desktop.in)
 configure_file(${WEB_DIR}/manifest.webmanifest.in ${CMAKE_BINARY_DIR}/crema-works.webmanifest @ONLY)
+# The browser's <video> element as the video decoder (platform/web/WebVideoSource).
+target_link_options(crema PRIVATE "SHELL:--js-library ${WEB_DIR}/video.js")
+set_property(TARGET crema APPEND PROPERTY LINK_DEPENDS "${WEB_DIR}/video.js")
 add_custom_command(TARGET crema POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy ${WEB_DIR}/index.html ${CMAKE_BINARY_DIR}/index.html
   COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/packaging/crema-works.svg ${CMAKE_BINARY_DIR}/crema-works.svg

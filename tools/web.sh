@@ -54,10 +54,11 @@ test)
         step "puppeteer-core installed"
     fi
     # The browser's results are compared with the desktop build's, its requests against tools'
-    # services server.
-    if [[ ! -x "$root/build/app/crema" || ! -x "$root/build/tools/services_server" ]]; then
+    # services server, which offers the promotion clip as WebM.
+    if [[ ! -x "$root/build/app/crema" || ! -x "$root/build/tools/services_server" ||
+          ! -f "$root/build/promo/crema_promo.webm" ]]; then
         cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-        cmake --build "$root/build" -j"$jobs" --target crema services_server
+        cmake --build "$root/build" -j"$jobs" --target crema services_server promo_video
     fi
     CREMA_NATIVE="$root/build/app/crema" CREMA_WEB_DIR="$root/build-web" \
         CREMA_SERVICES_SERVER="$root/build/tools/services_server" CREMA_PROMO_DIR="$root/build/promo" \
@@ -70,13 +71,13 @@ serve)
         echo "web: playing at http://127.0.0.1:$port/ (Ctrl+C stops)"
         exec python3 -m http.server --bind 127.0.0.1 --directory "$root/build-web" "$port"
     fi
-    if [[ ! -x "$root/build/tools/services_server" ]]; then
+    if [[ ! -x "$root/build/tools/services_server" || ! -f "$root/build/promo/crema_promo.webm" ]]; then
         cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
         cmake --build "$root/build" -j"$jobs" --target services_server promo_video
     fi
     work="$(mktemp -d)"
     "$root/build/tools/services_server" --port 0 --ready-file "$work/url" --videos "$root/build/promo" \
-        --allow-origin "http://127.0.0.1:$port" --allow-origin "http://localhost:$port" &
+        --video crema_promo.webm --allow-origin "http://127.0.0.1:$port" --allow-origin "http://localhost:$port" &
     server=$!
     trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$work"' EXIT
     for _ in $(seq 100); do

@@ -14,6 +14,7 @@
 #include "engine/services/Log.h"
 #include "engine/ui/SceneDump.h"
 #include "platform/web/WebStorage.h"
+#include "platform/web/WebVideoSource.h"
 
 namespace app {
 
@@ -50,8 +51,9 @@ void WebGame::Frame() {
     try {
         int steps = 0;
         // Stepped frames wait for their requests' answers, as the desktop's do within the frame:
-        // the browser delivers them between display frames.
-        while (!app_.waitingForAnswers()) {
+        // the browser delivers them between display frames. So for a video the browser is still
+        // reading, which the desktop opens within the frame.
+        while (!app_.waitingForAnswers() && !(app_.fixedSteps() && platform::WebVideoSource::Loading())) {
             app_.Step();
             if (!app_.running() || !app_.fixedSteps() || ++steps >= kMostSteps ||
                 std::chrono::steady_clock::now() - start >= kBudget) {

@@ -28,8 +28,15 @@ void VideoPlayer::Play() {
     Stop();
     VideoSource* source = VideoSource::Current();
     if (!source) return Fail("no video decoder on this host");
+    if (source->Prepare(url)) return Open(*source);
+    opening_ = true;
+    StartPolling();
+}
+
+void VideoPlayer::Open(VideoSource& source) {
+    opening_ = false;
     std::string error;
-    std::unique_ptr<VideoDecoder> decoder = source->Open(url, error);
+    std::unique_ptr<VideoDecoder> decoder = source.Open(url, error);
     if (!decoder) return Fail(error.empty() ? "the file does not open as a video" : error);
     try {
         texture_ = StreamingTexture::Create(decoder->Width(), decoder->Height(), decoder->PixelFormat());
@@ -46,6 +53,11 @@ void VideoPlayer::Play() {
         return Fail("the video holds no frame that decodes");
     }
     if (RawImage* image = targetImage.Get()) image->texture = texture_;
+    StartPolling();
+}
+
+void VideoPlayer::StartPolling() {
+    if (poll_ != 0) return;
     pollScene_ = Scene::Current();
     if (pollScene_) {
         std::weak_ptr<Component> weak = weak_from_this();
@@ -57,6 +69,7 @@ void VideoPlayer::Play() {
 
 void VideoPlayer::Stop() {
     StopPolling();
+    opening_ = false;
     decoder_.reset();
     time_ = 0;
     loopFrames_ = 0;
@@ -72,6 +85,12 @@ void VideoPlayer::OnDisable() { Stop(); }
 void VideoPlayer::OnDestroy() { Stop(); }
 
 void VideoPlayer::Poll() {
+    if (opening_) {
+        VideoSource* source = VideoSource::Current();
+        if (!source) return Fail("no video decoder on this host");
+        if (source->Prepare(url)) Open(*source);
+        return;
+    }
     if (!decoder_ || !pollScene_) return;
     const double fps = decoder_->FrameRate();
     time_ += pollScene_->time().deltaTime;

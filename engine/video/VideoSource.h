@@ -15,6 +15,13 @@ public:
     static VideoSource* Current();
     static std::shared_ptr<VideoSource> Install(std::shared_ptr<VideoSource> source);
 
+    // Whether Open can answer for path now. A source that reads files in the background (the
+    // browser's) starts on the first call and says false until it has; the player asks again each
+    // frame. Sources that open at once keep this default.
+    virtual bool Prepare(const std::string& path) {
+        (void)path;
+        return true;
+    }
     // Null with error set when the file is missing or holds no video that decodes.
     virtual std::unique_ptr<VideoDecoder> Open(const std::string& path, std::string& error) = 0;
 };

@@ -17,13 +17,16 @@ std::unique_ptr<FfmpegVideoWriter> FfmpegVideoWriter::Create(const std::string& 
     std::unique_ptr<FfmpegVideoWriter> w(new FfmpegVideoWriter());
     w->width_ = width;
     w->height_ = height;
-    if (avformat_alloc_output_context2(&w->format_, nullptr, "mp4", path.c_str()) < 0 || !w->format_) {
-        error = "no mp4 muxer";
+    // Browsers play WebM with VP8 everywhere; MPEG-4 part 2 in none of them.
+    const bool webm = path.size() >= 5 && path.compare(path.size() - 5, 5, ".webm") == 0;
+    const char* container = webm ? "webm" : "mp4";
+    if (avformat_alloc_output_context2(&w->format_, nullptr, container, path.c_str()) < 0 || !w->format_) {
+        error = std::string("no ") + container + " muxer";
         return nullptr;
     }
-    const AVCodec* codec = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
+    const AVCodec* codec = avcodec_find_encoder(webm ? AV_CODEC_ID_VP8 : AV_CODEC_ID_MPEG4);
     if (!codec) {
-        error = "no MPEG-4 encoder";
+        error = webm ? "no VP8 encoder" : "no MPEG-4 encoder";
         return nullptr;
     }
     w->stream_ = avformat_new_stream(w->format_, nullptr);
@@ -46,6 +49,8 @@ std::unique_ptr<FfmpegVideoWriter> FfmpegVideoWriter::Create(const std::string& 
         return nullptr;
     }
     w->stream_->time_base = w->codec_->time_base;
+    // WebM then states each frame's duration, from which a browser's page learns the rate.
+    if (webm) w->stream_->avg_frame_rate = AVRational{fps, 1};
     if (avio_open(&w->format_->pb, path.c_str(), AVIO_FLAG_WRITE) < 0) {
         error = "cannot write " + path;
         return nullptr;

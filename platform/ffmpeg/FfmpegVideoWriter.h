@@ -14,7 +14,8 @@ struct SwsContext;
 namespace platform {
 
 // Encodes RGBA frames into an MP4 file (MPEG-4 part 2, FFmpeg's own encoder, so nothing beyond
-// libavcodec is needed): our promotional clip and the test videos are made with it.
+// libavcodec is needed), or a WebM file (VP8, through libvpx) when the path ends in .webm, for
+// the browser build: our promotional clip and the test videos are made with it.
 class FfmpegVideoWriter {
 public:
     // Null with error set when the file cannot be written. Sides must be even.

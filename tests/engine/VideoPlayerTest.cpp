@@ -50,7 +50,9 @@ public:
     double fps = 10;
     int opens = 0;
     int rewinds = 0;
+    bool ready = true;   // false: still preparing every file, as the browser's source does at first
     StreamingTexture::Format format = StreamingTexture::Format::Rgba;
+    bool Prepare(const std::string&) override { return ready; }
     std::unique_ptr<VideoDecoder> Open(const std::string& path, std::string& error) override {
         ++opens;
         if (path != "promo.mp4") {
@@ -156,6 +158,47 @@ TEST_F(VideoPlayerTest, FailuresAreLoggedAndReported) {
     EXPECT_EQ(errors[0], "no such file");
     EXPECT_TRUE(services.Logged(LogLevel::Error, "Video missing.mp4 does not play: no such file"));
     StepSeconds(0.5);   // nothing polls a failed player
+}
+
+TEST_F(VideoPlayerTest, AFileStillBeingPreparedOpensOnTheFrameItIsReady) {
+    source->ready = false;
+    player->Play();
+    EXPECT_TRUE(player->isOpening());
+    EXPECT_FALSE(player->isPlaying());
+    StepSeconds(0.5);
+    EXPECT_EQ(source->opens, 0) << "nothing opens before the source is ready";
+    EXPECT_EQ(Shown(), 0);
+
+    source->ready = true;
+    services.scene->Step(1.0f / 60);
+    EXPECT_EQ(source->opens, 1);
+    EXPECT_FALSE(player->isOpening());
+    EXPECT_TRUE(player->isPlaying());
+    EXPECT_EQ(Shown(), 1);
+    StepSeconds(0.25);
+    EXPECT_EQ(Shown(), 3) << "game time counts from the first frame, not from Play";
+
+    // Stopped while opening: nothing opens later.
+    source->ready = false;
+    player->Play();
+    player->Stop();
+    EXPECT_FALSE(player->isOpening());
+    source->ready = true;
+    StepSeconds(0.5);
+    EXPECT_EQ(source->opens, 1);
+
+    // A failure found once ready is reported then.
+    std::vector<std::string> errors;
+    player->errorReceived.Subscribe([&](const std::string& e) { errors.push_back(e); });
+    source->ready = false;
+    player->url = "missing.mp4";
+    player->Play();
+    EXPECT_TRUE(errors.empty());
+    source->ready = true;
+    services.scene->Step(1.0f / 60);
+    EXPECT_EQ(errors, std::vector<std::string>{"no such file"});
+    EXPECT_FALSE(player->isOpening());
+    EXPECT_FALSE(player->isPlaying());
 }
 
 TEST_F(VideoPlayerTest, DeactivatingOrDestroyingStops) {

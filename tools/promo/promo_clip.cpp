@@ -1,6 +1,7 @@
 // Makes our own promotional clip for the game: cups riding a belt under the title, drawn with
-// SDL's software renderer and encoded to MP4. The build runs it; the services server plays it out.
-//   promo_clip OUT.mp4 [WIDTHxHEIGHT] [SECONDS]
+// SDL's software renderer and encoded to MP4 (or WebM, for the browser build, when OUT ends in
+// .webm). The build runs it; the services server plays it out.
+//   promo_clip OUT.mp4|OUT.webm [WIDTHxHEIGHT] [SECONDS]
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -75,7 +76,7 @@ void DrawFrame(SDL_Renderer* r, TTF_Font* title, TTF_Font* small, int w, int h, 
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: promo_clip OUT.mp4 [WIDTHxHEIGHT] [SECONDS]\n");
+        std::fprintf(stderr, "usage: promo_clip OUT.mp4|OUT.webm [WIDTHxHEIGHT] [SECONDS]\n");
         return 2;
     }
     int w = 640;

@@ -4,11 +4,14 @@
 // advertising id (idfa=), of which only the first four characters show.
 //
 //   services_server [--host 127.0.0.1] [--port N] [--ready-file FILE] [--videos DIR]
-//                   [--country CC] [--ip ADDRESS] [--no-ad] [--allow-origin ORIGIN]...
+//                   [--country CC] [--ip ADDRESS] [--no-ad] [--allow-origin ORIGIN]... [--video NAME]
 //
 // --allow-origin lets a page of that origin (http://HOST:PORT, e.g. the browser build served on
 // another loopback port) read the answers: they carry Access-Control-Allow-Origin for it alone,
 // and its preflights are answered. Without it no answer allows any other origin.
+//
+// --video names the clip the advert offers from --videos (crema_promo.mp4; the browser build
+// plays crema_promo.webm).
 //
 // --port 0 (the default) takes a free port. Once it listens, the server's address
 // (http://HOST:PORT) is printed on stderr and, with --ready-file, written to FILE (renamed into
@@ -41,12 +44,13 @@ struct Settings {
     std::string country = "DE";
     std::string ip = "203.0.113.7";
     bool offerAd = true;
+    std::string video = "crema_promo.mp4";
     std::vector<std::string> origins;   // pages allowed to read the answers
 };
 
 int Usage(const std::string& why) {
     std::fprintf(stderr, "services_server: %s\nusage: services_server [--host H] [--port N] [--ready-file FILE] "
-                         "[--videos DIR] [--country CC] [--ip ADDRESS] [--no-ad] [--allow-origin ORIGIN]...\n", why.c_str());
+                         "[--videos DIR] [--country CC] [--ip ADDRESS] [--no-ad] [--allow-origin ORIGIN]... [--video NAME]\n", why.c_str());
     return 2;
 }
 
@@ -154,7 +158,7 @@ void Routes(httplib::Server& server, const Settings& s) {
         if (s.offerAd) {
             ad["impUrl"] = "?campaignId=42";
             ad["clickUrl"] = "?to=" + Encode("market://details?id=" + package);
-            ad["data"] = {{"videoUrl", "/videos/crema_promo.mp4"}, {"adTitle", "Tea Tycoon"}, {"adButton", "PLAY"}};
+            ad["data"] = {{"videoUrl", "/videos/" + s.video}, {"adTitle", "Tea Tycoon"}, {"adButton", "PLAY"}};
         }
         res.set_content(ad.dump(), "application/json");
     });
@@ -198,6 +202,10 @@ int main(int argc, char** argv) {
         } else if (arg == "--allow-origin" && value(v)) {
             if (!IsOrigin(v)) return Usage("bad origin " + v + " (http://HOST:PORT)");
             s.origins.push_back(v);
+        } else if (arg == "--video" && value(v)) {
+            // A plain file name: it is joined to the advert's path.
+            if (v.empty() || v.find_first_of("/\\?#%&") != std::string::npos || v[0] == '.') return Usage("bad video name " + v);
+            s.video = v;
         } else {
             return Usage("bad argument " + arg);
         }

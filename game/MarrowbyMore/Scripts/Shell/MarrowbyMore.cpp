@@ -121,6 +121,14 @@ engine::Task MarrowbyMore::PlayTask() {
     if (engine::GameObject* window = VideoPlayerWindow.Get()) window->SetActive(true);
     player.url = path;
     player.Play();
+    if (player.isOpening()) {
+        // A host that reads the file in the background (the browser) shows it a few frames later.
+        co_await engine::WaitWhile([this] {
+            engine::VideoPlayer* p = CrossPromoPlayer.Get();
+            return p && p->isOpening();
+        });
+        if (CrossPromoStatus() == Status::Offline || !CrossPromoPlayer) co_return;
+    }
     if (!player.isPlaying()) {
         // The player has said why. The file stays (the cache is never judged); the widget waits
         // like one that got no advert, rather than trying the same file every few seconds.
