@@ -56,7 +56,8 @@ after(async () => {
 async function startServices(name) {
   const ready = path.join(tmp, name + '.url');
   const args = ['--port', '0', '--ready-file', ready, '--allow-origin', origin];
-  if (promoDir) args.push('--videos', promoDir);
+  // Both builds are offered the clip as WebM, which the browser plays and the desktop too.
+  if (promoDir) args.push('--videos', promoDir, '--video', 'crema_promo.webm');
   const child = spawn(servicesServer, args, { stdio: ['ignore', 'pipe', 'inherit'] });
   let out = '';
   child.stdout.on('data', (d) => { out += d; });
@@ -149,13 +150,9 @@ test('the page sends the services server the desktop\'s request lines for the sa
   assert.ok(webLines.includes('HEAD /'), 'the page checked the server: ' + webLines.join('\n'));
   assert.ok(webLines.some((l) => l.startsWith('GET /rt-revenue-api/?bundle=')), 'the revenue report: ' + webLines.join('\n'));
   assert.equal(desktop[promo].crossPromo.status, 'Playing');
-  let expected = requests(nativeLines);
+  const expected = requests(nativeLines);
   assert.ok(expected.some((l) => l.startsWith('GET /cpm/')), expected.join('\n'));
-  // A page without a video decoder cannot play the advert it downloaded: its lines end there.
-  if (web[promo].crossPromo.status !== 'Playing') {
-    assert.ok(log.some((l) => /Video .* does not play/.test(l)), log.join('\n'));
-    expected = expected.slice(0, expected.findIndex((l) => l.startsWith('GET /videos/')) + 1);
-  }
+  assert.equal(web[promo].crossPromo.status, 'Playing');
   assert.deepEqual(requests(webLines), expected);
   assert.deepEqual(errors, []);
 });
