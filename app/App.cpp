@@ -304,6 +304,8 @@ int App::OpenWindowBesideGame(const std::string& folder) {
     assetDir_ = AssetFolder::ForThisProgram(CREMA_ASSET_DIR).path;
     platform::SdlWindow::NameWindowClass();   // before any other thread runs
     platform::SdlBackend::Options window = WindowOptions();
+    // The window's font is opened on the other thread; a missing file still fails before a window.
+    window.fontElsewhere = true;
     // The scene is built at the size asked for and starts at the size the window has.
     engine::CameraProjection::main().SetWindowSize(window.width, window.height);
     // The system's handler opens addresses only in a window played by hand or by script.
@@ -316,6 +318,7 @@ int App::OpenWindowBesideGame(const std::string& folder) {
     };
     int gameRc = 0;
     std::exception_ptr gameFailed;
+    std::string fontError;
     std::jthread game([&, sized = windowSize.get_future()]() mutable {
         try {
             gameRc = PrepareGame(folder);
@@ -323,8 +326,15 @@ int App::OpenWindowBesideGame(const std::string& folder) {
             const std::optional<std::pair<int, int>> size = sized.get();
             if (!size) return;
             const auto [width, height] = *size;
-            // After the window's own font is open: SDL2_ttf starts once, on one thread at a time.
+            // SDL2_ttf is loaded here, beside the renderer's creation: the window's thread uses no
+            // font until the join.
             InstallTextMeasure(window.fontPath);
+            try {
+                windowFont_.emplace(window.fontPath);
+            } catch (const std::exception& e) {
+                fontError = e.what();
+                return;
+            }
             engine::CameraProjection::main().SetWindowSize(width, height);
             driver_ = std::make_unique<FrameDriver>(*scene_, true);
             sceneStarted_ = true;
@@ -357,6 +367,12 @@ int App::OpenWindowBesideGame(const std::string& folder) {
         Fail(windowError);
         return 1;
     }
+    if (!fontError.empty()) {
+        Fail(fontError);
+        return 1;
+    }
+    if (windowFont_) window_->AdoptFont(std::move(*windowFont_));
+    windowFont_.reset();
     driver_->Attach(*backend_);
     if (prefetch_) window_->AdoptPictures(prefetch_->Take());
     prefetch_.reset();

@@ -130,6 +130,7 @@ private:
     std::unique_ptr<engine::Backend> backend_;
     std::unique_ptr<platform::PicturePrefetch> prefetch_;   // the first screen's, until the window takes them
     std::vector<platform::TextCache::Ahead> labels_;        // likewise
+    std::optional<platform::TextLayout> windowFont_;        // the window's font, opened beside it
     bool sceneStarted_ = false;          // a window's scene starts while the window is made
     std::exception_ptr startFailed_;     // what that start threw, for the frame loop to report
     platform::SdlBackend* window_ = nullptr;   // backend_, when it is the window

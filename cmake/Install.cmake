@@ -22,8 +22,9 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 # The libraries come from what crema and the video module link (dpkg-shlibdeps); what they only
-# use at run time is named here: the font, xdg-open for store and web addresses, and SDL2_image,
-# which the game opens by name when it first rasterises a picture.
+# use at run time is named here: the font, xdg-open for store and web addresses, and SDL2_image
+# and SDL2_ttf, which the game opens by name when it first rasterises a picture or a label.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, xdg-utils, libsdl2-image-2.0-0 (>= 2.6.0)")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "fonts-dejavu-core, xdg-utils, libsdl2-image-2.0-0 (>= 2.6.0), libsdl2-ttf-2.0-0 (>= 2.0.18)")
 include(CPack)

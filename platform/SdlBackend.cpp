@@ -3,7 +3,7 @@
 namespace platform {
 
 SdlBackend::SdlBackend(const Options& options)
-    : text_(options.fontPath),
+    : text_(options.fontPath, options.fontElsewhere ? TextLayout::Opening::OnFirstUse : TextLayout::Opening::Now),
       window_(options.title, options.width, options.height, options.x, options.y, options.sizeFixed),
       renderer_(WindowMade(options), SdlRenderer::Options{options.assetDir, options.vsync, options.renderDriver}, text_) {}
 

@@ -23,6 +23,9 @@ public:
         bool vsync = true;
         std::string renderDriver;          // "" lets SDL choose (SDL_RENDER_DRIVER is honoured)
         std::string fontPath;              // "" finds DejaVu Sans on the system
+        // The font file is only looked for here, and AdoptFont hands over the font opened on
+        // another thread (else it opens when first drawn with): SDL2_ttf loads off this thread.
+        bool fontElsewhere = false;
         std::string title = "Crema Works";
         std::optional<int> x, y;           // window place on the desktop; unset: centred
         bool sizeFixed = false;            // the size was asked for: kept even where it does not fit
@@ -35,7 +38,8 @@ public:
     static constexpr std::uint64_t kEvictAfterFrames = SdlRenderer::kEvictAfterFrames;
 
     // Throws std::runtime_error when SDL, the window, the renderer or the font cannot be set up;
-    // the font is checked first, so a bad one fails before a window opens.
+    // the font is checked first, so a bad one fails before a window opens (with fontElsewhere,
+    // only a missing one).
     explicit SdlBackend(const Options& options);
 
     void PollEvents(std::vector<engine::InputEvent>& out) override { window_.PollEvents(out); }
@@ -57,6 +61,12 @@ public:
         return renderer_.UploadStreamingTexture(texture);
     }
     const std::string& FontPath() const { return text_.FontPath(); }
+    // With fontElsewhere: the window's font, opened (from FontPath()) on another thread. Labels
+    // drawn before it are drawn again with it.
+    void AdoptFont(TextLayout&& opened) {
+        renderer_.DropTexts();
+        text_ = std::move(opened);
+    }
     Stats CacheStats() const { return renderer_.CacheStats(); }
 
     static std::string FindSystemFont() { return TextLayout::FindSystemFont(); }

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,6 +78,8 @@ public:
                            std::vector<const engine::DrawCommand*>& out);
     // Labels rendered ahead, for the next frame to upload instead of rendering them.
     void AdoptTexts(std::vector<TextCache::Ahead> labels) { texts_.Adopt(std::move(labels)); }
+    // Forgets every label rendered so far (the font they were drawn with is being replaced).
+    void DropTexts() { texts_.Evict(std::numeric_limits<std::uint64_t>::max()); }
 
 private:
     // A command after its cache look-up: the frame is drawn only once every image is uploaded,

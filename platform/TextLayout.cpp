@@ -1,15 +1,17 @@
 #include "platform/TextLayout.h"
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_ttf.h>
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
+#include <utility>
 
+#include "engine/services/Log.h"
 #include "platform/SdlColor.h"
 #include "platform/TextureAtlas.h"
+#include "platform/TtfLibrary.h"
 
 namespace platform {
 
@@ -32,7 +34,7 @@ std::string TextLayout::FindSystemFont() {
     return "";
 }
 
-TextLayout::TextLayout(const std::string& fontPath)
+TextLayout::TextLayout(const std::string& fontPath, Opening opening)
     : fontPath_(fontPath.empty() ? FindSystemFont() : fontPath) {
     if (fontPath_.empty()) {
         throw std::runtime_error(
@@ -40,30 +42,67 @@ TextLayout::TextLayout(const std::string& fontPath)
     }
     std::error_code ec;
     if (!std::filesystem::is_regular_file(fontPath_, ec)) throw std::runtime_error("font not found: " + fontPath_);
-    if (TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf could not start: ") + TTF_GetError());
+    if (opening == Opening::Now) Open();
+}
+
+void TextLayout::Open() {
+    ttf_ = &TtfLibrary::Get();
+    if (ttf_->init() != 0) throw std::runtime_error(std::string("SDL_ttf could not start: ") + TTF_GetError());
     ttfStarted_ = true;
     // Fail at startup, not at the first label, when the font file is not a font.
     if (!Font(16, 0)) {
         const std::string error = TTF_GetError();
-        TTF_Quit();
+        Close();
         throw std::runtime_error("font could not be opened: " + fontPath_ + ": " + error);
     }
 }
 
-TextLayout::~TextLayout() {
-    if (font_) TTF_CloseFont(font_);
-    if (ttfStarted_) TTF_Quit();
+void TextLayout::Close() {
+    if (font_) ttf_->closeFont(font_);
+    if (ttfStarted_) ttf_->quit();
+    font_ = nullptr;
+    fontSize_ = 0;
+    ttfStarted_ = false;
+    sizes_.clear();
+}
+
+TextLayout::~TextLayout() { Close(); }
+
+TextLayout& TextLayout::operator=(TextLayout&& other) noexcept {
+    if (this != &other) {
+        Close();
+        fontPath_ = std::move(other.fontPath_);
+        ttf_ = other.ttf_;
+        ttfStarted_ = std::exchange(other.ttfStarted_, false);
+        openFailed_ = other.openFailed_;
+        font_ = std::exchange(other.font_, nullptr);
+        fontSize_ = std::exchange(other.fontSize_, 0);
+        sizes_ = std::move(other.sizes_);
+        other.sizes_.clear();
+    }
+    return *this;
 }
 
 // One face serves every size: each open font holds its own copy of the font's tables (FreeType's
 // and HarfBuzz's), which is most of what text costs in memory.
 TTF_Font* TextLayout::Font(int pixelSize, std::uint64_t frame) {
+    if (!ttfStarted_) {
+        // Opened on first use: tried once, and a failure logged once.
+        if (openFailed_) return nullptr;
+        try {
+            Open();
+        } catch (const std::exception& e) {
+            openFailed_ = true;
+            engine::Log::Error(std::string("labels are not drawn: ") + e.what());
+            return nullptr;
+        }
+    }
     if (!font_) {
-        font_ = TTF_OpenFont(fontPath_.c_str(), pixelSize);
+        font_ = ttf_->openFont(fontPath_.c_str(), pixelSize);
         if (!font_) return nullptr;
         fontSize_ = pixelSize;
     } else if (fontSize_ != pixelSize) {
-        if (TTF_SetFontSize(font_, pixelSize) != 0) return nullptr;
+        if (ttf_->setFontSize(font_, pixelSize) != 0) return nullptr;
         fontSize_ = pixelSize;
     }
     sizes_[pixelSize] = frame;
@@ -78,9 +117,9 @@ void TextLayout::Evict(std::uint64_t limit) {
 // line gets a line of its own.
 std::vector<TextLayout::Line> TextLayout::LayOut(TTF_Font* font, const std::vector<TextRun>& runs, int wrapWidth,
                                                  float alpha) const {
-    auto measure = [font](const std::string& s) {
+    auto measure = [font, sizeUtf8 = ttf_->sizeUtf8](const std::string& s) {
         int w = 0, h = 0;
-        if (!s.empty()) TTF_SizeUTF8(font, s.c_str(), &w, &h);
+        if (!s.empty()) sizeUtf8(font, s.c_str(), &w, &h);
         return w;
     };
     std::vector<Line> lines(1);
@@ -167,7 +206,7 @@ SDL_Surface* TextLayout::Render(const std::vector<TextRun>& runs, int pixelSize,
         for (const Piece& piece : lines[i].pieces) {
             SDL_Color opaque = piece.color;
             opaque.a = 255;
-            SDL_Surface* s = TTF_RenderUTF8_Blended(font, piece.text.c_str(), opaque);
+            SDL_Surface* s = ttf_->renderUtf8Blended(font, piece.text.c_str(), opaque);
             if (!s) continue;
             if (piece.color.a < 255) {
                 // Translucent runs: scale the glyph coverage ourselves.
@@ -188,8 +227,8 @@ SDL_Surface* TextLayout::Render(const std::vector<TextRun>& runs, int pixelSize,
         lineWidths[i] = x;
     }
 
-    const int lineSkip = TTF_FontLineSkip(font);
-    const int fontHeight = TTF_FontHeight(font);
+    const int lineSkip = ttf_->fontLineSkip(font);
+    const int fontHeight = ttf_->fontHeight(font);
     const int maxSide = TextureAtlas::kMaxTextureSide;
     int maxWidth = *std::max_element(lineWidths.begin(), lineWidths.end());
     const int width = std::min(maxWidth, maxSide);

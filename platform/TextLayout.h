@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "engine/render/DrawList.h"
+#include "platform/TtfLibrary.h"
 
 struct SDL_Surface;
-typedef struct _TTF_Font TTF_Font;
 
 namespace platform {
 
@@ -26,12 +26,18 @@ public:
         std::vector<Piece> pieces;
     };
 
-    // Opens the font (fontPath, or the system's DejaVu Sans when empty). Throws std::runtime_error
-    // when there is no font or the file is not one.
-    explicit TextLayout(const std::string& fontPath);
+    // Now: SDL2_ttf is loaded and the font opened here. OnFirstUse: the file is only looked for;
+    // the first Font call opens it (null when it is no font), unless a layout opened elsewhere is
+    // moved in first.
+    enum class Opening { Now, OnFirstUse };
+    // The font is fontPath, or the system's DejaVu Sans when empty. Throws std::runtime_error
+    // when there is no such file, or (opened now) it is not a font or SDL2_ttf cannot be loaded.
+    explicit TextLayout(const std::string& fontPath, Opening opening = Opening::Now);
     ~TextLayout();
     TextLayout(const TextLayout&) = delete;
     TextLayout& operator=(const TextLayout&) = delete;
+    // Takes the other's open font (the other is left closed); what holds a reference keeps it.
+    TextLayout& operator=(TextLayout&& other) noexcept;
 
     const std::string& FontPath() const { return fontPath_; }
     // The font set to this size (opened when first asked for); null when it cannot be opened or
@@ -53,8 +59,13 @@ public:
     static std::string FindSystemFont();
 
 private:
+    void Open();
+    void Close();
+
     std::string fontPath_;
+    const TtfLibrary::Calls* ttf_ = nullptr;
     bool ttfStarted_ = false;
+    bool openFailed_ = false;   // opening on first use failed: not tried again
     TTF_Font* font_ = nullptr;
     int fontSize_ = 0;
     std::unordered_map<int, std::uint64_t> sizes_;   // pixel size -> frame last used

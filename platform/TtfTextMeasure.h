@@ -3,8 +3,7 @@
 #include <string_view>
 
 #include "engine/ui/TextMeasure.h"
-
-typedef struct _TTF_Font TTF_Font;
+#include "platform/TtfLibrary.h"
 
 namespace platform {
 
@@ -25,6 +24,7 @@ public:
 
 private:
     static constexpr int ReferenceSize = 200;
+    const TtfLibrary::Calls* ttf_ = nullptr;
     TTF_Font* font_ = nullptr;
     float height_ = 0, lineSkip_ = 0;   // at the reference size
     mutable std::string line_;

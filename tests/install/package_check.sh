@@ -30,7 +30,8 @@ done
 depends="$(dpkg-deb -f "$deb" Depends)"
 echo "Depends: $depends"
 has() { [[ ", $depends," == *", $1"[\ ,]* ]]; }
-for pkg in fonts-dejavu-core xdg-utils libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libsqlite3-0; do
+# What the game opens by name; the libraries it links are checked below, one by one.
+for pkg in fonts-dejavu-core xdg-utils libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0; do
     has "$pkg" || fail "Depends lacks $pkg"
 done
 

@@ -39,6 +39,7 @@ using engine::StreamingTexture;
 using engine::TextRun;
 using engine::VAlign;
 using platform::SdlBackend;
+using platform::TextLayout;
 
 constexpr int kWidth = 200;
 constexpr int kHeight = 160;
@@ -605,6 +606,57 @@ TEST_F(SdlBackendTest, LabelsRenderedAheadLookAsRenderedHereAndTheUnusedAreDropp
 
     // A font that does not open renders nothing ahead; the window's own font reports it.
     EXPECT_TRUE(platform::TextCache::RenderAhead((dir_ / "missing.ttf").string(), {&list.commands[0]}).empty());
+}
+
+// As the game's start does: the window's font is opened on another thread and handed over, so the
+// window's thread never loads SDL2_ttf before the first frame. Only a missing file fails before
+// the window; a file that is no font draws no labels until a font is handed over.
+TEST_F(SdlBackendTest, AFontOpenedElsewhereDrawsAsTheWindowsOwn) {
+    const std::vector<TextRun> runs{{"Level 7", Color{1, 1, 1, 1}}};
+    DrawList list = Black();
+    list.commands.push_back(Label(runs, {0, 0, 150, 40}, 20));
+    auto own = Shoot(list);
+    auto same = [&](const Image& a, const Image& b) {
+        int differing = 0;
+        for (int y = 0; y < a.Height(); ++y) {
+            for (int x = 0; x < a.Width(); ++x) {
+                const SDL_Color p = a.At(x, y), q = b.At(x, y);
+                differing += p.r != q.r || p.g != q.g || p.b != q.b;
+            }
+        }
+        return differing == 0;
+    };
+    ASSERT_GT(own->Bounds([](SDL_Color c) { return c.r > 0; }).w, 0);
+
+    int told = 0;
+    SdlBackend::Options options = OptionsFor(dir_ / "assets");
+    options.fontElsewhere = true;
+    options.onWindow = [&](int, int) { ++told; };
+    options.fontPath = (dir_ / "missing.ttf").string();
+    backend_.reset();
+    EXPECT_THROW(SdlBackend{options}, std::runtime_error);
+    EXPECT_EQ(told, 0);
+
+    options.fontPath = "";
+    backend_ = std::make_unique<SdlBackend>(options);
+    backend_->AdoptFont(TextLayout(""));
+    auto handed = Shoot(list);
+    EXPECT_TRUE(same(*own, *handed));
+    EXPECT_EQ(backend_->CacheStats().fonts, 2u);   // 16 from its start-up check, 20
+
+    // Never handed one, the window opens its font when it first draws a label.
+    backend_.reset();
+    backend_ = std::make_unique<SdlBackend>(options);
+    EXPECT_TRUE(same(*own, *Shoot(list)));
+
+    WriteFile(dir_ / "notafont.ttf", "plain text");
+    options.fontPath = (dir_ / "notafont.ttf").string();
+    backend_.reset();
+    backend_ = std::make_unique<SdlBackend>(options);
+    auto unlabelled = Shoot(list);
+    EXPECT_EQ(unlabelled->Bounds([](SDL_Color c) { return c.r > 0; }).w, 0);
+    backend_->AdoptFont(TextLayout(""));
+    EXPECT_TRUE(same(*own, *Shoot(list)));
 }
 
 TEST(SdlShownPicturesTest, OnlyWhatShowsAtTheSizeItIsDrawn) {

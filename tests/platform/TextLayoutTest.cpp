@@ -3,8 +3,11 @@
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -191,6 +194,58 @@ TEST_F(TextLayoutTest, OneFontServesEverySizeAsIfOpenedAtIt) {
     layout_->Evict(2);
     EXPECT_EQ(layout_->Fonts(), 1u);
     EXPECT_NE(layout_->Font(12, 3), nullptr);
+}
+
+// The window's font may be opened on another thread and moved into the layout the renderer holds;
+// one made to open on first use only looks for the file.
+TEST_F(TextLayoutTest, AFontOpensOnFirstUseOrIsMovedIn) {
+    const std::vector<TextRun> runs{{"Level 12", kWhite}};
+    auto pixels = [](SDL_Surface* s) {
+        std::vector<Uint32> out;
+        if (!s) return out;
+        for (int y = 0; y < s->h; ++y) {
+            const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+            out.insert(out.end(), row, row + s->w);
+        }
+        out.push_back(static_cast<Uint32>(s->w));
+        SDL_FreeSurface(s);
+        return out;
+    };
+    const std::vector<Uint32> want = pixels(layout_->Render(runs, 20, 0, HAlign::Center, 1.0f, 1));
+    ASSERT_FALSE(want.empty());
+
+    TextLayout later("", TextLayout::Opening::OnFirstUse);
+    EXPECT_EQ(later.Fonts(), 0u);
+    EXPECT_TRUE(pixels(later.Render(runs, 20, 0, HAlign::Center, 1.0f, 1)) == want);
+
+    TextLayout target("", TextLayout::Opening::OnFirstUse);
+    TextLayout& held = target;   // as the renderer holds it
+    target = TextLayout("");
+    EXPECT_EQ(held.Fonts(), 1u);   // the open font came with it
+    EXPECT_TRUE(pixels(held.Render(runs, 20, 0, HAlign::Center, 1.0f, 1)) == want);
+
+    // Moved out, a layout holds no font and closes nothing twice.
+    TextLayout emptied("");
+    held = std::move(emptied);
+    EXPECT_EQ(emptied.Fonts(), 0u);
+    EXPECT_TRUE(pixels(held.Render(runs, 20, 0, HAlign::Center, 1.0f, 1)) == want);
+
+    // A missing file fails at once either way; a file that is no font fails when first used.
+    const std::string mine = testing::TempDir() + "/crema-text-" + std::to_string(::getpid());
+    const std::string missing = mine + "-no-such-font.ttf";
+    EXPECT_THROW(TextLayout(missing, TextLayout::Opening::OnFirstUse), std::runtime_error);
+    const std::string notAFont = mine + "-not-a-font.ttf";
+    {
+        std::FILE* f = std::fopen(notAFont.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("plain text", f);
+        std::fclose(f);
+    }
+    EXPECT_THROW(TextLayout{notAFont}, std::runtime_error);
+    TextLayout bad(notAFont, TextLayout::Opening::OnFirstUse);
+    EXPECT_EQ(bad.Font(20, 1), nullptr);
+    EXPECT_EQ(bad.Render(runs, 20, 0, HAlign::Center, 1.0f, 2), nullptr);
+    std::remove(notAFont.c_str());
 }
 
 class TextCacheTest : public TextLayoutTest {
