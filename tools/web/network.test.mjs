@@ -3,14 +3,12 @@
 // build (CREMA_NATIVE) against the same server.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { execFileSync, spawn } from 'node:child_process';
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
-import puppeteer from 'puppeteer-core';
+import { byPath, dump as pageDump, launch, open as openPage, startServer, startServices as startServicesServer } from './testpage.mjs';
 
-const webDir = process.env.CREMA_WEB_DIR;
 const native = process.env.CREMA_NATIVE;
 const servicesServer = process.env.CREMA_SERVICES_SERVER;
 const promoDir = process.env.CREMA_PROMO_DIR;
@@ -22,94 +20,38 @@ const rich = '{"coffeeMachines":[{"state":1,"resourceType":0,"revenueLevel":50,"
 // Two stages open: the random bonus offer comes within 40 seconds while the services answer.
 const twoStages = '{"coffeeMachines":[{"state":1,"resourceType":0,"revenueLevel":1,"conveyorLevel":1,"productionLevel":1,"reloadLevel":1},' +
                   '{"state":1,"resourceType":1,"revenueLevel":1,"conveyorLevel":1,"productionLevel":1,"reloadLevel":1}]}';
-const types = { '.svg': 'image/svg+xml', '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
 let pageServer, base, origin, browser;
 const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'crema-web-net-'));
 
 before(async () => {
-  pageServer = http.createServer((req, res) => {
-    const file = path.join(webDir, path.normalize(new URL(req.url, 'http://x').pathname).replace(/^\/+$/, 'index.html'));
-    fs.readFile(file, (err, body) => {
-      if (err) { res.writeHead(404); res.end(); return; }
-      res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-      res.end(body);
-    });
-  });
-  await new Promise((r) => pageServer.listen(0, '127.0.0.1', r));
-  origin = `http://127.0.0.1:${pageServer.address().port}`;
-  base = origin + '/';
-  browser = await puppeteer.launch({
-    executablePath: process.env.CREMA_CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'],
-  });
+  pageServer = await startServer();
+  base = pageServer.base;
+  origin = base.replace(/\/$/, '');
+  browser = await launch();
 });
 
 after(async () => {
   await browser?.close();
-  pageServer?.close();
+  await pageServer?.close();
   fs.rmSync(tmp, { recursive: true, force: true });
 });
 
-// The services server on a free port, the page's origin allowed; stop() resolves with the request
-// lines it printed.
-async function startServices(name) {
-  const ready = path.join(tmp, name + '.url');
-  const args = ['--port', '0', '--ready-file', ready, '--allow-origin', origin];
-  // Both builds are offered the clip as WebM, which the browser plays and the desktop too.
+// The services server, the page's origin allowed. Both builds are offered the clip as WebM,
+// which the browser plays and the desktop too.
+function startServices(name) {
+  const args = ['--allow-origin', origin];
   if (promoDir) args.push('--videos', promoDir, '--video', 'crema_promo.webm');
-  const child = spawn(servicesServer, args, { stdio: ['ignore', 'pipe', 'inherit'] });
-  let out = '';
-  child.stdout.on('data', (d) => { out += d; });
-  const exited = new Promise((r) => child.on('exit', r));
-  const deadline = Date.now() + 10000;
-  while (!fs.existsSync(ready)) {
-    assert.ok(Date.now() < deadline, 'the services server started');
-    await new Promise((r) => setTimeout(r, 20));
-  }
-  const url = fs.readFileSync(ready, 'utf8').trim();
-  return {
-    url,
-    stop: async () => { child.kill('SIGTERM'); await exited; return out.split('\n').filter((l) => l); },
-  };
+  return startServicesServer(servicesServer, path.join(tmp, name + '.url'), args);
 }
 
-// A page of its own (its own IndexedDB) whose data folder holds the factory before the game starts:
-// the file is written once the page's saves have been read from IndexedDB.
+// A page of its own (its own IndexedDB) whose data folder holds the factory before the game starts.
 async function open(query, factory) {
-  const ctx = await browser.createBrowserContext();
-  const page = await ctx.newPage();
-  await page.setViewport({ width: 540, height: 960, deviceScaleFactor: 1 });
-  const errors = [], log = [];
-  page.on('console', (m) => { log.push(m.text()); if (m.type() === 'error') errors.push(m.text()); });
-  page.on('pageerror', (e) => errors.push(String(e)));
-  await page.evaluateOnNewDocument((text) => {
-    let module;
-    Object.defineProperty(window, 'Module', {
-      configurable: true,
-      get: () => module,
-      set: (m) => {
-        module = m;
-        // Before the page's own start (its preRun mounts IndexedDB and reads it in).
-        m.preInit = [function () {
-          const load = m.FS.syncfs;
-          m.FS.syncfs = function (populate, done) {
-            if (populate !== true) return load.apply(this, arguments);
-            m.FS.syncfs = load;
-            return load.call(this, true, (err) => { m.FS.writeFile('/data/CoffeeFactory', text); done(err); });
-          };
-        }];
-      },
-    });
-  }, factory);
-  await page.goto(base + 'index.html' + query);
-  await page.waitForFunction(() => window.crema && (window.crema.frame() > 0 || !window.crema.running()), { timeout: 30000 });
-  return { page, ctx, errors, log };
+  const { page, ctx, errors, lines } = await openPage(browser, base + 'index.html' + query, { factory });
+  return { page, ctx, errors, log: lines };
 }
 
-const byPath = (d) => Object.fromEntries(d.objects.map((o) => [o.path, o]));
 const play = (page, text) => page.evaluate((t) => window.crema.play(t), text);
-const dump = async (page) => byPath(await page.evaluate(() => window.crema.dump()));
+const dump = async (page) => byPath(await pageDump(page));
 
 function runNative(args, name) {
   const data = path.join(tmp, name + '-data');

@@ -1,6 +1,7 @@
 // What the page's own tests share: a loopback server of build-web/ that can be taken down (as a
 // lost network), Debian's Chromium under puppeteer-core, and the game's coordinates on the page.
 import assert from 'node:assert/strict';
+import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import path from 'node:path';
@@ -46,14 +47,16 @@ export const ready = (page) => page.waitForFunction(() => window.crema && (windo
 export const dump = (page) => page.evaluate(() => window.crema.dump());
 export const byPath = (d) => Object.fromEntries(d.objects.map((o) => [o.path, o]));
 
-// A page of its own browser context, 540 x 960 CSS pixels, its console errors collected.
-export async function open(browser, url, { context } = {}) {
+// A page of its own browser context (or of the one given), 540 x 960 CSS pixels, its console
+// errors collected; with a factory text, its data folder holds it before the game starts.
+export async function open(browser, url, { context, factory } = {}) {
   const ctx = context || (await browser.createBrowserContext());
   const page = await ctx.newPage();
   await page.setViewport({ width: 540, height: 960, deviceScaleFactor: 1 });
   const errors = [], lines = [];
   page.on('console', (m) => { lines.push(m.text()); if (m.type() === 'error') errors.push(m.text()); });
   page.on('pageerror', (e) => errors.push(String(e)));
+  if (factory !== undefined) await seedFactory(page, factory);
   await page.goto(url);
   await ready(page);
   return { page, ctx, errors, lines };
@@ -79,4 +82,45 @@ export async function centre(page, objectPath) {
 export async function click(page, objectPath) {
   const p = await centre(page, objectPath);
   await page.mouse.click(p.x, p.y);
+}
+
+// tools' services server on a free port with the given arguments; stop() ends it and resolves
+// with the request lines it printed.
+export async function startServices(program, readyFile, args) {
+  const child = spawn(program, ['--port', '0', '--ready-file', readyFile, ...args], { stdio: ['ignore', 'pipe', 'inherit'] });
+  let out = '';
+  child.stdout.on('data', (d) => { out += d; });
+  const exited = new Promise((r) => child.on('exit', r));
+  const deadline = Date.now() + 10000;
+  while (!fs.existsSync(readyFile)) {
+    assert.ok(Date.now() < deadline, 'the services server started');
+    await new Promise((r) => setTimeout(r, 20));
+  }
+  return {
+    url: fs.readFileSync(readyFile, 'utf8').trim(),
+    stop: async () => { child.kill('SIGTERM'); await exited; return out.split('\n').filter((l) => l); },
+  };
+}
+
+// Makes the next load of the page find the factory text in its data folder before the game
+// starts: written once the page's saves have been read in from IndexedDB (its preRun).
+export function seedFactory(page, text) {
+  return page.evaluateOnNewDocument((text) => {
+    let module;
+    Object.defineProperty(window, 'Module', {
+      configurable: true,
+      get: () => module,
+      set: (m) => {
+        module = m;
+        m.preInit = [function () {
+          const load = m.FS.syncfs;
+          m.FS.syncfs = function (populate, done) {
+            if (populate !== true) return load.apply(this, arguments);
+            m.FS.syncfs = load;
+            return load.call(this, true, (err) => { m.FS.writeFile('/data/CoffeeFactory', text); done(err); });
+          };
+        }];
+      },
+    });
+  }, text);
 }

@@ -4,14 +4,11 @@
 // own <video> element decodes it into the window.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
-import puppeteer from 'puppeteer-core';
+import { byPath, dump as pageDump, launch, open as openPage, startServer, startServices as startServicesServer } from './testpage.mjs';
 
-const webDir = process.env.CREMA_WEB_DIR;
 const servicesServer = process.env.CREMA_SERVICES_SERVER;
 const promoDir = process.env.CREMA_PROMO_DIR;
 const clip = 'crema_promo.webm';
@@ -19,91 +16,36 @@ const clock = '2026-01-01T12:00:00';
 const promo = 'Canvas/Widgets/LevelUp/MarrowbyMore';
 // A first cup that pays ten times level 1's goal: a level-up within seconds.
 const rich = '{"coffeeMachines":[{"state":1,"resourceType":0,"revenueLevel":50,"conveyorLevel":10,"productionLevel":100,"reloadLevel":100}]}';
-const types = { '.svg': 'image/svg+xml', '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
 const skip = !servicesServer || !promoDir || !fs.existsSync(path.join(promoDir || '', clip));
 let pageServer, base, origin, browser;
 const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'crema-web-video-'));
 
 before(async () => {
-  pageServer = http.createServer((req, res) => {
-    const file = path.join(webDir, path.normalize(new URL(req.url, 'http://x').pathname).replace(/^\/+$/, 'index.html'));
-    fs.readFile(file, (err, body) => {
-      if (err) { res.writeHead(404); res.end(); return; }
-      res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-      res.end(body);
-    });
-  });
-  await new Promise((r) => pageServer.listen(0, '127.0.0.1', r));
-  origin = `http://127.0.0.1:${pageServer.address().port}`;
-  base = origin + '/';
-  browser = await puppeteer.launch({
-    executablePath: process.env.CREMA_CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'],
-  });
+  pageServer = await startServer();
+  base = pageServer.base;
+  origin = base.replace(/\/$/, '');
+  browser = await launch();
 });
 
 after(async () => {
   await browser?.close();
-  pageServer?.close();
+  await pageServer?.close();
   fs.rmSync(tmp, { recursive: true, force: true });
 });
 
-// The services server on a free port offering the WebM clip, the page's origin allowed; stop()
-// resolves with the request lines it printed.
-async function startServices() {
-  const ready = path.join(tmp, 'services.url');
-  const child = spawn(servicesServer, ['--port', '0', '--ready-file', ready, '--allow-origin', origin,
-                                       '--videos', promoDir, '--video', clip], { stdio: ['ignore', 'pipe', 'inherit'] });
-  let out = '';
-  child.stdout.on('data', (d) => { out += d; });
-  const exited = new Promise((r) => child.on('exit', r));
-  const deadline = Date.now() + 10000;
-  while (!fs.existsSync(ready)) {
-    assert.ok(Date.now() < deadline, 'the services server started');
-    await new Promise((r) => setTimeout(r, 20));
-  }
-  return {
-    url: fs.readFileSync(ready, 'utf8').trim(),
-    stop: async () => { child.kill('SIGTERM'); await exited; return out.split('\n').filter((l) => l); },
-  };
-}
+// The services server offering the WebM clip, the page's origin allowed.
+const startServices = () => startServicesServer(servicesServer, path.join(tmp, 'services.url'),
+                                                ['--allow-origin', origin, '--videos', promoDir, '--video', clip]);
 
-// A page in ctx whose data folder holds the factory before the game starts (written once the
-// page's saves have been read from IndexedDB), unless factory is null.
+// A page in ctx whose data folder holds the factory before the game starts, unless factory is
+// null (a page that reads the saves the site has).
 async function open(ctx, query, factory) {
-  const page = await ctx.newPage();
-  await page.setViewport({ width: 540, height: 960, deviceScaleFactor: 1 });
-  const errors = [], log = [];
-  page.on('console', (m) => { log.push(m.text()); if (m.type() === 'error') errors.push(m.text()); });
-  page.on('pageerror', (e) => errors.push(String(e)));
-  if (factory !== null) {
-    await page.evaluateOnNewDocument((text) => {
-      let module;
-      Object.defineProperty(window, 'Module', {
-        configurable: true,
-        get: () => module,
-        set: (m) => {
-          module = m;
-          m.preInit = [function () {
-            const load = m.FS.syncfs;
-            m.FS.syncfs = function (populate, done) {
-              if (populate !== true) return load.apply(this, arguments);
-              m.FS.syncfs = load;
-              return load.call(this, true, (err) => { m.FS.writeFile('/data/CoffeeFactory', text); done(err); });
-            };
-          }];
-        },
-      });
-    }, factory);
-  }
-  await page.goto(base + 'index.html' + query);
-  await page.waitForFunction(() => window.crema && (window.crema.frame() > 0 || !window.crema.running()), { timeout: 30000 });
-  return { page, errors, log };
+  const { page, errors, lines } = await openPage(browser, base + 'index.html' + query,
+                                                 { context: ctx, factory: factory ?? undefined });
+  return { page, errors, log: lines };
 }
 
-const byPath = (d) => Object.fromEntries(d.objects.map((o) => [o.path, o]));
-const dump = async (page) => byPath(await page.evaluate(() => window.crema.dump()));
+const dump = async (page) => byPath(await pageDump(page));
 
 // The object's rectangle (canvas units, 1080 x 1920, origin bottom-left) as a page clip in CSS
 // pixels, a few pixels inside its edges.
