@@ -1,13 +1,12 @@
 // The web build's network in a real browser: the page against tools' services server on another
 // loopback port (so every request crosses origins, as a page's would), compared with the desktop
 // build (CREMA_NATIVE) against the same server.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
-import { byPath, dump as pageDump, launch, open as openPage, startServer, startServices as startServicesServer } from './testpage.mjs';
+import { byPath, dump as pageDump, open as openPage, pageSuite, startServices as startServicesServer } from './testpage.mjs';
 
 const native = process.env.CREMA_NATIVE;
 const servicesServer = process.env.CREMA_SERVICES_SERVER;
@@ -20,33 +19,19 @@ const rich = '{"coffeeMachines":[{"state":1,"resourceType":0,"revenueLevel":50,"
 // Two stages open: the random bonus offer comes within 40 seconds while the services answer.
 const twoStages = '{"coffeeMachines":[{"state":1,"resourceType":0,"revenueLevel":1,"conveyorLevel":1,"productionLevel":1,"reloadLevel":1},' +
                   '{"state":1,"resourceType":1,"revenueLevel":1,"conveyorLevel":1,"productionLevel":1,"reloadLevel":1}]}';
-let pageServer, base, origin, browser;
-const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'crema-web-net-'));
-
-before(async () => {
-  pageServer = await startServer();
-  base = pageServer.base;
-  origin = base.replace(/\/$/, '');
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  await pageServer?.close();
-  fs.rmSync(tmp, { recursive: true, force: true });
-});
+const suite = pageSuite('crema-web-net-');
 
 // The services server, the page's origin allowed. Both builds are offered the clip as WebM,
 // which the browser plays and the desktop too.
 function startServices(name) {
-  const args = ['--allow-origin', origin];
+  const args = ['--allow-origin', suite.origin];
   if (promoDir) args.push('--videos', promoDir, '--video', 'crema_promo.webm');
-  return startServicesServer(servicesServer, path.join(tmp, name + '.url'), args);
+  return startServicesServer(servicesServer, path.join(suite.tmp, name + '.url'), args);
 }
 
 // A page of its own (its own IndexedDB) whose data folder holds the factory before the game starts.
 async function open(query, factory) {
-  const { page, ctx, errors, lines } = await openPage(browser, base + 'index.html' + query, { factory });
+  const { page, ctx, errors, lines } = await openPage(suite.browser, suite.base + 'index.html' + query, { factory });
   return { page, ctx, errors, log: lines };
 }
 
@@ -54,12 +39,12 @@ const play = (page, text) => page.evaluate((t) => window.crema.play(t), text);
 const dump = async (page) => byPath(await pageDump(page));
 
 function runNative(args, name) {
-  const data = path.join(tmp, name + '-data');
+  const data = path.join(suite.tmp, name + '-data');
   fs.mkdirSync(data, { recursive: true });
   fs.writeFileSync(path.join(data, 'CoffeeFactory'), rich);
-  const input = path.join(tmp, name + '.txt');
+  const input = path.join(suite.tmp, name + '.txt');
   fs.writeFileSync(input, args.script);
-  const out = path.join(tmp, name + '.json');
+  const out = path.join(suite.tmp, name + '.json');
   execFileSync(native, ['--headless', '--data-dir', data, '--seed', '7', '--clock', clock, '--ads', ads,
                         '--input', input, '--dump', out, ...args.options],
                { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy' }, stdio: ['ignore', 'ignore', 'pipe'] });

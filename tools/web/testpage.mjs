@@ -1,9 +1,11 @@
 // What the page's own tests share: a loopback server of build-web/ that can be taken down (as a
 // lost network), Debian's Chromium under puppeteer-core, and the game's coordinates on the page.
+import { before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
+import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 
@@ -123,4 +125,22 @@ export function seedFactory(page, text) {
       },
     });
   }, text);
+}
+
+// A test file's page server, browser and scratch folder, made before its tests and removed after:
+// the fields fill in once the tests run.
+export function pageSuite(prefix) {
+  const suite = { tmp: fs.mkdtempSync(path.join(os.tmpdir(), prefix)) };
+  before(async () => {
+    suite.server = await startServer();
+    suite.base = suite.server.base;
+    suite.origin = suite.base.replace(/\/$/, '');
+    suite.browser = await launch();
+  });
+  after(async () => {
+    await suite.browser?.close();
+    await suite.server?.close();
+    fs.rmSync(suite.tmp, { recursive: true, force: true });
+  });
+  return suite;
 }

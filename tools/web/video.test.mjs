@@ -2,12 +2,11 @@
 // loopback port, which offers our clip as WebM (Chromium has no MPEG-4 part 2 decoder). A level-up
 // opens the pop-up, the page downloads the clip into its IndexedDB data folder and the browser's
 // own <video> element decodes it into the window.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
-import { byPath, dump as pageDump, launch, open as openPage, startServer, startServices as startServicesServer } from './testpage.mjs';
+import { byPath, dump as pageDump, open as openPage, pageSuite, startServices as startServicesServer } from './testpage.mjs';
 
 const servicesServer = process.env.CREMA_SERVICES_SERVER;
 const promoDir = process.env.CREMA_PROMO_DIR;
@@ -17,30 +16,16 @@ const promo = 'Canvas/Widgets/LevelUp/MarrowbyMore';
 // A first cup that pays ten times level 1's goal: a level-up within seconds.
 const rich = '{"coffeeMachines":[{"state":1,"resourceType":0,"revenueLevel":50,"conveyorLevel":10,"productionLevel":100,"reloadLevel":100}]}';
 const skip = !servicesServer || !promoDir || !fs.existsSync(path.join(promoDir || '', clip));
-let pageServer, base, origin, browser;
-const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'crema-web-video-'));
-
-before(async () => {
-  pageServer = await startServer();
-  base = pageServer.base;
-  origin = base.replace(/\/$/, '');
-  browser = await launch();
-});
-
-after(async () => {
-  await browser?.close();
-  await pageServer?.close();
-  fs.rmSync(tmp, { recursive: true, force: true });
-});
+const suite = pageSuite('crema-web-video-');
 
 // The services server offering the WebM clip, the page's origin allowed.
-const startServices = () => startServicesServer(servicesServer, path.join(tmp, 'services.url'),
-                                                ['--allow-origin', origin, '--videos', promoDir, '--video', clip]);
+const startServices = () => startServicesServer(servicesServer, path.join(suite.tmp, 'services.url'),
+                                                ['--allow-origin', suite.origin, '--videos', promoDir, '--video', clip]);
 
 // A page in ctx whose data folder holds the factory before the game starts, unless factory is
 // null (a page that reads the saves the site has).
 async function open(ctx, query, factory) {
-  const { page, errors, lines } = await openPage(browser, base + 'index.html' + query,
+  const { page, errors, lines } = await openPage(suite.browser, suite.base + 'index.html' + query,
                                                  { context: ctx, factory: factory ?? undefined });
   return { page, errors, log: lines };
 }
@@ -80,7 +65,7 @@ function compare(page, a, b) {
 
 test('the promotion window plays the downloaded clip under the level-up panel, and the clip stays cached', { skip, timeout: 120000 }, async () => {
   const services = await startServices();
-  const ctx = await browser.createBrowserContext();
+  const ctx = await suite.browser.createBrowserContext();
   const query = `?seed=7&clock=${clock}&services=${encodeURIComponent(services.url)}`;
   const { page, errors, log } = await open(ctx, query, rich);
   assert.equal(await page.evaluate(() => window.crema.play('300 tap Canvas/HUD/LevelBar/Fill/LevelUpButton\n')), '');
