@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "StageOneFactory.h"
 #include "TempFolder.h"
 #include "app/App.h"
 #include "app/Options.h"
@@ -25,20 +26,7 @@ constexpr int32_t IntMin = std::numeric_limits<int32_t>::min();
 constexpr int32_t IntMax = std::numeric_limits<int32_t>::max();
 const std::string Stage1 = "Canvas/Floor/Viewport/Content/Stage1";
 
-// A factory file with stage 1 open at the given levels and the other 29 stages locked.
-std::string FactoryWithStageOne(int32_t production, int32_t revenue, int32_t conveyor, int32_t reload) {
-    nlohmann::ordered_json machines = nlohmann::ordered_json::array();
-    for (int type = 0; type < 30; ++type) {
-        const bool first = type == 0;
-        machines.push_back({{"state", first ? 1 : 0},
-                            {"resourceType", type},
-                            {"revenueLevel", first ? revenue : 1},
-                            {"conveyorLevel", first ? conveyor : 1},
-                            {"productionLevel", first ? production : 1},
-                            {"reloadLevel", first ? reload : 1}});
-    }
-    return nlohmann::ordered_json{{"coffeeMachines", machines}}.dump();
-}
+using apptest::StageOneFactory;
 
 class ExtremeSavesTest : public ::testing::Test {
 protected:
@@ -114,7 +102,7 @@ TEST_F(ExtremeSavesTest, ValuesAtTheEndsOfTheirRangesPlayWithoutOverflow) {
          "", levelUp, [](const Seen& s) { EXPECT_EQ(s.game["level"], IntMax); },
          "onClick: Level can not be higher than 2147483647."},
         // Cups still appear, fill and ride.
-        {"lowest-production", [](engine::KeyValueStore&) {}, FactoryWithStageOne(IntMin, 1, 1, 1), "",
+        {"lowest-production", [](engine::KeyValueStore&) {}, StageOneFactory(IntMin, 1, 1, 1), "",
          [](const Seen& s) {
              EXPECT_EQ(s.stage["levels"], (nlohmann::json{IntMin, 1, 1, 1}));
              EXPECT_GE(s.fullCups, 2);
@@ -122,7 +110,7 @@ TEST_F(ExtremeSavesTest, ValuesAtTheEndsOfTheirRangesPlayWithoutOverflow) {
          nullptr},
         // The reload price wraps to 0 here: it is no gift.
         {"highest-reload", [](engine::KeyValueStore& s) { s.SetFloat("Money", 1e30f); },
-         FactoryWithStageOne(1, 1, 1, IntMax), "1 tap " + Stage1 + "/Open/ReloadUp\n",
+         StageOneFactory(1, 1, 1, IntMax), "1 tap " + Stage1 + "/Open/ReloadUp\n",
          [](const Seen& s) {
              EXPECT_EQ(s.stage["levels"], (nlohmann::json{1, 1, 1, IntMax}));
              EXPECT_GE(s.game["money"].get<double>(), 1e30 * (1 - 1e-6));

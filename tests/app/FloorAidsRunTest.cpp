@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "CremaRun.h"
+#include "StageOneFactory.h"
 #include "TempFolder.h"
 #include "engine/services/KeyValueStore.h"
 
@@ -24,20 +25,7 @@ constexpr const char* RevenueUp = "406 960";
 // Stage 1's revenue prices (base revenue 2, cost base 1): (5R(2R + 1) + 5) / 2 at level R.
 long long RevenuePrice(long long r) { return (5 * r * (2 * r + 1) + 5) / 2; }
 
-// A factory file with stage 1 open at these levels (production, revenue, conveyor, reload), the others locked.
-std::string FactoryWithLevels(int production, int revenue, int conveyor, int reload) {
-    nlohmann::ordered_json machines = nlohmann::ordered_json::array();
-    for (int type = 0; type < 30; ++type) {
-        const bool first = type == 0;
-        machines.push_back({{"state", first ? 1 : 0},
-                            {"resourceType", type},
-                            {"revenueLevel", first ? revenue : 1},
-                            {"conveyorLevel", first ? conveyor : 1},
-                            {"productionLevel", first ? production : 1},
-                            {"reloadLevel", first ? reload : 1}});
-    }
-    return nlohmann::ordered_json{{"coffeeMachines", machines}}.dump();
-}
+using apptest::StageOneFactory;
 
 // The tip's wait as it writes it: whole seconds rounded up, "m:ss".
 std::string Wait(double seconds) {
@@ -205,7 +193,7 @@ TEST_F(FloorAidsRunTest, AHoveredUpgradeButtonsTipTellsWhatItsNextLevelBringsAbo
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        factory = FactoryWithLevels(c.levels[0], c.levels[1], c.levels[2], c.levels[3]);
+        factory = StageOneFactory(c.levels[0], c.levels[1], c.levels[2], c.levels[3]);
         auto objects = Play(c.name, Money(0), std::string("2 move ") + c.at + "\n", 3);
         ASSERT_TRUE(objects[Tip]["activeInHierarchy"]);
         EXPECT_EQ(objects[Tip + "/Improvement"]["text"], c.tip);
@@ -223,7 +211,7 @@ TEST_F(FloorAidsRunTest, AHoveredUpgradeButtonsTipTellsWhatItsNextLevelBringsAbo
 }
 
 TEST_F(FloorAidsRunTest, AnUpgradeTipShowsWhenTheIncomeOfTheRunPaysForThePrice) {
-    factory = FactoryWithLevels(1, 99, 1, 1);
+    factory = StageOneFactory(1, 99, 1, 1);
     const long long price = RevenuePrice(99);
     // Fifteen seconds of cups: an income to go by.
     auto objects = Play("income", Money(0), "899 move 406 960\n", 900);
@@ -246,7 +234,7 @@ TEST_F(FloorAidsRunTest, AnUpgradeTipShowsWhenTheIncomeOfTheRunPaysForThePrice) 
 }
 
 TEST_F(FloorAidsRunTest, AnUpgradeTipFollowsTheHoverAndALongPressAndStaysWhileAHoldBuys) {
-    factory = FactoryWithLevels(1, 99, 1, 1);
+    factory = StageOneFactory(1, 99, 1, 1);
     const std::string at = std::string(" ") + RevenueUp;
     struct Case {
         const char* name;
@@ -270,7 +258,7 @@ TEST_F(FloorAidsRunTest, AnUpgradeTipFollowsTheHoverAndALongPressAndStaysWhileAH
     }
 
     // Held on an affordable button, the repeats buy and the tip tells the level each one reached.
-    factory = FactoryWithLevels(1, 1, 1, 1);
+    factory = StageOneFactory(1, 1, 1, 1);
     auto held = Play("hold-buys", Money(1e6f), "1 hold" + at + " 60\n", 50);
     const int level = held[Stage1]["machine"]["levels"][1];
     EXPECT_GT(level, 2);
