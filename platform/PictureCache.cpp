@@ -173,10 +173,6 @@ void PictureCache::Evict(std::uint64_t limit) {
     }
 }
 
-}  // namespace platform
-
-namespace platform {
-
 void PictureCache::Repack() {
     std::vector<Entry*> held;
     std::vector<SvgRasteriser::Request> requests;

@@ -142,10 +142,6 @@ void TextCache::Evict(std::uint64_t limit) {
     layout_.Evict(limit);
 }
 
-}  // namespace platform
-
-namespace platform {
-
 void TextCache::Repack(std::uint64_t frame) {
     std::vector<Entry*> held;
     for (auto& [key, entry] : texts_) {

@@ -101,12 +101,11 @@ bool TextureAtlas::Add(SDL_Surface* surface, Region& out, bool blocks) {
                 }
                 if (!pages_.empty() && !repacking_ && repack_ && !repacked) {
                     repacked = true;
-                    ++repacks_;
                     repacking_ = true;
                     for (Page& page : pages_) page.packer = std::make_unique<ShelfPacker>(pageW_, pageH_);
                     repack_();
                     repacking_ = false;
-                    i = static_cast<std::size_t>(-1);
+                    i = static_cast<std::size_t>(-1);   // every page again
                     continue;
                 }
                 if (static_cast<int>(pages_.size()) >= maxPages_) break;

@@ -56,7 +56,6 @@ public:
 
     // Whether the region lies in a page (and moves in a repack), not in a texture of its own.
     static bool InPage(const Region& region) { return region.texture && region.page >= 0; }
-    std::size_t Repacks() const { return repacks_; }
 
     std::size_t Pages() const { return pages_.size(); }
     std::size_t OwnTextures() const { return own_; }
@@ -79,7 +78,6 @@ private:
     std::function<void()> makeRoom_;
     std::function<void()> repack_;
     bool repacking_ = false;
-    std::size_t repacks_ = 0;
     std::vector<Page> pages_;
     std::size_t own_ = 0;
     std::size_t ownBytes_ = 0;
