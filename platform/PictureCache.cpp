@@ -173,4 +173,31 @@ void PictureCache::Evict(std::uint64_t limit) {
     }
 }
 
+void PictureCache::Repack() {
+    std::vector<Entry*> held;
+    std::vector<SvgRasteriser::Request> requests;
+    for (auto& [name, picture] : pictures_) {
+        for (Entry& entry : picture.levels) {
+            if (!TextureAtlas::InPage(entry.region)) continue;
+            held.push_back(&entry);
+            requests.push_back({name, entry.w, entry.h});
+        }
+    }
+    std::vector<SDL_Surface*> surfaces = rasteriser_.RasteriseAll(requests, threads_);
+    std::vector<std::size_t> order(held.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return held[a]->region.h > held[b]->region.h;
+    });
+    for (std::size_t i : order) {
+        Entry& entry = *held[i];
+        entry.region = TextureAtlas::Region{};
+        if (!surfaces[i]) continue;   // its rasteriser reported why
+        if (!atlas_.Add(surfaces[i], entry.region, true)) {
+            rasteriser_.Report(requests[i].name, "Picture could not be uploaded: " + rasteriser_.Path(requests[i].name) + ": " + SDL_GetError());
+        }
+        SDL_FreeSurface(surfaces[i]);
+    }
+}
+
 }  // namespace platform

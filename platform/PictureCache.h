@@ -64,6 +64,9 @@ public:
     void DropPrefetched();
     // Drops pictures last drawn before the frame limit.
     void Evict(std::uint64_t limit);
+    // Rasterises every picture kept in an atlas page again and adds it anew
+    // (TextureAtlas::SetRepack).
+    void Repack();
 
     // Rasters held (each picture's top and halvings in use).
     std::size_t Size() const;

@@ -73,6 +73,10 @@ SdlRenderer::SdlRenderer(SDL_Window* window, const Options& options, TextLayout&
         pictures_.Evict(limit);
         texts_.Evict(limit);
     });
+    atlas_.SetRepack([this] {
+        pictures_.Repack();
+        texts_.Repack(frame_);
+    });
 }
 
 SdlRenderer::~SdlRenderer() = default;

@@ -36,6 +36,7 @@ private:
         std::vector<Span> free;   // freed holes left of the cursor, sorted by x
     };
     std::optional<Slot> Take(int index, int w, int h);
+    void Merge(int index);
 
     int width_, height_;
     int bottom_ = 0;

@@ -21,10 +21,16 @@ int TextCache::PixelSize(const engine::DrawCommand& command) {
     return std::clamp(static_cast<int>(std::lround(command.fontSize)), 1, 512);
 }
 
+namespace {
+
+int WrapWidth(const engine::DrawCommand& command) {
+    return command.wrap && command.rect.w > 0 ? static_cast<int>(std::floor(command.rect.w)) : 0;
+}
+
+}  // namespace
+
 SDL_Surface* TextCache::Render(TextLayout& layout, const engine::DrawCommand& command, float alpha, std::uint64_t frame) {
-    const int pixelSize = PixelSize(command);
-    const int wrapWidth = command.wrap && command.rect.w > 0 ? static_cast<int>(std::floor(command.rect.w)) : 0;
-    return layout.Render(*command.runs, pixelSize, wrapWidth, command.hAlign, alpha, frame);
+    return layout.Render(*command.runs, PixelSize(command), WrapWidth(command), command.hAlign, alpha, frame);
 }
 
 std::vector<TextCache::Ahead> TextCache::RenderAhead(const std::string& fontPath,
@@ -67,7 +73,7 @@ void TextCache::DropPrefetched() {
 
 const std::string& TextCache::Key(const engine::DrawCommand& command, float alpha) {
     const int pixelSize = PixelSize(command);
-    const int wrapWidth = command.wrap && command.rect.w > 0 ? static_cast<int>(std::floor(command.rect.w)) : 0;
+    const int wrapWidth = WrapWidth(command);
     // Steps of about a fifth, four to each doubling.
     const int step = wrapWidth > 0 ? pixelSize : static_cast<int>(std::floor(std::log2(static_cast<float>(pixelSize)) * 4.0f));
     std::string& key = key_;
@@ -104,6 +110,10 @@ const TextCache::Entry& TextCache::Get(const engine::DrawCommand& command, float
     entry.lastUsed = frame;
     atlas_.Remove(entry.region);
     entry.pixelSize = pixelSize;
+    entry.runs = *command.runs;
+    entry.wrapWidth = WrapWidth(command);
+    entry.align = command.hAlign;
+    entry.alpha = alpha;
     SDL_Surface* surface = nullptr;
     if (auto ahead = ahead_.find(key); ahead != ahead_.end() && ahead->second.pixelSize >= pixelSize) {
         surface = ahead->second.surface;
@@ -130,6 +140,23 @@ void TextCache::Evict(std::uint64_t limit) {
         }
     }
     layout_.Evict(limit);
+}
+
+void TextCache::Repack(std::uint64_t frame) {
+    std::vector<Entry*> held;
+    for (auto& [key, entry] : texts_) {
+        if (TextureAtlas::InPage(entry.region)) held.push_back(&entry);
+    }
+    std::stable_sort(held.begin(), held.end(), [](const Entry* a, const Entry* b) { return a->region.h > b->region.h; });
+    for (Entry* entry : held) {
+        // The same runs at the same size and alpha render the same pixels.
+        SDL_Surface* surface = layout_.Render(entry->runs, entry->pixelSize, entry->wrapWidth, entry->align, entry->alpha, frame);
+        entry->region = TextureAtlas::Region{};
+        if (!surface) continue;
+        atlas_.Add(surface, entry->region);
+        SDL_FreeSurface(surface);
+        ++rendered_;
+    }
 }
 
 }  // namespace platform

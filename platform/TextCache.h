@@ -24,6 +24,11 @@ public:
         TextureAtlas::Region region;      // no texture: nothing visible (empty text)
         int pixelSize = 0;                // the font size it was rendered at
         std::uint64_t lastUsed = 0;
+        // What it was rendered from, to render it again when the atlas repacks.
+        std::vector<engine::TextRun> runs;
+        int wrapWidth = 0;
+        engine::HAlign align = engine::HAlign::Left;
+        float alpha = 1.0f;
     };
     // The font size a Text command is rendered at, in whole pixels.
     static int PixelSize(const engine::DrawCommand& command);
@@ -61,6 +66,8 @@ public:
     void DropPrefetched();
     // Drops labels (and the fonts) last used before the frame limit.
     void Evict(std::uint64_t limit);
+    // Renders every label kept in an atlas page again and adds it anew (TextureAtlas::SetRepack).
+    void Repack(std::uint64_t frame);
 
     std::size_t Size() const { return texts_.size(); }
     std::uint64_t Rendered() const { return rendered_; }   // by this cache, not ahead

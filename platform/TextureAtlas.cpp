@@ -90,12 +90,21 @@ bool TextureAtlas::Add(SDL_Surface* surface, Region& out, bool blocks) {
     out = Region{};
     const int w = surface->w, h = surface->h;
     if (w <= maxSide_ && h <= maxSide_) {
-        bool roomMade = false;
+        bool roomMade = false, repacked = false;
         for (std::size_t i = 0; i <= pages_.size(); ++i) {
             if (i == pages_.size()) {
-                if (!pages_.empty() && makeRoom_ && !roomMade) {
+                if (!pages_.empty() && !repacking_ && makeRoom_ && !roomMade) {
                     roomMade = true;
                     makeRoom_();
+                    i = static_cast<std::size_t>(-1);   // every page again
+                    continue;
+                }
+                if (!pages_.empty() && !repacking_ && repack_ && !repacked) {
+                    repacked = true;
+                    repacking_ = true;
+                    for (Page& page : pages_) page.packer = std::make_unique<ShelfPacker>(pageW_, pageH_);
+                    repack_();
+                    repacking_ = false;
                     i = static_cast<std::size_t>(-1);   // every page again
                     continue;
                 }

@@ -48,6 +48,14 @@ public:
     // remove some (those no longer shown), so that pages only grow for what is on screen. Pages
     // are never given back, so without it the first minutes of play would set the size for good.
     void SetMakeRoom(std::function<void()> makeRoom) { makeRoom_ = std::move(makeRoom); }
+    // Called when an image still fits no page after that: evictions leave the shelves full of
+    // holes too short for it, so the pages are emptied and the owners add every image they keep
+    // in a page again (tallest first), each into its own Region, which moves it. Regions handed
+    // out earlier in the frame then show the image at its new place.
+    void SetRepack(std::function<void()> repack) { repack_ = std::move(repack); }
+
+    // Whether the region lies in a page (and moves in a repack), not in a texture of its own.
+    static bool InPage(const Region& region) { return region.texture && region.page >= 0; }
 
     std::size_t Pages() const { return pages_.size(); }
     std::size_t OwnTextures() const { return own_; }
@@ -68,6 +76,8 @@ private:
     int maxPages_;
     int maxSide_;
     std::function<void()> makeRoom_;
+    std::function<void()> repack_;
+    bool repacking_ = false;
     std::vector<Page> pages_;
     std::size_t own_ = 0;
     std::size_t ownBytes_ = 0;

@@ -814,6 +814,54 @@ TEST_F(SdlBackendTest, AFullAtlasDropsWhatIsNoLongerShownBeforeGrowing) {
     EXPECT_LT(stats.texts, 300u);
 }
 
+// Scrolling a floor brings new labels and pictures of every size each few frames; dropping what
+// went off screen left the shelves full of short holes, and the first wide image that came after
+// (the advert banner) made a second page, kept for good. The live images are packed afresh into
+// the page instead, and still show.
+TEST_F(SdlBackendTest, ScrollingKeepsOneAtlasPage) {
+    constexpr int kRows = 24;   // rows on screen, each a label and a square
+    constexpr int kStep = 3;    // rows scrolled in every 4 frames
+    const float sizes[] = {13, 19, 29, 16, 24, 40, 34};
+    const float squares[] = {30, 44, 60, 90, 24, 70, 110};
+    std::vector<std::vector<TextRun>> runs(static_cast<std::size_t>(kRows));
+    auto screen = [&](int frame) {
+        const int first = frame / 4 * kStep;
+        DrawList list = Black();
+        for (int i = 0; i < kRows; ++i) {
+            const int row = first + i;
+            runs[static_cast<std::size_t>(i)] = {{"$" + std::to_string(1000 + row * 7919 % 90000) + "." + std::to_string(row % 97) + "m",
+                                                  Color{1, 1, 1, 1}}};
+            list.commands.push_back(Label(runs[static_cast<std::size_t>(i)], {0, static_cast<float>(i * 12 % 150), kWidth, 20},
+                                          sizes[row % 7], HAlign::Left, VAlign::Top));
+        }
+        for (int i = 0; i < kRows; ++i) {
+            const int row = first + i;
+            const float side = squares[row % 7];
+            list.commands.push_back(Picture("square", {static_cast<float>(i * 15 % 180), 0, side, side + static_cast<float>(row % 5)},
+                                            Color{0, 0, 1, 1}));
+        }
+        // Now and then a banner as wide as the screen, of another height each time.
+        if (frame % 40 == 39) {
+            list.commands.push_back(Picture("square", {-150, 90, 440, 30.0f + static_cast<float>(frame / 40 % 5 * 14)}, Color{1, 0, 0, 1}));
+        }
+        return list;
+    };
+    int frame = 0;
+    for (; frame < 400; ++frame) {
+        backend_->Present(screen(frame));
+        if (backend_->CacheStats().atlasPages > 1) break;
+    }
+    EXPECT_EQ(backend_->CacheStats().atlasPages, 1u) << "at frame " << frame;
+    auto shot = Shoot(screen(39));
+    ASSERT_TRUE(shot->Loaded());
+    const auto stats = backend_->CacheStats();
+    EXPECT_EQ(stats.atlasPages, 1u);
+    EXPECT_EQ(stats.ownTextures, 0u);
+    EXPECT_TRUE(Near(shot->At(100, 110), 255, 0, 0)) << Describe(shot->At(100, 110));
+    // The squares looked up before the banner was placed still show where they moved.
+    EXPECT_TRUE(Near(shot->At(5, 5), 0, 0, 255)) << Describe(shot->At(5, 5));
+}
+
 TEST_F(SdlBackendTest, PicturesTooBigForTheAtlasGetTheirOwnTexture) {
     DrawList list = Black();
     list.commands.push_back(Picture("square", {-300, -300, 700, 700}, Color{0, 0, 1, 1}));

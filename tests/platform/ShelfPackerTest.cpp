@@ -78,6 +78,40 @@ TEST(ShelfPackerTest, AnEmptiedShelfTakesAnotherHeight) {
     EXPECT_EQ(other->y, top->y);
 }
 
+// Evictions free shelves here and there; empty neighbours used to stay too short for anything
+// taller than each of them.
+TEST(ShelfPackerTest, EmptiedNeighboursMergeIntoATallerShelf) {
+    ShelfPacker packer(128, 96);
+    auto a = packer.Allocate(128, 32), b = packer.Allocate(128, 32), c = packer.Allocate(128, 32);
+    ASSERT_TRUE(a && b && c);
+    packer.Release(*b);
+    packer.Release(*a);
+    auto tall = packer.Allocate(128, 60);
+    ASSERT_TRUE(tall);
+    EXPECT_EQ(tall->y, 0);
+    // Taken by a shorter one, the merged shelf keeps only what it needs; the rest stays free.
+    packer.Release(*tall);
+    auto low = packer.Allocate(128, 24);
+    ASSERT_TRUE(low);
+    EXPECT_EQ(low->y, 0);
+    auto rest = packer.Allocate(128, 40);
+    ASSERT_TRUE(rest);
+    EXPECT_EQ(rest->y, 24);
+    EXPECT_FALSE(packer.Allocate(10, 10));
+}
+
+// With the page cut into shelves, a rectangle far shorter than a shelf with room used to fail.
+TEST(ShelfPackerTest, AFullPageUsesRoomOnAnyTallerShelf) {
+    ShelfPacker packer(128, 96);
+    ASSERT_EQ(packer.Allocate(40, 64)->y, 0);    // room left on the right
+    ASSERT_EQ(packer.Allocate(128, 32)->y, 64);  // full
+    auto small = packer.Allocate(60, 16);
+    ASSERT_TRUE(small);
+    EXPECT_EQ(small->y, 0);
+    EXPECT_EQ(small->x, 40);
+    EXPECT_FALSE(packer.Allocate(60, 16));
+}
+
 // A shelf per height class left most rows short and the page twice as tall as its contents.
 TEST(ShelfPackerTest, ShorterRectanglesShareATallerShelf) {
     struct Case {
