@@ -36,16 +36,12 @@ constexpr HelpRow Rows[] = {
 }  // namespace
 
 void HelpBuilder::Build(GameObject& canvas) {
-    GameObject& window = UiFactory::Fill(canvas, WindowName);
-    UiFactory::AddImage(window, "", UiFactory::ModalDim, true);
+    GameObject& window = UiFactory::Modal(canvas, WindowName);
     auto& help = window.AddComponent<HelpWindow>();
     GameObject& box = UiFactory::Object(window, "Panel", Centre, {0, 40}, {960, 1300});
     UiFactory::AddImage(box, "panel", Palette::Cream, true);
     UiFactory::Label(box, "Title", "HOW TO PLAY", 72, Palette::Espresso, Top, {0, -110}, {640, 100});
-    GameObject& close = UiFactory::Object(box, "Close", {1, 1}, {-80, -80}, {110, 110});
-    UiFactory::AddImage(close, "button_round", Palette::Espresso, true);
-    UiFactory::Label(close, "Label", "X", 56, Palette::Cream, Centre, {0, 0}, {90, 90});
-    auto& closeButton = close.AddComponent<engine::Button>();
+    auto& closeButton = UiFactory::CloseCross(box);
     float y = -240;
     for (const HelpRow& row : Rows) {
         GameObject& o = UiFactory::Object(box, row.name, Top, {0, y}, {860, 100});

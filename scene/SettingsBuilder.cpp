@@ -26,13 +26,6 @@ constexpr engine::Vector2 Top{0.5f, 1};
 // The export and import row, only where the host can hand files over: the panel grows down by it.
 constexpr float TransferRowHeight = 170;
 
-// A full-canvas dimmer that takes every click meant for what lies under it.
-GameObject& Modal(GameObject& parent, std::string name) {
-    GameObject& o = UiFactory::Fill(parent, std::move(name));
-    UiFactory::AddImage(o, "", UiFactory::ModalDim, true);
-    return o;
-}
-
 // One switch: a label at the left, a pill at the right that shows "ON" or "OFF".
 engine::Button& Switch(GameObject& panel, std::string name, std::string caption, float y,
                        Quillmark::Modules::Settings::SettingsButtonPreset& preset) {
@@ -69,16 +62,13 @@ void SettingsBuilder::Build(GameObject& hud) {
     auto& offer = gear.AddComponent<RateOffer>();
     menu.rateOffer = &offer;
 
-    GameObject& window = Modal(canvas, WindowName);
+    GameObject& window = UiFactory::Modal(canvas, WindowName);
     window.AddComponent<SettingsWindow>().menu = &menu;
     const float transfer = engine::SaveTransfer::Current() ? TransferRowHeight : 0;
     GameObject& panel = UiFactory::Object(window, "Panel", Centre, {0, 40 - transfer / 2}, {860, 1480 + transfer});
     UiFactory::AddImage(panel, "panel", Palette::Cream, true);
     UiFactory::Label(panel, "Title", "SETTINGS", 72, Palette::Espresso, Top, {0, -110}, {600, 100});
-    GameObject& close = UiFactory::Object(panel, "Close", {1, 1}, {-80, -80}, {110, 110});
-    UiFactory::AddImage(close, "button_round", Palette::Espresso, true);
-    UiFactory::Label(close, "Label", "X", 56, Palette::Cream, Centre, {0, 0}, {90, 90});
-    auto& closeButton = close.AddComponent<engine::Button>();
+    auto& closeButton = UiFactory::CloseCross(panel);
 
     auto& sound = Switch(panel, "Sound", "Sound", -290, menu.soundButtons);
     auto& vibro = Switch(panel, "Vibration", "Vibration", -460, menu.vibroButtons);

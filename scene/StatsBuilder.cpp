@@ -38,17 +38,13 @@ void StatsBuilder::Build(GameObject& canvas, GameObject& settingsPanel, float en
     GameObject& counter = UiFactory::Object(canvas, CounterName, {0, 0}, {0, 0}, {0, 0});
     auto& stats = counter.AddComponent<PlayStats>();
 
-    GameObject& window = UiFactory::Fill(canvas, WindowName);
-    UiFactory::AddImage(window, "", UiFactory::ModalDim, true);
+    GameObject& window = UiFactory::Modal(canvas, WindowName);
     auto& panel = window.AddComponent<StatsPanel>();
     panel.stats = &stats;
     GameObject& box = UiFactory::Object(window, "Panel", Centre, {0, 40}, {860, 1300});
     UiFactory::AddImage(box, "panel", Palette::Cream, true);
     UiFactory::Label(box, "Title", "STATISTICS", 72, Palette::Espresso, Top, {0, -110}, {600, 100});
-    GameObject& close = UiFactory::Object(box, "Close", {1, 1}, {-80, -80}, {110, 110});
-    UiFactory::AddImage(close, "button_round", Palette::Espresso, true);
-    UiFactory::Label(close, "Label", "X", 56, Palette::Cream, Centre, {0, 0}, {90, 90});
-    auto& closeButton = close.AddComponent<engine::Button>();
+    auto& closeButton = UiFactory::CloseCross(box);
     for (int i = 0; i < StatsPanel::RowCount; ++i) {
         GameObject& row = UiFactory::Object(box, Rows[i].name, Top, {0, -250 - 105.0f * static_cast<float>(i)}, {740, 95});
         UiFactory::Label(row, "Caption", Rows[i].caption, 44, Palette::DarkGrey, {0, 0.5f}, {240, 0}, {480, 90}, TextAnchor::MiddleLeft);

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "scene/Palette.h"
+
 namespace scene {
 
 engine::GameObject& UiFactory::Object(engine::GameObject& parent, std::string name, engine::Vector2 anchor,
@@ -56,6 +58,19 @@ engine::Text& UiFactory::Label(engine::GameObject& parent, std::string name, std
                               engine::TextAnchor alignment) {
     engine::GameObject& o = Object(parent, std::move(name), anchor, position, box);
     return AddText(o, std::move(text), size, color, alignment);
+}
+
+engine::GameObject& UiFactory::Modal(engine::GameObject& parent, std::string name) {
+    engine::GameObject& o = Fill(parent, std::move(name));
+    AddImage(o, "", ModalDim, true);
+    return o;
+}
+
+engine::Button& UiFactory::CloseCross(engine::GameObject& panel) {
+    engine::GameObject& o = Object(panel, "Close", {1, 1}, {-80, -80}, {110, 110});
+    AddImage(o, "button_round", Palette::Espresso, true);
+    Label(o, "Label", "X", 56, Palette::Cream, {0.5f, 0.5f}, {0, 0}, {90, 90});
+    return o.AddComponent<engine::Button>();
 }
 
 engine::Button& UiFactory::WideButton(engine::GameObject& parent, std::string name, std::string text,

@@ -29,6 +29,11 @@ public:
     // The dimmer of a modal pop-up: a full-canvas colour that takes every click meant for what lies under it.
     static constexpr engine::Color ModalDim{0, 0, 0, 0.6f};
 
+    // A modal pop-up's window: an object filling the parent whose ModalDim colour takes the clicks.
+    static engine::GameObject& Modal(engine::GameObject& parent, std::string name);
+    // The round "X" at a pop-up panel's top right corner.
+    static engine::Button& CloseCross(engine::GameObject& panel);
+
     // A text of its own object, anchored at a point of its parent as Object is.
     static engine::Text& Label(engine::GameObject& parent, std::string name, std::string text, float size,
                                engine::Color color, engine::Vector2 anchor, engine::Vector2 position,

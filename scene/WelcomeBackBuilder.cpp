@@ -24,8 +24,7 @@ void WelcomeBackBuilder::Build(GameObject& canvas) {
     auto& welcome = holder.AddComponent<WelcomeBack>();
 
     // A click anywhere on it closes it: the dimmer and the panel are one button.
-    GameObject& window = UiFactory::Fill(canvas, WindowName);
-    UiFactory::AddImage(window, "", UiFactory::ModalDim, true);
+    GameObject& window = UiFactory::Modal(canvas, WindowName);
     auto& closeAnywhere = window.AddComponent<engine::Button>();
     window.AddComponent<WelcomeBackWindow>().panel = &welcome;
     GameObject& box = UiFactory::Object(window, "Panel", Centre, {0, 40}, {860, 820});
