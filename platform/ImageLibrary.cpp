@@ -4,7 +4,7 @@
 #include <SDL2/SDL_image.h>
 
 #if !defined(__EMSCRIPTEN__)
-#include <dlfcn.h>
+#include "platform/SharedLibrary.h"
 #endif
 
 namespace platform {
@@ -25,16 +25,14 @@ const Calls& Library() {
 #else
 Calls Load() {
     Calls calls;
-    void* handle = dlopen(CREMA_SDL_IMAGE_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char* why = dlerror();
-        calls.error = std::string("cannot load ") + CREMA_SDL_IMAGE_LIBRARY + ": " + (why ? why : "unknown error");
+    const SharedLibrary library(CREMA_SDL_IMAGE_LIBRARY);
+    if (!library.Loaded()) {
+        calls.error = std::string("cannot load ") + CREMA_SDL_IMAGE_LIBRARY + ": " + library.Error();
         return calls;
     }
-    auto init = reinterpret_cast<decltype(&IMG_Init)>(dlsym(handle, "IMG_Init"));
-    calls.loadSizedSvg = reinterpret_cast<decltype(&IMG_LoadSizedSVG_RW)>(dlsym(handle, "IMG_LoadSizedSVG_RW"));
-    calls.savePng = reinterpret_cast<decltype(&IMG_SavePNG)>(dlsym(handle, "IMG_SavePNG"));
-    if (!init || !calls.loadSizedSvg || !calls.savePng) {
+    decltype(&IMG_Init) init = nullptr;
+    if (!library.Bind("IMG_Init", init) || !library.Bind("IMG_LoadSizedSVG_RW", calls.loadSizedSvg) ||
+        !library.Bind("IMG_SavePNG", calls.savePng)) {
         calls = Calls{};
         calls.error = std::string(CREMA_SDL_IMAGE_LIBRARY) + " lacks the calls the game uses";
         return calls;

@@ -1,10 +1,9 @@
 #include "platform/ModuleLoader.h"
 
-#include <dlfcn.h>
-
 #include <filesystem>
 
 #include "engine/services/Log.h"
+#include "platform/SharedLibrary.h"
 
 namespace platform {
 
@@ -61,12 +60,12 @@ void* ModuleLoader::Entry() {
     for (const std::string& folder : folders_) {
         const std::string file = folder + "/" + fileName_;
         if (!std::filesystem::exists(file)) continue;
-        void* module = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-        if (!module) {
-            tried += std::string(" ") + dlerror();
+        const SharedLibrary module(file);
+        if (!module.Loaded()) {
+            tried += " " + module.Error();
             continue;
         }
-        entry_ = dlsym(module, entryName_.c_str());
+        entry_ = module.Symbol(entryName_.c_str());
         if (entry_) return entry_;
         tried += " " + file + " has no entry point";
     }

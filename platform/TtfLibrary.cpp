@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #if !defined(__EMSCRIPTEN__)
-#include <dlfcn.h>
+#include "platform/SharedLibrary.h"
 #endif
 
 namespace platform {
@@ -22,30 +22,22 @@ Loaded Load() {
                   {}};
 }
 #else
-template <typename Call>
-bool Bind(void* handle, const char* name, Call& call) {
-    call = reinterpret_cast<Call>(dlsym(handle, name));
-    return call != nullptr;
-}
-
 Loaded Load() {
     Loaded loaded;
-    // Local: its libraries stay out of the lookups of every library loaded later (SDL's own).
-    void* handle = dlopen(CREMA_SDL_TTF_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char* why = dlerror();
-        loaded.error = std::string("cannot load ") + CREMA_SDL_TTF_LIBRARY + ": " + (why ? why : "unknown error");
+    const SharedLibrary library(CREMA_SDL_TTF_LIBRARY);
+    if (!library.Loaded()) {
+        loaded.error = std::string("cannot load ") + CREMA_SDL_TTF_LIBRARY + ": " + library.Error();
         return loaded;
     }
     TtfLibrary::Calls& c = loaded.calls;
-    const bool all = Bind(handle, "TTF_Init", c.init) && Bind(handle, "TTF_Quit", c.quit) &&
-                     Bind(handle, "TTF_OpenFont", c.openFont) && Bind(handle, "TTF_CloseFont", c.closeFont) &&
-                     Bind(handle, "TTF_SetFontSize", c.setFontSize) &&
-                     Bind(handle, "TTF_SetFontHinting", c.setFontHinting) &&
-                     Bind(handle, "TTF_SetFontKerning", c.setFontKerning) &&
-                     Bind(handle, "TTF_FontHeight", c.fontHeight) && Bind(handle, "TTF_FontLineSkip", c.fontLineSkip) &&
-                     Bind(handle, "TTF_SizeUTF8", c.sizeUtf8) &&
-                     Bind(handle, "TTF_RenderUTF8_Blended", c.renderUtf8Blended);
+    const bool all = library.Bind("TTF_Init", c.init) && library.Bind("TTF_Quit", c.quit) &&
+                     library.Bind("TTF_OpenFont", c.openFont) && library.Bind("TTF_CloseFont", c.closeFont) &&
+                     library.Bind("TTF_SetFontSize", c.setFontSize) &&
+                     library.Bind("TTF_SetFontHinting", c.setFontHinting) &&
+                     library.Bind("TTF_SetFontKerning", c.setFontKerning) &&
+                     library.Bind("TTF_FontHeight", c.fontHeight) && library.Bind("TTF_FontLineSkip", c.fontLineSkip) &&
+                     library.Bind("TTF_SizeUTF8", c.sizeUtf8) &&
+                     library.Bind("TTF_RenderUTF8_Blended", c.renderUtf8Blended);
     if (!all) {
         loaded = Loaded{};
         loaded.error = std::string(CREMA_SDL_TTF_LIBRARY) + " lacks the calls the game uses";
