@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "../game/GameServicesFixture.h"
+#include "GameSceneFixture.h"
 #include "game/Controllers/CoffeeFactoryLoader.h"
 #include "game/State/Stages.h"
 #include "game/State/Wallet.h"
@@ -20,43 +20,15 @@
 
 namespace {
 
-class PlayerAidsSceneTest : public GameServicesFixture {
+class PlayerAidsSceneTest : public GameSceneFixture {
 protected:
     void SetUp() override {
-        GameServicesFixture::SetUp();
+        GameSceneFixture::SetUp();
         CoffeeFactoryLoader::SetPath((folder / "CoffeeFactory").string());
-    }
-    void TearDown() override {
-        events.reset();
-        GameServicesFixture::TearDown();
     }
 
     // A launch of the game on the test's store file; `before` may change the store first.
-    void Launch() {
-        events.reset();
-        NewScene();
-        if (store->HasPendingChanges()) store->Save();
-        UseStore(std::make_shared<engine::KeyValueStore>(storePath));
-        scene::BuildGameScene(*scene, {});
-        events = std::make_unique<engine::EventSystem>(*scene);
-        scene->Start();
-        Frames(2);
-        if (engine::GameObject* window = scene->FindByPath("Canvas/StatusWindow"); window && window->activeInHierarchy())
-            Tap("Canvas/StatusWindow/Panel/Close");
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) scene->Step(1.0f / 60);
-    }
-    engine::GameObject& At(const std::string& path) {
-        engine::GameObject* o = scene->FindByPath(path);
-        if (!o) throw std::runtime_error("no object " + path);
-        return *o;
-    }
-    engine::GameObject* Tap(const std::string& path) {
-        engine::GameObject* hit = events->Tap(At(path));
-        Frames(1);
-        return hit;
-    }
+    void Launch() { StartScene([&] { ReopenStore(); }); }
     void Key(engine::KeyCode key) {
         engine::InputEvent e;
         e.type = engine::InputEvent::Type::Key;
@@ -73,8 +45,6 @@ protected:
     int32_t Stored(const std::string& key, int32_t otherwise) {
         return engine::KeyValueStore(storePath).GetInt(key, otherwise);
     }
-
-    std::unique_ptr<engine::EventSystem> events;
 };
 
 TEST_F(PlayerAidsSceneTest, TheBatterySaverSwitchStartsOffFlipsOnATapAndIsKeptAtOnce) {

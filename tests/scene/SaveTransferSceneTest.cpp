@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../game/GameServicesFixture.h"
+#include "GameSceneFixture.h"
 #include "engine/services/SaveTransfer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectGeometry.h"
@@ -37,45 +37,19 @@ public:
     }
 };
 
-class SaveTransferSceneTest : public GameServicesFixture {
+class SaveTransferSceneTest : public GameSceneFixture {
 protected:
     static constexpr const char* Panel = "Canvas/Settings/Panel";
 
-    void TearDown() override {
-        events.reset();
-        GameServicesFixture::TearDown();
-    }
+    // The game started and its settings panel open.
     void Launch() {
-        events.reset();
-        NewScene();
-        scene::BuildGameScene(*scene, {});
-        events = std::make_unique<engine::EventSystem>(*scene);
-        scene->Start();
-        Frames(2);
-        if (engine::GameObject* w = scene->FindByPath("Canvas/StatusWindow"); w && w->activeInHierarchy())
-            Tap("Canvas/StatusWindow/Panel/Close");
+        StartScene();
         Tap("Canvas/HUD/SettingsButton");
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) scene->Step(1.0f / 60);
-    }
-    engine::GameObject* Find(const std::string& path) { return scene->FindByPath(path); }
-    engine::GameObject& At(const std::string& path) {
-        engine::GameObject* o = Find(path);
-        if (!o) throw std::runtime_error("no object " + path);
-        return *o;
-    }
-    engine::GameObject* Tap(const std::string& path) {
-        engine::GameObject* hit = events->Tap(At(path));
-        Frames(1);
-        return hit;
     }
     engine::Rect World(const std::string& path) { return engine::RectGeometry::Of(At(path).transform()).world; }
     bool ToastShows(const std::string& text) {
         return At("Canvas/Toast").activeInHierarchy() && At("Canvas/Toast/Text").GetComponent<engine::Text>()->text() == text;
     }
-
-    std::unique_ptr<engine::EventSystem> events;
 };
 
 bool Inside(const engine::Rect& inner, const engine::Rect& outer) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "../game/GameServicesFixture.h"
+#include "GameSceneFixture.h"
 #include "game/Controllers/CoffeeFactoryLoader.h"
 #include "game/Controllers/Game/GameController.h"
 #include "game/Quillmark/Libs/Device/xVibration.h"
@@ -53,48 +53,23 @@ private:
     std::vector<Done> pending_;
 };
 
-class SettingsSceneTest : public GameServicesFixture {
+class SettingsSceneTest : public GameSceneFixture {
 protected:
     static constexpr const char* Link = "market://details?id=com.example.game";
 
     void SetUp() override {
-        GameServicesFixture::SetUp();
+        GameSceneFixture::SetUp();
         CoffeeFactoryLoader::SetPath((folder / "CoffeeFactory").string());
         engine::HostServices::SetPackageIdentifier("com.example.game");
-    }
-    void TearDown() override {
-        events.reset();
-        GameServicesFixture::TearDown();
     }
 
     // A launch of the game on the test's store file, as a player at this level.
     void Launch(int32_t level = 1) {
-        events.reset();
-        NewScene();
-        if (store->HasPendingChanges()) store->Save();
-        UseStore(std::make_shared<engine::KeyValueStore>(storePath));
-        store->SetInt("Level", level);
-        scene::BuildGameScene(*scene, {});
-        events = std::make_unique<engine::EventSystem>(*scene);
-        scene->Start();
-        Frames(2);
-        // A start at a status not announced before opens its window: closed as a player would.
-        if (engine::GameObject* window = scene->FindByPath("Canvas/StatusWindow"); window && window->activeInHierarchy())
-            Tap("Canvas/StatusWindow/Panel/Close");
+        StartScene([&] {
+            ReopenStore();
+            store->SetInt("Level", level);
+        });
         log->Clear();
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) scene->Step(1.0f / 60);
-    }
-    engine::GameObject& At(const std::string& path) {
-        engine::GameObject* o = scene->FindByPath(path);
-        if (!o) throw std::runtime_error("no object " + path);
-        return *o;
-    }
-    engine::GameObject* Tap(const std::string& path) {
-        engine::GameObject* hit = events->Tap(At(path));
-        Frames(1);
-        return hit;
     }
     std::vector<RateDialog*> Dialogs() {
         std::vector<RateDialog*> found;
@@ -109,8 +84,6 @@ protected:
         return n;
     }
     bool Shows(const std::string& switchPath) { return At(switchPath + "/On").activeSelf(); }
-
-    std::unique_ptr<engine::EventSystem> events;
 };
 
 TEST_F(SettingsSceneTest, TheGearOpensAModalPopUpOnTopAndCloseOrTheBackKeyShutsIt) {
