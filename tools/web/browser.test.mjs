@@ -1,56 +1,27 @@
 // The web build in a real browser: Debian's Chromium, headless, driven by puppeteer-core, the page
 // served from a loopback server. Compared with the desktop build (CREMA_NATIVE) where both can run.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
-import os from 'node:os';
 import path from 'node:path';
-import puppeteer from 'puppeteer-core';
+import { pageSuite } from './testpage.mjs';
 
-const webDir = process.env.CREMA_WEB_DIR;
 const native = process.env.CREMA_NATIVE;
 const clock = '2024-03-01T09:00:00';
 const stage1 = 'Canvas/Floor/Viewport/Content/Stage1';
-const types = { '.svg': 'image/svg+xml', '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
-let server, base, browser;
-const tmp = fs.mkdtempSync(path.join(os.tmpdir(), 'crema-web-'));
-
-before(async () => {
-  server = http.createServer((req, res) => {
-    const file = path.join(webDir, path.normalize(new URL(req.url, 'http://x').pathname).replace(/^\/+$/, 'index.html'));
-    fs.readFile(file, (err, body) => {
-      if (err) { res.writeHead(404); res.end(); return; }
-      res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream' });
-      res.end(body);
-    });
-  });
-  await new Promise((r) => server.listen(0, '127.0.0.1', r));
-  base = `http://127.0.0.1:${server.address().port}/`;
-  browser = await puppeteer.launch({
-    executablePath: process.env.CREMA_CHROMIUM || '/usr/bin/chromium',
-    headless: true,
-    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'],
-  });
-});
-
-after(async () => {
-  await browser?.close();
-  server?.close();
-  fs.rmSync(tmp, { recursive: true, force: true });
-});
+const suite = pageSuite('crema-web-');
 
 // A page of its own (its own IndexedDB), 540 x 960 CSS pixels at density 1 unless told.
 async function open(query, { context, touch = false } = {}) {
-  const ctx = context || (await browser.createBrowserContext());
+  const ctx = context || (await suite.browser.createBrowserContext());
   const page = await ctx.newPage();
   await page.setViewport({ width: 540, height: 960, deviceScaleFactor: 1, hasTouch: touch, isMobile: touch });
   const errors = [];
   page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
   page.on('pageerror', (e) => errors.push(String(e)));
   const started = Date.now();
-  await page.goto(base + 'index.html' + query);
+  await page.goto(suite.base + 'index.html' + query);
   await ready(page);
   return { page, ctx, errors, ms: Date.now() - started };
 }
@@ -129,8 +100,8 @@ test('a screenshot matches the desktop build of the same seed and frame count', 
   const { page, ctx } = await open(`?seed=3&clock=${clock}&frames=30`);
   await stopped(page);
   const web = await (await page.$('#canvas')).screenshot({ encoding: 'base64' });
-  const file = path.join(tmp, 'native.png');
-  runNative(['--frames', '30', '--window', '540x960', '--screenshot', file], path.join(tmp, 'shot'));
+  const file = path.join(suite.tmp, 'native.png');
+  runNative(['--frames', '30', '--window', '540x960', '--screenshot', file], path.join(suite.tmp, 'shot'));
   const nat = fs.readFileSync(file).toString('base64');
   // Both pictures are decoded and compared by the browser itself.
   const result = await page.evaluate(async (a, b) => {
@@ -158,10 +129,10 @@ test('a scripted input played in the page gives the desktop build\'s dump', { sk
   const { page, ctx } = await open(`?seed=3&clock=${clock}&frames=0`);
   assert.equal(await play(page, script), '');
   const web = withoutPageRows(await dump(page));
-  const input = path.join(tmp, 'input.txt');
+  const input = path.join(suite.tmp, 'input.txt');
   fs.writeFileSync(input, script);
-  const out = path.join(tmp, 'dump.json');
-  runNative(['--headless', '--input', input, '--dump', out], path.join(tmp, 'replay'));
+  const out = path.join(suite.tmp, 'dump.json');
+  runNative(['--headless', '--input', input, '--dump', out], path.join(suite.tmp, 'replay'));
   const desktop = withoutPageRows(JSON.parse(fs.readFileSync(out, 'utf8')));
   assert.deepEqual(withoutExtents(web, desktop), withoutExtents(desktop, web));
   await ctx.close();

@@ -13,14 +13,15 @@ export const webDir = process.env.CREMA_WEB_DIR;
 const types = { '.svg': 'image/svg+xml', '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
                 '.data': 'application/octet-stream', '.webmanifest': 'application/manifest+json' };
 
-// served(name, body) may change a file on its way out; down() drops every request unanswered.
-export async function startServer({ served = (name, body) => body } = {}) {
+// dir is the build to serve (build-web/); served(name, body) may change a file on its way out;
+// down() drops every request unanswered.
+export async function startServer({ dir = webDir, served = (name, body) => body } = {}) {
   let up = true;
   const sockets = new Set();
   const server = http.createServer((req, res) => {
     if (!up) { req.socket.destroy(); return; }
     const name = path.normalize(new URL(req.url, 'http://x').pathname).replace(/^\/+$/, '/index.html').replace(/^\/+/, '');
-    fs.readFile(path.join(webDir, name), (err, body) => {
+    fs.readFile(path.join(dir, name), (err, body) => {
       if (err) { res.writeHead(404); res.end(); return; }
       res.writeHead(200, { 'Content-Type': types[path.extname(name)] || 'application/octet-stream' });
       res.end(served(name, body));
