@@ -45,6 +45,18 @@ Module.preRun.push(function () {
 })();
 
 // The game's main hands over its state; from then on the page can reach it.
+// Calls one of the game's exports with an owner and a text; returns the text it answers (an error,
+// or '' when all went well). Both copies live on the game's heap and are freed here.
+Module.cremaTextCall = function (call, owner, text) {
+  var n = lengthBytesUTF8(text) + 1, p = Module._malloc(n);
+  stringToUTF8(text, p, n);
+  var answer = call(owner, p);
+  Module._free(p);
+  var result = UTF8ToString(answer);
+  Module._free(answer);
+  return result;
+};
+
 Module.cremaStarted = function (game) {
   var api = {
     dump: function () {
@@ -56,12 +68,7 @@ Module.cremaStarted = function (game) {
     // Plays an input file's commands from the next frame on; resolves (with an error text, or
     // '' when all went well) once they have played out.
     play: function (text) {
-      var n = lengthBytesUTF8(text) + 1, p = Module._malloc(n);
-      stringToUTF8(text, p, n);
-      var e = Module._crema_play(game, p);
-      Module._free(p);
-      var error = UTF8ToString(e);
-      Module._free(e);
+      var error = Module.cremaTextCall(Module._crema_play, game, text);
       if (error) return Promise.resolve(error);
       return new Promise(function (resolve) {
         (function wait() {
@@ -126,13 +133,7 @@ Module.cremaPickSave = function (transfer, most) {
     file.slice(0, most).arrayBuffer().then(function (buffer) {
       var path = '/tmp/crema-import.json';
       FS.writeFile(path, new Uint8Array(buffer));
-      var n = lengthBytesUTF8(path) + 1, p = Module._malloc(n);
-      stringToUTF8(path, p, n);
-      var e = Module._crema_save_picked(transfer, p);
-      Module._free(p);
-      var error = UTF8ToString(e);
-      Module._free(e);
-      if (error) return;
+      if (Module.cremaTextCall(Module._crema_save_picked, transfer, path)) return;
       Module.cremaSync();
       Module.cremaSynced().then(function () { location.reload(); });
     });
