@@ -29,17 +29,9 @@ if ((!services)); then
     exec "${launch[@]}" "${args[@]}"
 fi
 
-work="$(mktemp -d)"
-"$root/build/tools/services_server" --port 0 --ready-file "$work/url" --videos "$root/build/promo" &
-server=$!
-trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$work"' EXIT
-for _ in $(seq 100); do
-    [[ -s "$work/url" ]] && break
-    kill -0 "$server" 2>/dev/null || { echo "run: the services server did not start" >&2; exit 1; }
-    sleep 0.1
-done
-[[ -s "$work/url" ]] || { echo "run: the services server did not start in 10 s" >&2; exit 1; }
-url="$(cat "$work/url")"
+source "$root/tools/services.sh"
+start_services run --videos "$root/build/promo"
+url="$services_url"
 status=0
 "${launch[@]}" "${args[@]}" --services-url "$url" || status=$?
 exit "$status"

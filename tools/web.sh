@@ -75,18 +75,10 @@ serve)
         cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
         cmake --build "$root/build" -j"$jobs" --target services_server promo_video
     fi
-    work="$(mktemp -d)"
-    "$root/build/tools/services_server" --port 0 --ready-file "$work/url" --videos "$root/build/promo" \
-        --video crema_promo.webm --allow-origin "http://127.0.0.1:$port" --allow-origin "http://localhost:$port" &
-    server=$!
-    trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$work"' EXIT
-    for _ in $(seq 100); do
-        [[ -s "$work/url" ]] && break
-        kill -0 "$server" 2>/dev/null || { echo "web: the services server did not start" >&2; exit 1; }
-        sleep 0.1
-    done
-    [[ -s "$work/url" ]] || { echo "web: the services server did not start in 10 s" >&2; exit 1; }
-    url="$(cat "$work/url")"
+    source "$root/tools/services.sh"
+    start_services web --videos "$root/build/promo" --video crema_promo.webm \
+        --allow-origin "http://127.0.0.1:$port" --allow-origin "http://localhost:$port"
+    url="$services_url"
     echo "web: playing at http://127.0.0.1:$port/?services=$url (Ctrl+C stops both servers)"
     python3 -m http.server --bind 127.0.0.1 --directory "$root/build-web" "$port" || true
     ;;
