@@ -77,6 +77,21 @@ std::string TypeText(engine::KeyValueStore::Type t) {
 
 void Fail(const std::string& line) { std::fprintf(stderr, "crema: %s\n", line.c_str()); }
 
+// The exit status of body: its own, 2 for a bad script command, 1 for any other failure, each
+// failure said in one line.
+template <typename Body>
+int ExitStatusOf(Body&& body) {
+    try {
+        return body();
+    } catch (const PlaybackError& e) {
+        Fail(e.what());
+        return 2;
+    } catch (const std::exception& e) {
+        Fail(e.what());
+        return 1;
+    }
+}
+
 // Whether the file can be written, found by opening it for appending; a file that was not there
 // before is removed again, so a run that fails later leaves nothing behind.
 bool CanWrite(const std::string& path, std::string& reason) {
@@ -143,19 +158,13 @@ App::~App() {
 
 int App::Run() {
     if (int rc = Begin(); rc != 0 || !running_) return rc;
-    int rc = 0;
-    try {
+    const int rc = ExitStatusOf([this] {
         for (StepResult r = Step(); r != StepResult::Ended; r = Step()) {
             // A minimised window runs no frames; it only waits for the window system.
             if (r == StepResult::Waiting) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-    } catch (const PlaybackError& e) {
-        Fail(e.what());
-        rc = 2;
-    } catch (const std::exception& e) {
-        Fail(e.what());
-        rc = 1;
-    }
+        return 0;
+    });
     return End(rc);
 }
 
@@ -181,15 +190,7 @@ int App::Begin() {
 
 int App::End(int rc) {
     running_ = false;
-    try {
-        if (rc == 0) rc = WriteOutputs();
-    } catch (const PlaybackError& e) {
-        Fail(e.what());
-        rc = 2;
-    } catch (const std::exception& e) {
-        Fail(e.what());
-        rc = 1;
-    }
+    if (rc == 0) rc = ExitStatusOf([this] { return WriteOutputs(); });
     try {
         Quit();
     } catch (const std::exception& e) {
